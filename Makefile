@@ -1,0 +1,47 @@
+# The two set-up commands: `make demo` and `make test`. Each installs what it
+# needs on a fresh Debian machine, configures, builds and runs.
+SHELL := /bin/bash
+JOBS  ?= $(shell nproc)
+
+BUILD_DEPS := cmake g++ make libgtest-dev
+RUN_DEPS   := nasm libunicorn-dev
+TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang libclang-rt-14-dev python3
+
+.PHONY: demo test deps-build deps-test build build-asan clean
+
+# Installs the Debian packages that are missing (one apt-get update at most).
+define install_missing
+	@missing=""; for p in $(1); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+endef
+
+deps-build:
+	$(call install_missing,$(BUILD_DEPS) $(RUN_DEPS))
+
+deps-test:
+	$(call install_missing,$(TEST_DEPS))
+
+build: deps-build
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build -j $(JOBS)
+
+build-asan: deps-test
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON >/dev/null
+	cmake --build build-asan -j $(JOBS)
+
+demo: build
+	@bash examples/demo.sh build
+
+test: deps-test build build-asan
+	cd build && ctest --output-on-failure -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+clean:
+	rm -rf build build-asan

@@ -1,0 +1,213 @@
+// All the state of one run of the compiler.
+//
+// One Compilation object holds every table and flag of a run; every routine
+// of the compiler receives it by reference. Nothing lives in globals, so a
+// process can run any number of compilations one after another, each from a
+// clean state. Tables have their fixed sizes from the start; records that
+// other routines read by byte offset (symbol records, macro entries) keep
+// their byte layout and are read through the accessors in symbols/symbols.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "platform/stack_guard.h"
+
+namespace vek {
+
+struct Compilation;
+
+// A code-generator routine that takes no operand (the binary operators, the
+// comparisons). The operator table holds these, and the expression record
+// remembers the last one applied.
+using CodeRoutine = void (*)(Compilation&);
+
+// Thrown by stop_with_code (driver/diagnostics.h) and caught by the driver
+// only, which alone decides how a run ends.
+struct StopRun {
+  int code;
+};
+
+// Exit codes of a run.
+constexpr int kExitClean = 0;
+constexpr int kExitErrors = 1;   // finished, but at least one error was reported
+constexpr int kExitFatal = 7;    // capacity, open, write or option failure
+constexpr int kExitMemory = 77;  // the memory watch
+constexpr int kExitAbort = 130;  // Ctrl-C at the keyboard
+
+// Capacities.
+constexpr int kLineSize = 128;
+constexpr int kStageSize = 1200;
+constexpr int kLiteralSize = 800;
+constexpr int kMacroEntrySize = 11;
+constexpr int kMacroEntries = 130;
+constexpr int kMacroTableSize = kMacroEntrySize * kMacroEntries;  // 1430
+constexpr int kMacroQueueSize = 910;
+constexpr int kCaseTableSize = 240;  // bytes: 120 words, 60 (label, value) pairs
+constexpr int kCaseLimit = 236;      // a case is refused once next-free passes this
+constexpr int kLoopWords = 30;       // 10 records of 3 words; the 10th is fatal
+constexpr int kLoopRecordWords = 3;
+constexpr int kSymbolAreaSize = 3050;
+constexpr int kLocalTableSize = 250;
+constexpr int kLocalPushLimit = 236;  // 250 - 14
+constexpr int kGlobalSlotSize = 14;
+constexpr int kGlobalSlots = 200;  // the 200th is never filled
+constexpr int kNameSize = 9;       // 8 significant characters and a terminator
+
+// Symbol record layout (byte offsets), identical in both tables.
+constexpr int kIdentityOffset = 0;
+constexpr int kTypeOffset = 1;
+constexpr int kClassOffset = 2;
+constexpr int kValueOffset = 3;  // 16 bits, little-endian, signed
+constexpr int kNameOffset = 5;
+
+// Identities.
+constexpr int kLabel = 0;
+constexpr int kVariable = 1;
+constexpr int kArray = 2;
+constexpr int kPointer = 3;
+constexpr int kFunction = 4;
+
+// Types; type >> 2 is the element size.
+constexpr int kCharType = 4;
+constexpr int kIntType = 8;
+
+// Storage classes.
+constexpr int kNoClass = 0;
+constexpr int kStatic = 1;
+constexpr int kAutomatic = 2;
+constexpr int kExternal = 3;
+constexpr int kImplicitExternal = 4;
+
+// The "defined in this module" mark in the low byte of a function's value.
+constexpr int kDefinedMark = 4;
+
+// Last-statement codes.
+enum StatementCode {
+  kNoStatement = 0,
+  kIfStatement = 1,
+  kWhileStatement = 2,
+  kReturnStatement = 3,
+  kBreakStatement = 4,
+  kContinueStatement = 5,
+  kAsmStatement = 6,
+  kExpressionStatement = 7,
+  kDoStatement = 8,
+  kForStatement = 9,
+  kSwitchStatement = 10,
+  kCaseStatement = 11,
+  kDefaultStatement = 12,
+  kGotoStatement = 13,
+  kLabelStatement = 14,
+};
+
+// What the last expression left in the primary register.
+struct ExprRecord {
+  uint8_t* symbol = nullptr;  // symbol record of the named object, or none
+  int indirect_type = 0;      // 0, or 4/8: BX holds the address of a char/int
+  int pointer_type = 0;       // 0, or 4/8: pointer to (array of) char/int
+  int constant = 0;           // 1: a compile-time constant
+  int value = 0;              // the constant (16-bit); literal offset; 1 after "*"
+  int secondary_busy = 0;     // 1: the operand's code used DX or the stack
+  CodeRoutine last_operator = nullptr;
+  int zero_mark = 0;          // 0, or the stage position a zero test may cut to
+};
+
+// A pair of stage positions returned by set_stage (codegen/output.h).
+// Positions are 1-based offsets into the staging buffer; 0 means "staging
+// off" for previous and "discard" for start.
+struct StageMark {
+  int previous = 0;
+  int start = 0;
+};
+
+struct Compilation {
+  explicit Compilation(dos::Platform& platform) : platform(platform) {}
+  Compilation(const Compilation&) = delete;
+  Compilation& operator=(const Compilation&) = delete;
+
+  dos::Platform& platform;
+  dos::StackGuard stack_guard;
+
+  // Driver state.
+  int alarm = 0;
+  int monitor = 0;
+  int pause = 0;
+  int listing_unit = 0;
+  uint32_t label_counter = 0;  // never wraps within a run
+  int output_unit = dos::kStdout;
+  int main_unit = -1;  // -1 none open, 0 standard input
+  int include_unit = -1;
+  int argument_index = 0;
+  int sources_taken = 0;
+  int end_of_input = 0;
+  int error_flag = 0;        // suppresses reports until the next ";"
+  int errors_reported = 0;   // sticky: the run reported at least one error
+  int compound_depth = 0;
+  int preprocessing = 1;
+  int first_function = 1;
+  int switch_used = 0;
+  int conditional_depth = 0;
+  int skip_level = 0;
+  int macro_fill = 0;
+  int switch_context = 0;  // inside a switch body
+  int first_function_label = 0;  // reserved by the module head
+
+  // Current line (input/): the raw line as read and the processed line.
+  std::array<char, kLineSize> raw_line{};
+  std::array<char, kLineSize> line{};
+  char* current_line = line.data();  // raw_line while the preprocessor works
+  int cursor = 0;                    // index into current_line
+  int ch = 0;                        // current character (0 at line end)
+  int nch = 0;                       // next character
+  int output_index = -1;             // preprocessor's last index written
+
+  // Scanning results.
+  int operator_index = 0;
+  int operator_length = 0;
+
+  // Macro tables (input/preprocessor).
+  std::array<uint8_t, kMacroTableSize> macro_table{};
+  std::array<char, kMacroQueueSize> macro_queue{};
+
+  // Staging buffer and output (codegen/output). Index 0 is never used, so
+  // that position 0 can mean "off".
+  std::array<char, kStageSize + 1> stage{};
+  int stage_next = 0;  // 0: staging off
+
+  // Symbol area (symbols/): local table in the first 250 bytes, then the
+  // 200 global slots.
+  std::array<uint8_t, kSymbolAreaSize> symbols{};
+  uint8_t* local_top = symbols.data();
+  uint8_t* current_entry = nullptr;  // set by every search
+
+  // Literal queue (expressions/constants).
+  std::array<uint8_t, kLiteralSize> literals{};
+  int literal_index = 0;
+  int literal_label = 0;
+
+  // Functions and statements.
+  int stack_level = 0;
+  int argument_counter = 0;
+  int argument_top = 0;
+  int declared_bytes = 0;  // -1 once the block's locals are reserved
+  int last_statement = kNoStatement;
+  int goto_used = 0;
+  int block_locals = 0;
+
+  // Loop stack: records of 3 words (stack level, continue label, exit label).
+  std::array<int, kLoopWords> loop_stack{};
+  int loop_top = 0;  // index of the next free word
+
+  // Case table: (label, value) pairs of all active switches.
+  std::array<int, kCaseTableSize / 2> case_table{};
+  int case_next = 0;   // index of the next free word
+  int default_label = 0;
+
+  // Operator table: signed and unsigned columns, filled at start.
+  std::array<CodeRoutine, 16> signed_ops{};
+  std::array<CodeRoutine, 16> unsigned_ops{};
+};
+
+}  // namespace vek

@@ -1,0 +1,28 @@
+// The one error routine, the small reporters beside it, and the one way a
+// run is stopped with a code.
+#pragma once
+
+#include "compiler/compilation.h"
+
+namespace vek {
+
+// Reports one error: the current line, the marker block, "**** " and the
+// message; the bell with -a, a wait for Enter with -p, a copy of the marker
+// block to the listing unit. Dropped while the error flag is set.
+void error(Compilation& c, const char* message);
+
+void illegal_symbol(Compilation& c);  // "illegal symbol", then skip_junk
+void already_defined(Compilation& c);
+void must_be_lvalue(Compilation& c);
+// Matches the token; reports "missing token" when it is not there.
+bool need_token(Compilation& c, const char* token);
+void skip_junk(Compilation& c);
+
+// Ends the run at once with the code (7, 77, 130). Never returns: throws
+// StopRun, which only the driver catches.
+[[noreturn]] void stop_with_code(Compilation& c, int code);
+
+// The console poll: a key may pause (Ctrl-S) or end the run (Ctrl-C).
+void poll_console(Compilation& c);
+
+}  // namespace vek

@@ -1,0 +1,34 @@
+// The compiler's main program.
+#pragma once
+
+#include <string>
+
+#include "compiler/compilation.h"
+
+namespace vek {
+
+// Runs one whole compilation on the platform (arguments, files, console all
+// come from it) and returns the process exit status: 0 clean, 1 errors
+// reported, 7 fatal, 77 memory watch, 130 Ctrl-C.
+int run_compiler(dos::Platform& platform);
+
+// Opens the next source file named on the command line (or standard input
+// when none was named); sets the end-of-input flag after the last one.
+void open_next_source_file(Compilation& c);
+
+// Opens a file or stops the run with "open error on " and code 7.
+int open_or_stop(Compilation& c, const char* name, char mode);
+
+// The top-level parse loop over all source files.
+void parse_top_level(Compilation& c);
+
+// In-process test entry point: compiles `source` as standard input (with
+// standard output redirected, so the module text comes back in `text`).
+struct CompileResult {
+  std::string text;     // the module text
+  std::string console;  // everything written to the console
+  int status = 0;       // the exit status
+};
+CompileResult compile_string(const std::string& source);
+
+}  // namespace vek

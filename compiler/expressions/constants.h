@@ -1,0 +1,18 @@
+// Numbers, character constants, string literals and the literal queue,
+// constant expressions and folding.
+#pragma once
+
+#include "compiler/compilation.h"
+
+namespace vek {
+
+int parse_constant(Compilation& c, ExprRecord& r);
+int parse_number(Compilation& c, int& value);
+int parse_char_constant(Compilation& c, int& value);
+int parse_string_literal(Compilation& c, int& first_index);
+int read_literal_char(Compilation& c);
+void queue_literal(Compilation& c, int value, int size);
+int constant_expression(Compilation& c, int& value);
+int fold_constants(int left, CodeRoutine op, int right);
+
+}  // namespace vek

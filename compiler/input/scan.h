@@ -1,0 +1,29 @@
+// Character-level scanning and matching on the current line. There is no
+// tokenizer: every parser routine looks at the line through these.
+#pragma once
+
+#include "compiler/compilation.h"
+
+namespace vek {
+
+void set_cursor(Compilation& c, int n);  // 0: to the line start; else n on
+int take_char(Compilation& c);
+void empty_line(Compilation& c);
+int next_byte(Compilation& c);
+bool is_blank(Compilation& c);  // runs the memory watch first
+void skip_blanks(Compilation& c);
+bool is_alpha(int ch);
+bool is_alnum(int ch);
+// Scans a name into buf (kNameSize bytes): 8 significant characters.
+bool scan_name(Compilation& c, char* buf);
+int prefix_length(const char* text, const char* literal);
+int word_length(const char* text, const char* literal, int limit);
+bool match(Compilation& c, const char* literal);
+bool match_word(Compilation& c, const char* literal);  // limit = its length
+// Sets c.operator_index / c.operator_length; never moves the cursor.
+bool next_operator(Compilation& c, const char* list);
+bool at_statement_end(Compilation& c);
+// The text at the cursor.
+inline const char* cursor_text(const Compilation& c) { return c.current_line + c.cursor; }
+
+}  // namespace vek

@@ -1,0 +1,14 @@
+// Declarations of variables: file level, extern, and block-local.
+#pragma once
+
+#include "compiler/compilation.h"
+
+namespace vek {
+
+// 1 when a declaration was compiled; 0 when the text starts none.
+int declare_global(Compilation& c, int storage_class);
+void declare_local(Compilation& c, int type);
+int array_size(Compilation& c);
+int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name);
+
+}  // namespace vek

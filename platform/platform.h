@@ -1,0 +1,90 @@
+// The host layer: DOS-style services for the three programs.
+//
+// Files are numbered units: 0 standard input, 1 standard output, 2 the
+// console (writes go to standard error, key reads come from the controlling
+// terminal). Units opened by name get further numbers; a failed open yields 0.
+//
+// Reading is DOS text mode: a carriage return is delivered as a line feed and
+// a line feed right after it is dropped; Ctrl-Z ends the file.
+//
+// Two implementations: HostPlatform (POSIX, host_platform.h) and
+// MemoryPlatform (memory_platform.h) for in-process tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+
+#include "stack_guard.h"
+
+namespace dos {
+
+constexpr int kStdin = 0;
+constexpr int kStdout = 1;
+constexpr int kConsole = 2;
+
+// Keys as the keyboard poll delivers them.
+constexpr int kNoKey = -1;
+constexpr int kCtrlC = 3;
+constexpr int kCtrlS = 19;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Opens a file by name, mode 'r' (read, text mode) or 'w' (create or
+  // truncate). Returns the new unit (3 or more), or 0 when the open fails.
+  // A folder opened for reading fails like a missing file. For reading, when
+  // no file has the exact name, the one name in the same folder that matches
+  // it without regard to case is opened.
+  virtual int open(const char* name, char mode) = 0;
+
+  // Closes a unit opened by name (flushing it); units 0 to 2 are left open.
+  // Returns false when flushing buffered output failed.
+  virtual bool close(int unit) = 0;
+
+  // Reads one line in text mode: at most size-1 characters, up to and
+  // including a line feed, into buf, always terminated by 0 (size >= 1).
+  // Returns the number of characters stored; 0 at end of file or on error.
+  virtual int read_line(int unit, char* buf, int size) = 0;
+
+  // Reads one character in text mode; -1 at end of file or on error.
+  virtual int read_char(int unit) = 0;
+
+  // Reads up to size raw bytes (text translation applied, as read_line does)
+  // without stopping at a line feed; returns the count, 0 at end of file.
+  // Used where NUL bytes inside a line must survive.
+  virtual int read_bytes(int unit, char* buf, int size) = 0;
+
+  // Writes one character (buffered). Returns the character, or -1 when the
+  // unit cannot be written.
+  virtual int write_char(int unit, int c) = 0;
+
+  // Writes n bytes (buffered). Returns false on failure.
+  virtual bool write_bytes(int unit, const char* data, size_t n) = 0;
+
+  // Flushes a unit's buffered output. Returns false when the write failed.
+  virtual bool flush(int unit) = 0;
+
+  // True when the unit is a console device (a terminal).
+  virtual bool is_console(int unit) = 0;
+
+  // Keyboard poll: the key waiting on the console, or kNoKey. Costs no
+  // system call when nothing can be waiting.
+  virtual int poll_key() = 0;
+
+  // Waits for one console key; -1 at the end of console input.
+  virtual int read_key() = 0;
+
+  // Command-line argument by index (0 is the program name). Copies at most
+  // size-1 characters into buf, terminated. Returns false when there is no
+  // such argument.
+  virtual bool argument(int index, char* buf, int size) = 0;
+  virtual int argument_count() = 0;
+
+  // Clock and local-time conversion.
+  virtual std::time_t now() = 0;
+  virtual bool local_time(std::time_t t, std::tm* out) = 0;
+};
+
+}  // namespace dos
