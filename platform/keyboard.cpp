@@ -148,6 +148,7 @@ void Keyboard::check() {
 int Keyboard::poll() {
   if (queue_pos_ < queue_len_) return pop();
   if (state_ != State::kActive) {
+    if (state_ == State::kAbsent) return kNoKey;
     bool first = state_ == State::kUnstarted;
     if (!take()) return kNoKey;
     if (first) {

@@ -131,4 +131,36 @@ TEST(KeyboardPty, ReadKeyEndsWhenTheTerminalHangsUp) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+TEST(KeyboardPty, StandardInputFromTheTerminalKeepsLineEditing) {
+  // After a poll has taken the terminal, a line read from standard input on
+  // the same terminal must still wait for Enter instead of ending at once.
+  int master;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    dos::HostPlatform p(1, argv);
+    p.poll_key();
+    say("ready\n");
+    char line[32];
+    int n = p.read_line(dos::kStdin, line, sizeof line);
+    say(n == 4 && std::strcmp(line, "abc\n") == 0 ? "line ok\n" : "line wrong\n");
+    p.poll_key();
+    _exit(0);
+  }
+  ASSERT_NE(read_until(master, "ready").find("ready"), std::string::npos);
+  ASSERT_EQ(write(master,
+                  "abx\x7f"
+                  "c\r",
+                  6),
+            6);  // with a rubout to edit the line
+  std::string out = read_until(master, "line ");
+  out += read_until(master, "\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_NE(out.find("line ok"), std::string::npos) << out;
+}
+
 }  // namespace
