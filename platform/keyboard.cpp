@@ -43,11 +43,25 @@ void put_back_mode() {
   sigaction(SIGTTOU, &old, nullptr);
 }
 
-void on_signal(int sig) {
+// Restores the terminal, then hands the signal on to what was set for it
+// before: the default action is re-raised (and ends the process once this
+// handler returns); a handler of the program's own is called, and the next
+// poll puts the terminal back in key mode.
+void on_signal(int sig, siginfo_t* info, void* context) {
   int saved_errno = errno;
   put_back_mode();
-  signal(sig, SIG_DFL);
-  raise(sig);  // delivered with the default action once this handler returns
+  for (int i = 0; i < 4; ++i) {
+    if (kRestoreSignals[i] != sig) continue;
+    const struct sigaction& before = g_saved.previous[i];
+    if (before.sa_flags & SA_SIGINFO) {
+      before.sa_sigaction(sig, info, context);
+    } else if (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN) {
+      before.sa_handler(sig);
+    } else {
+      sigaction(sig, &before, nullptr);
+      raise(sig);
+    }
+  }
   errno = saved_errno;
 }
 
@@ -58,7 +72,8 @@ void install_handlers() {
     struct sigaction sa {};
     sigaction(kRestoreSignals[i], nullptr, &g_saved.previous[i]);
     if (g_saved.previous[i].sa_handler == SIG_IGN) continue;  // e.g. under nohup
-    sa.sa_handler = on_signal;
+    sa.sa_sigaction = on_signal;
+    sa.sa_flags = SA_SIGINFO;
     sigemptyset(&sa.sa_mask);
     sigaction(kRestoreSignals[i], &sa, nullptr);
   }
@@ -147,6 +162,8 @@ void Keyboard::check() {
 
 int Keyboard::poll() {
   if (queue_pos_ < queue_len_) return pop();
+  // A signal handled by the program itself gave the terminal its mode back.
+  if (state_ == State::kActive && !g_saved.active) state_ = State::kSuspended;
   if (state_ != State::kActive) {
     if (state_ == State::kAbsent) return kNoKey;
     bool first = state_ == State::kUnstarted;
@@ -168,11 +185,18 @@ int Keyboard::poll() {
 
 int Keyboard::read() {
   if (queue_pos_ < queue_len_) return pop();
+  if (state_ == State::kActive && !g_saved.active) state_ = State::kSuspended;
   if (!take()) return -1;
   for (;;) {
     pollfd p{fd_, POLLIN, 0};
     int r = ::poll(&p, 1, -1);
-    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && errno == EINTR) {
+      if (!g_saved.active) {
+        state_ = State::kSuspended;
+        if (!take()) return -1;
+      }
+      continue;
+    }
     if (r < 0) return -1;
     if (!(p.revents & POLLIN)) return -1;  // hung up or gone
     check();

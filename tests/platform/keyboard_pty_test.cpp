@@ -163,4 +163,39 @@ TEST(KeyboardPty, StandardInputFromTheTerminalKeepsLineEditing) {
   EXPECT_NE(out.find("line ok"), std::string::npos) << out;
 }
 
+volatile sig_atomic_t g_interrupted = 0;  // set by the child's own handler
+
+TEST(KeyboardPty, ProgramsOwnSignalHandlerRunsAndKeyModeReturns) {
+  int master;
+  pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    signal(SIGINT, [](int) { g_interrupted = 1; });
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    dos::HostPlatform p(1, argv);
+    p.poll_key();
+    say("ready\n");
+    while (!g_interrupted) usleep(1000);
+    termios mode;
+    tcgetattr(0, &mode);
+    bool cooked = (mode.c_lflag & kCookedFlags) == kCookedFlags;
+    int key = p.read_key();  // takes the terminal again, then gets the typed key
+    tcgetattr(0, &mode);
+    bool keyed = (mode.c_lflag & kCookedFlags) == 0;
+    say(cooked && keyed && key == 'k' ? "handled\n" : "wrong\n");
+    _exit(0);
+  }
+  ASSERT_NE(read_until(master, "ready").find("ready"), std::string::npos);
+  kill(pid, SIGINT);
+  usleep(50000);
+  ASSERT_EQ(write(master, "k", 1), 1);
+  std::string out = read_until(master, "\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(master);
+  EXPECT_NE(out.find("handled"), std::string::npos) << out;
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+}
+
 }  // namespace
