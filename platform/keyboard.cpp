@@ -34,8 +34,8 @@ constexpr int kRestoreSignals[4] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 void put_back_mode() {
   if (!g_saved.active) return;
   g_saved.active = 0;
-  struct sigaction ignore {
-  }, old{};
+  struct sigaction ignore = {};
+  struct sigaction old = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGTTOU, &ignore, &old);
@@ -69,7 +69,7 @@ void on_exit() { put_back_mode(); }
 
 void install_handlers() {
   for (int i = 0; i < 4; ++i) {
-    struct sigaction sa {};
+    struct sigaction sa = {};
     sigaction(kRestoreSignals[i], nullptr, &g_saved.previous[i]);
     if (g_saved.previous[i].sa_handler == SIG_IGN) continue;  // e.g. under nohup
     sa.sa_sigaction = on_signal;
