@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <climits>
 #include <cstring>
 
 namespace runner {
@@ -287,6 +288,79 @@ bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t,
   return false;
 }
 
+// Where the emulated CPU (a later x86 in real mode) and the 8086 part ways,
+// for the register forms of two instructions the templates use:
+// - IDIV: the 8086 raises a divide error for the quotient -32768 (-128 for
+//   a byte divide), which later CPUs deliver; so -32768 / 1 traps.
+// - Shifts by CL: the 8086 uses the whole count, later CPUs only its low 5
+//   bits; the results differ for counts of 32 and more (1 << 32 is 0).
+// The image is scanned for these instruction bytes and a code hook placed on
+// each; a hook only runs when an instruction really starts there.
+const int kReg16[] = {UC_X86_REG_AX, UC_X86_REG_CX, UC_X86_REG_DX, UC_X86_REG_BX,
+                      UC_X86_REG_SP, UC_X86_REG_BP, UC_X86_REG_SI, UC_X86_REG_DI};
+const int kReg8[] = {UC_X86_REG_AL, UC_X86_REG_CL, UC_X86_REG_DL, UC_X86_REG_BL,
+                     UC_X86_REG_AH, UC_X86_REG_CH, UC_X86_REG_DH, UC_X86_REG_BH};
+
+bool is_8086_quirk(uint8_t opcode, uint8_t modrm) {
+  if ((modrm >> 6) != 3) return false;  // register operands only
+  int op = (modrm >> 3) & 7;
+  if (opcode == 0xF6 || opcode == 0xF7) return op == 7;             // IDIV
+  if (opcode == 0xD2 || opcode == 0xD3) return op >= 4 && op <= 7;  // SHL SHR SAL SAR by CL
+  return false;
+}
+
+uint8_t reg8(uc_engine* uc, int reg) {
+  uint8_t value = 0;
+  uc_reg_read(uc, reg, &value);
+  return value;
+}
+
+void on_8086_quirk(uc_engine* uc, uint64_t address, uint32_t, void* user) {
+  Machine& m = *static_cast<Machine*>(user);
+  uint8_t bytes[2] = {0, 0};
+  uc_mem_read(uc, address, bytes, 2);
+  bool word = bytes[0] & 1;
+  int op = (bytes[1] >> 3) & 7;
+  int rm = bytes[1] & 7;
+  uint16_t ip = reg16(uc, UC_X86_REG_IP);
+  if (bytes[0] == 0xF6 || bytes[0] == 0xF7) {
+    int32_t dividend, divisor;
+    if (word) {
+      dividend = static_cast<int32_t>((uint32_t{reg16(uc, UC_X86_REG_DX)} << 16) |
+                                      reg16(uc, UC_X86_REG_AX));
+      divisor = static_cast<int16_t>(reg16(uc, kReg16[rm]));
+    } else {
+      dividend = static_cast<int16_t>(reg16(uc, UC_X86_REG_AX));
+      divisor = static_cast<int8_t>(reg8(uc, kReg8[rm]));
+    }
+    int32_t most_negative = word ? -32768 : -128;
+    if (divisor != 0 && !(divisor == -1 && dividend == INT32_MIN) &&
+        dividend / divisor == most_negative) {
+      finish(m, RunOutcome::kDivideError, ip,
+             "divide error (8086: quotient " + std::to_string(most_negative) + ")");
+    }
+    return;
+  }
+  if (reg8(uc, UC_X86_REG_CL) < 32) return;  // both CPUs agree
+  uint32_t mask = word ? 0xFFFF : 0xFF;
+  uint32_t sign = word ? 0x8000 : 0x80;
+  uint32_t value = word ? reg16(uc, kReg16[rm]) : reg8(uc, kReg8[rm]);
+  // A count beyond the width shifts everything out: zero, or the sign for SAR.
+  bool sign_fill = op == 7 && (value & sign);
+  uint32_t result = sign_fill ? mask : 0;
+  if (word) {
+    set_reg16(uc, kReg16[rm], static_cast<uint16_t>(result));
+  } else {
+    uint8_t r = static_cast<uint8_t>(result);
+    uc_reg_write(uc, kReg8[rm], &r);
+  }
+  constexpr uint16_t kParity = 0x0004, kZero = 0x0040, kSign = 0x0080;
+  uint16_t flags = reg16(uc, UC_X86_REG_FLAGS) & ~(kCarryFlag | kParity | kZero | kSign);
+  flags |= kParity | (sign_fill ? (kCarryFlag | kSign) : kZero);
+  set_reg16(uc, UC_X86_REG_FLAGS, flags);
+  set_reg16(uc, UC_X86_REG_IP, static_cast<uint16_t>(ip + 2));  // skip the shift
+}
+
 }  // namespace
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io) {
@@ -332,6 +406,14 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   uc_hook_add(m.uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &m, 1, 0);
   uc_hook_add(m.uc, &memory_hook, UC_HOOK_MEM_UNMAPPED, reinterpret_cast<void*>(on_bad_memory), &m,
               1, 0);
+
+  for (size_t i = 0; i + 1 < image.size(); ++i) {
+    if (!is_8086_quirk(image[i], image[i + 1])) continue;
+    uint64_t address = kSegmentBase + 0x100 + i;
+    uc_hook hook;
+    uc_hook_add(m.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_8086_quirk), &m, address,
+                address);
+  }
 
   uc_err err = uc_emu_start(m.uc, kSegmentBase + 0x100, kSegmentBase + 0x10000 + 0x10000, 0,
                             options.budget);

@@ -29,7 +29,7 @@ constexpr int kStatusBadMemory = 123;         // access outside the program's se
 constexpr int kStatusUnknownInterrupt = 124;  // an interrupt or DOS function not provided
 constexpr int kStatusCpuFault = 125;          // invalid instruction or another CPU exception
 
-constexpr uint64_t kDefaultBudget = 500000000;  // instructions
+constexpr uint64_t kDefaultBudget = 300000000;  // instructions
 constexpr uint16_t kProgramSegment = 0x1000;
 constexpr size_t kMaxImageSize = 0xFE00;  // leaves room for a stack below FFFEh
 constexpr size_t kMaxTail = 126;

@@ -236,9 +236,9 @@ TEST(Emulator, EndlessLoopTimesOut) {
 }
 
 TEST(Emulator, DivideErrorIsReportedAtTheDivideInstruction) {
-  for (int divisor : {0}) {
-    runner_test::Run run = run_module(
-        program(operands(5, divisor) + " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n"));
+  {
+    runner_test::Run run =
+        run_module(program(operands(5, 0) + " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n"));
     ASSERT_TRUE(run.built) << run.build_error;
     ASSERT_EQ(run.result.outcome, RunOutcome::kDivideError);
     ASSERT_GE(run.result.ip, 0x100);
@@ -255,6 +255,38 @@ TEST(Emulator, QuotientOverflowIsADivideError) {
       run_module(program(operands(-32768, -1) + " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n"));
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.result.outcome, RunOutcome::kDivideError);
+}
+
+// Where a later x86 and the 8086 differ, the emulator follows the 8086.
+TEST(Emulator, BehavesLikeAn8086WhereLaterCpusDiffer) {
+  const std::string kDivide = " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n";
+  const std::string kShiftLeft = " MOV CL,BL\n SAL DX,CL\n MOV BX,DX\n XOR CX,CX\n";
+  const std::string kShiftRight = " MOV CL,BL\n SAR DX,CL\n MOV BX,DX\n XOR CX,CX\n";
+  struct Case {
+    std::string body;
+    const char* printed;  // nullptr: a divide error
+  };
+  const Case kCases[] = {
+      {operands(-32768, 1) + kDivide, nullptr},  // the 8086 cannot deliver -32768
+      {operands(-32768, 1) + kDivide + " XCHG BX,DX\n", nullptr},
+      {operands(-32767, 1) + kDivide, "-32767"},
+      {operands(1, 32) + kShiftLeft, "0"},   // the whole count is used
+      {operands(3, 33) + kShiftLeft, "0"},
+      {operands(-5, 40) + kShiftRight, "-1"},
+      {operands(5, 32) + kShiftRight, "0"},
+      {operands(1, 15) + kShiftLeft, "-32768"},
+      {operands(-32768, 17) + kShiftRight, "-1"},
+  };
+  for (const Case& c : kCases) {
+    runner_test::Run run = run_module(program(c.body + kPrintBx, "", {"_putnum"}));
+    ASSERT_TRUE(run.built) << run.build_error;
+    if (!c.printed) {
+      EXPECT_EQ(run.result.outcome, RunOutcome::kDivideError) << c.body;
+      continue;
+    }
+    EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << c.body << run.result.message;
+    EXPECT_EQ(run.out, c.printed) << c.body;
+  }
 }
 
 TEST(Emulator, ReportsFaultsWithWhereTheyHappened) {
