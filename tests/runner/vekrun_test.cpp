@@ -13,22 +13,16 @@ struct Outcome {
   std::string out, err;
 };
 
+// vekrun OPTIONS PROG.C ARGS with `input` on standard input.
 Outcome vekrun(const runner_test::Scratch& scratch, const std::string& source,
-               const std::vector<std::string>& args = {}, const std::string& input = "") {
+               const std::vector<std::string>& args = {}, const std::string& input = "",
+               const std::vector<std::string>& options = {}) {
   runner::write_file(scratch.path("prog.c"), source);
   runner::write_file(scratch.path("stdin"), input);
   std::vector<std::string> argv = {kVekrun};
-  std::vector<std::string> tail = args;
-  bool options_done = false;
-  for (const std::string& arg : tail) {
-    if (!options_done && arg == "--") {
-      options_done = true;
-      argv.push_back(scratch.path("prog.c"));
-      continue;
-    }
-    argv.push_back(arg);
-  }
-  if (!options_done) argv.insert(argv.begin() + 1, scratch.path("prog.c"));
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(scratch.path("prog.c"));
+  argv.insert(argv.end(), args.begin(), args.end());
   Outcome o;
   o.status = runner::run_program(argv, scratch.path("stdin"), scratch.path("stdout"),
                                  scratch.path("stderr"));
@@ -66,7 +60,7 @@ TEST(Vekrun, ProgramsSeeTheirInputArgumentsAndReturnTheirStatus) {
       {"command-line arguments",
        "main(argc, argv) int argc; int *argv; { char *p; p = argv[1]; putstr(p);"
        " putnum(argc); return argc; }\n",
-       {"--", "word", "two"}, "", "word3", 3},
+       {"word", "two"}, "", "word3", 3},
       {"exit ends with its status", "main() { exit(9); return 1; }\n", {}, "", "", 9},
   };
   for (const Case& c : kCases) {
@@ -83,7 +77,7 @@ TEST(Vekrun, FailuresEndWithTheirOwnStatus) {
   EXPECT_EQ(o.status, 116);
   EXPECT_NE(o.err.find("**** "), std::string::npos) << o.err;
 
-  o = vekrun(scratch, "main() { while (1) ; }\n", {"-b", "10000", "--"});
+  o = vekrun(scratch, "main() { while (1) ; }\n", {}, "", {"-b", "10000"});
   EXPECT_EQ(o.status, runner::kStatusTimedOut);
   EXPECT_EQ(o.err.substr(0, 43), "vekrun: timed out after 10000 instructions ");
 
