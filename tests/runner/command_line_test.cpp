@@ -1,6 +1,7 @@
 // The command-line tools as a user runs them: files, streams, exit statuses
 // and messages.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "run_helpers.h"
 #include "runner/tools.h"
@@ -98,6 +99,45 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
     o = run_tool(scratch, argv);
     EXPECT_EQ(o.status, runner::kStatusUsage) << c.message;
     EXPECT_EQ(o.err, c.message);
+  }
+}
+
+// vekrun with a stand-in compiler beside it that writes the "source" file
+// as the module and echoes a console text: the stages after compiling.
+TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
+  runner_test::Scratch scratch;
+  std::string vekrun;
+  ASSERT_TRUE(runner::read_file(kBin + "/vekrun", &vekrun));
+  runner::write_file(scratch.path("vekrun"), vekrun);
+  runner::write_file(scratch.path("vek"), "#!/bin/sh\ncat \"$1.console\" >&2\ncat \"$1\"\n");
+  chmod(scratch.path("vekrun").c_str(), 0755);
+  chmod(scratch.path("vek").c_str(), 0755);
+  std::string hello;
+  ASSERT_TRUE(runner::read_file(FIXTURE_DIR "/hello.MAC", &hello));
+  struct Case {
+    const char* name;
+    std::string module;
+    const char* console;
+    int status;
+    const char* out;
+    std::string err;
+  };
+  const std::string source = scratch.path("PROG.C");
+  const Case kCases[] = {
+      {"runs", hello, "banner\n", 0, "hello, world\n", ""},
+      {"compile errors", hello, "banner\nmain() {\n   /\\\n**** missing token\n", 116, "",
+       "banner\nmain() {\n   /\\\n**** missing token\nvekrun: " + source + " did not compile\n"},
+      {"untranslatable", " INCLUDE PROLOG.H\n INT 3\n", "", 117, "",
+       "vekrun: " + source + ": the module cannot be translated: line 2: cannot translate (not a "
+       "recognised instruction form):  INT 3\n"},
+  };
+  for (const Case& c : kCases) {
+    runner::write_file(source, c.module);
+    runner::write_file(source + ".console", c.console);
+    Outcome o = run_tool(scratch, {scratch.path("vekrun"), source}, "ignored input");
+    EXPECT_EQ(o.status, c.status) << c.name << ": " << o.err;
+    EXPECT_EQ(o.out, c.out) << c.name;
+    EXPECT_EQ(o.err, c.err) << c.name;
   }
 }
 
