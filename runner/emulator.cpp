@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 namespace runner {
@@ -268,7 +268,8 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
     } else if (number == 0x21) {
       dos_service(m, int_ip);
     } else {
-      finish(m, RunOutcome::kUnknownInterrupt, int_ip, "unknown interrupt INT " + hex(number, 2) + "h");
+      finish(m, RunOutcome::kUnknownInterrupt, int_ip,
+             "unknown interrupt INT " + hex(number, 2) + "h");
     }
     return;
   }
@@ -284,7 +285,9 @@ bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t,
   Machine& m = *static_cast<Machine*>(user);
   m.memory_fault = true;
   m.fault_address = address;
-  m.fault_access = type == UC_MEM_WRITE_UNMAPPED ? "write" : type == UC_MEM_FETCH_UNMAPPED ? "fetch" : "read";
+  m.fault_access = type == UC_MEM_WRITE_UNMAPPED   ? "write"
+                   : type == UC_MEM_FETCH_UNMAPPED ? "fetch"
+                                                   : "read";
   return false;
 }
 
@@ -367,8 +370,8 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   RunResult load_error;
   load_error.outcome = RunOutcome::kLoadError;
   if (image.size() > kMaxImageSize) {
-    load_error.message = "program too large (" + std::to_string(image.size()) +
-                         " bytes; at most " + std::to_string(kMaxImageSize) + ")";
+    load_error.message = "program too large (" + std::to_string(image.size()) + " bytes; at most " +
+                         std::to_string(kMaxImageSize) + ")";
     return load_error;
   }
   if (options.tail.size() > kMaxTail) {
@@ -415,13 +418,14 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
                 address);
   }
 
-  uc_err err = uc_emu_start(m.uc, kSegmentBase + 0x100, kSegmentBase + 0x10000 + 0x10000, 0,
-                            options.budget);
+  uc_err err =
+      uc_emu_start(m.uc, kSegmentBase + 0x100, kSegmentBase + 0x10000 + 0x10000, 0, options.budget);
   if (!m.finished) {
     uint16_t ip = reg16(m.uc, UC_X86_REG_IP);
     if (m.memory_fault) {
       char where[32];
-      std::snprintf(where, sizeof where, "%05llXh", static_cast<unsigned long long>(m.fault_address));
+      std::snprintf(where, sizeof where, "%05llXh",
+                    static_cast<unsigned long long>(m.fault_address));
       finish(m, RunOutcome::kBadMemory, ip,
              std::string("bad memory access (") + m.fault_access + " at linear " + where + ")");
     } else if (err == UC_ERR_INSN_INVALID) {

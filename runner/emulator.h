@@ -92,9 +92,9 @@ struct RunOptions {
 
 struct RunResult {
   RunOutcome outcome = RunOutcome::kLoadError;
-  int status = 0;       // the program's exit status when it exited
+  int status = 0;           // the program's exit status when it exited
   uint16_t cs = 0, ip = 0;  // where a fault or the time-out happened
-  std::string message;  // for every outcome but kExited
+  std::string message;      // for every outcome but kExited
 };
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);

@@ -5,16 +5,11 @@ namespace runner {
 const std::vector<LibraryModule>& library_modules() {
   // Internal helpers carry an "@" in their names, so no C name can clash.
   static const std::vector<LibraryModule> kModules = {
-      {"_Uend", "startup.asm", {}},
-      {"_VEKSWITCH", "vekswitch.asm", {}},
-      {"_VEKARGC", "vekargc.asm", {}},
-      {"_putchar", "putchar.asm", {}},
-      {"_getchar", "getchar.asm", {}},
-      {"_exit", "exit.asm", {}},
-      {"_puts", "puts.asm", {"_@writez"}},
-      {"_putstr", "putstr.asm", {"_@writez"}},
-      {"_putnum", "putnum.asm", {}},
-      {"_@writez", "writez.asm", {}},
+      {"_Uend", "startup.asm", {}},        {"_VEKSWITCH", "vekswitch.asm", {}},
+      {"_VEKARGC", "vekargc.asm", {}},     {"_putchar", "putchar.asm", {}},
+      {"_getchar", "getchar.asm", {}},     {"_exit", "exit.asm", {}},
+      {"_puts", "puts.asm", {"_@writez"}}, {"_putstr", "putstr.asm", {"_@writez"}},
+      {"_putnum", "putnum.asm", {}},       {"_@writez", "writez.asm", {}},
   };
   return kModules;
 }

@@ -9,8 +9,8 @@
 namespace runner {
 
 struct LibraryModule {
-  const char* symbol;  // as the module writes it, with its leading "_"
-  const char* file;    // file name under the run-time folder
+  const char* symbol;              // as the module writes it, with its leading "_"
+  const char* file;                // file name under the run-time folder
   std::vector<const char*> needs;  // further symbols this file calls
 };
 

@@ -271,9 +271,12 @@ LineTranslation translate_directive(const std::string& mnemonic, const std::stri
   LineTranslation t;
   std::string u = upper(operands);
   if (mnemonic == "INCLUDE") {
-    if (u == kPrologFile) t.kind = LineKind::kProlog;
-    else if (u == kEpilogFile) t.kind = LineKind::kEpilog;
-    else return error_line("no such include file");
+    if (u == kPrologFile)
+      t.kind = LineKind::kProlog;
+    else if (u == kEpilogFile)
+      t.kind = LineKind::kEpilog;
+    else
+      return error_line("no such include file");
     return t;
   }
   if (mnemonic == "END") {
@@ -353,13 +356,12 @@ LineTranslation translate_line(const std::string& raw) {
     while (space < text.size() && !is_blank(text[space])) ++space;
     std::string mnemonic = upper(text.substr(0, space));
     std::string operands = trim(text.substr(space));
-    if (mnemonic == "INCLUDE" || mnemonic == "END" || mnemonic == "PUBLIC" ||
-        mnemonic == "EXTRN") {
+    if (mnemonic == "INCLUDE" || mnemonic == "END" || mnemonic == "PUBLIC" || mnemonic == "EXTRN") {
       t = translate_directive(mnemonic, operands);
     } else if (mnemonic == "DB" || mnemonic == "DW") {
       std::string values;
       t = translate_values(mnemonic, operands, &values) ? code_line("    " + values)
-                                                         : error_line("bad data value");
+                                                        : error_line("bad data value");
     } else {
       std::string shape = mnemonic;
       std::vector<std::string> values;
@@ -430,7 +432,8 @@ Translation translate_module(const std::string& module, const std::string& runti
   size_t start = 0;
   while (start < module.size()) {
     size_t newline = module.find('\n', start);
-    std::string text = module.substr(start, newline == std::string::npos ? newline : newline - start);
+    std::string text =
+        module.substr(start, newline == std::string::npos ? newline : newline - start);
     start = newline == std::string::npos ? module.size() : newline + 1;
     ++number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -468,7 +471,8 @@ Translation translate_module(const std::string& module, const std::string& runti
   for (const Line& line : lines) {
     if (line.t.kind != LineKind::kExtern || defined.count(line.t.name)) continue;
     if (!find_library_module(line.t.name)) {
-      return fail(line.number, "EXTRN of a routine that neither the module nor the run-time library defines",
+      return fail(line.number,
+                  "EXTRN of a routine that neither the module nor the run-time library defines",
                   line.text);
     }
     wanted.push_back(line.t.name);

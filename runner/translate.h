@@ -15,19 +15,19 @@ namespace runner {
 enum class LineKind {
   kBlank,
   kComment,
-  kCode,     // an instruction, a data line or a label; `nasm` holds its text
-  kProlog,   // " INCLUDE PROLOG.H"
-  kEpilog,   // " INCLUDE EPILOG.H"
-  kPublic,   // " PUBLIC _name"
-  kExtern,   // " EXTRN _name:NEAR|WORD|BYTE"
-  kEnd,      // " END"
-  kError,    // not a recognised form; `error` says why
+  kCode,    // an instruction, a data line or a label; `nasm` holds its text
+  kProlog,  // " INCLUDE PROLOG.H"
+  kEpilog,  // " INCLUDE EPILOG.H"
+  kPublic,  // " PUBLIC _name"
+  kExtern,  // " EXTRN _name:NEAR|WORD|BYTE"
+  kEnd,     // " END"
+  kError,   // not a recognised form; `error` says why
 };
 
 struct LineTranslation {
   LineKind kind = LineKind::kError;
-  std::string nasm;     // NASM text for kCode and kComment
-  std::string name;     // the label a kCode line defines, or the kPublic/kExtern name
+  std::string nasm;  // NASM text for kCode and kComment
+  std::string name;  // the label a kCode line defines, or the kPublic/kExtern name
   std::string error;
 };
 
@@ -36,8 +36,8 @@ LineTranslation translate_line(const std::string& line);
 
 struct Translation {
   bool ok = false;
-  std::string text;   // the NASM source
-  std::string error;  // "line N: ..." when !ok
+  std::string text;                 // the NASM source
+  std::string error;                // "line N: ..." when !ok
   std::vector<std::string> linked;  // run-time files included, in order
 };
 

@@ -67,8 +67,8 @@ struct WorkFolder {
       std::fprintf(stderr, "vekrun: files kept in %s\n", path.c_str());
       return;
     }
-    for (const char* name : {"prog.MAC", "console.txt", "prog.asm", "prog.lst", "nasm.txt",
-                             "prog.COM"}) {
+    for (const char* name :
+         {"prog.MAC", "console.txt", "prog.asm", "prog.lst", "nasm.txt", "prog.COM"}) {
       unlink((path + "/" + name).c_str());
     }
     rmdir(path.c_str());
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vekrun: cannot write %s\n", asm_path.c_str());
     return kStatusToolMissing;
   }
-  status = runner::assemble(asm_path, com_path, work.keep ? work.path + "/prog.lst" : "",
-                            messages_path);
+  status =
+      runner::assemble(asm_path, com_path, work.keep ? work.path + "/prog.lst" : "", messages_path);
   if (status != 0) {
     std::string messages;
     runner::read_file(messages_path, &messages);

@@ -29,8 +29,8 @@ Outcome run_tool(const runner_test::Scratch& scratch, const std::vector<std::str
 // Translates and assembles a module with the tools; returns the .COM path.
 std::string build_com(const runner_test::Scratch& scratch, const std::string& module) {
   runner::write_file(scratch.path("prog.MAC"), module);
-  Outcome t = run_tool(scratch, {kBin + "/vek2nasm", "-o", scratch.path("prog.asm"),
-                                 scratch.path("prog.MAC")});
+  Outcome t = run_tool(
+      scratch, {kBin + "/vek2nasm", "-o", scratch.path("prog.asm"), scratch.path("prog.MAC")});
   EXPECT_EQ(t.status, 0) << t.err;
   EXPECT_EQ(runner::assemble(scratch.path("prog.asm"), scratch.path("prog.COM"), "",
                              scratch.path("nasm.txt")),
@@ -50,8 +50,9 @@ TEST(Vek2nasm, WritesNasmOrNamesTheBadLine) {
   runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n INT 21h\n");
   o = run_tool(scratch, {kBin + "/vek2nasm", scratch.path("bad.MAC")});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err, "vek2nasm: " + scratch.path("bad.MAC") +
-                       ": line 3: cannot translate (not a recognised instruction form):  INT 21h\n");
+  EXPECT_EQ(o.err,
+            "vek2nasm: " + scratch.path("bad.MAC") +
+                ": line 3: cannot translate (not a recognised instruction form):  INT 21h\n");
   EXPECT_EQ(o.out, "");
 
   o = run_tool(scratch, {kBin + "/vek2nasm"});
@@ -67,8 +68,8 @@ TEST(Vek86, RunsAComWithStreamsArgumentsAndStatus) {
       " MOV BX,_c\n PUSH BX  ;\n MOV AL,1\n CALL _putchar\n ADD SP,2\n JMP _VEK2\n_VEK3:\n"
       " MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n MOV DX,2\n ADD BX,DX\n MOV BX,[BX]\n"
       " PUSH BX  ;\n MOV AL,1\n CALL _puts\n ADD SP,2\n MOV BX,3\n";
-  std::string com = build_com(
-      scratch, runner_test::program(kBody, " PUBLIC _c\n_c DW 0\n", {"_getchar", "_putchar", "_puts"}));
+  std::string com = build_com(scratch, runner_test::program(kBody, " PUBLIC _c\n_c DW 0\n",
+                                                            {"_getchar", "_putchar", "_puts"}));
   Outcome o = run_tool(scratch, {kBin + "/vek86", com, "word", "more"}, "in\n");
   EXPECT_EQ(o.status, 3) << o.err;
   EXPECT_EQ(o.out, "in\nword\n");
@@ -128,8 +129,9 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
       {"compile errors", hello, "banner\nmain() {\n   /\\\n**** missing token\n", 116, "",
        "banner\nmain() {\n   /\\\n**** missing token\nvekrun: " + source + " did not compile\n"},
       {"untranslatable", " INCLUDE PROLOG.H\n INT 3\n", "", 117, "",
-       "vekrun: " + source + ": the module cannot be translated: line 2: cannot translate (not a "
-       "recognised instruction form):  INT 3\n"},
+       "vekrun: " + source +
+           ": the module cannot be translated: line 2: cannot translate (not a "
+           "recognised instruction form):  INT 3\n"},
   };
   for (const Case& c : kCases) {
     runner::write_file(source, c.module);

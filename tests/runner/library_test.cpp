@@ -24,8 +24,8 @@ const char* const kCat =
 
 TEST(Library, GetcharAndPutcharPassBytesThroughUntilMinusOne) {
   const std::string kInput("a\0\xff\r\nz\x1a", 7);
-  runner_test::Run run = run_module(program(kCat, " PUBLIC _c\n_c DW 0\n", {"_getchar", "_putchar"}),
-                                    kInput);
+  runner_test::Run run =
+      run_module(program(kCat, " PUBLIC _c\n_c DW 0\n", {"_getchar", "_putchar"}), kInput);
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
   EXPECT_EQ(run.out, kInput);
@@ -46,8 +46,8 @@ TEST(Library, PutcharWritesTheLowByteAndReturnsItsArgument) {
 }
 
 TEST(Library, ExitEndsAtOnceWithStatusModulo256) {
-  runner_test::Run run = run_module(
-      program(" MOV BX,300\n" + call1("_exit") + " MOV BX,1\n" + kPrintBx, "", {"_exit", "_putnum"}));
+  runner_test::Run run = run_module(program(
+      " MOV BX,300\n" + call1("_exit") + " MOV BX,1\n" + kPrintBx, "", {"_exit", "_putnum"}));
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.result.status, 44);
   EXPECT_EQ(run.out, "");
@@ -67,9 +67,8 @@ TEST(Library, PutsAndPutstr) {
       {" MOV BX,OFFSET _VEK2+3\n", "_putstr", ""},
   };
   for (const Case& c : kCases) {
-    runner_test::Run run =
-        run_module(program(c.load + call1(c.routine) + call1("_putnum"), kStrings,
-                           {c.routine, "_putnum"}));
+    runner_test::Run run = run_module(
+        program(c.load + call1(c.routine) + call1("_putnum"), kStrings, {c.routine, "_putnum"}));
     ASSERT_TRUE(run.built) << run.build_error;
     // Each returns 0, which putnum then prints.
     EXPECT_EQ(run.out, std::string(c.out) + "0") << c.routine;
@@ -78,10 +77,10 @@ TEST(Library, PutsAndPutstr) {
 
 TEST(Library, PutnumWritesSignedDecimalAndReturnsItsArgument) {
   for (int n : {0, 7, -1, 10, 10000, 32767, -32768}) {
-    runner_test::Run run = run_module(
-        program(" MOV BX," + std::to_string(n) + "\n" + call1("_putnum") + " MOV _v,BX\n MOV BX,32\n" +
-                    call1("_putchar") + " MOV BX,_v\n" + call1("_putnum"),
-                " PUBLIC _v\n_v DW 0\n", {"_putnum", "_putchar"}));
+    runner_test::Run run = run_module(program(
+        " MOV BX," + std::to_string(n) + "\n" + call1("_putnum") + " MOV _v,BX\n MOV BX,32\n" +
+            call1("_putchar") + " MOV BX,_v\n" + call1("_putnum"),
+        " PUBLIC _v\n_v DW 0\n", {"_putnum", "_putchar"}));
     ASSERT_TRUE(run.built) << run.build_error;
     EXPECT_EQ(run.out, std::to_string(n) + " " + std::to_string(n));
   }
@@ -89,9 +88,10 @@ TEST(Library, PutnumWritesSignedDecimalAndReturnsItsArgument) {
 
 TEST(Library, VekargcGivesTheCountTheFunctionReceived) {
   const char* kFunction = " PUBLIC _h\n_h:\n CALL _VEKARGC\n RET\n";
-  runner_test::Run run = run_module(program(
-      " PUSH BX  ;\n PUSH BX  ;\n PUSH BX  ;\n MOV AL,3\n CALL _h\n ADD SP,6\n" + std::string(kPrintBx),
-      kFunction, {"_VEKARGC", "_putnum"}));
+  runner_test::Run run =
+      run_module(program(" PUSH BX  ;\n PUSH BX  ;\n PUSH BX  ;\n MOV AL,3\n CALL _h\n ADD SP,6\n" +
+                             std::string(kPrintBx),
+                         kFunction, {"_VEKARGC", "_putnum"}));
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.out, "3");
 }

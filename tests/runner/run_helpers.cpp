@@ -30,8 +30,8 @@ Scratch::~Scratch() {
 bool assemble_text(const std::string& nasm, std::vector<uint8_t>* image, std::string* error) {
   Scratch scratch;
   runner::write_file(scratch.path("in.asm"), nasm);
-  int status =
-      runner::assemble(scratch.path("in.asm"), scratch.path("out.com"), "", scratch.path("nasm.txt"));
+  int status = runner::assemble(scratch.path("in.asm"), scratch.path("out.com"), "",
+                                scratch.path("nasm.txt"));
   std::string bytes;
   if (status != 0 || !runner::read_file(scratch.path("out.com"), &bytes)) {
     runner::read_file(scratch.path("nasm.txt"), error);

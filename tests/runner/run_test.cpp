@@ -44,8 +44,8 @@ TEST(JumpSizes, TemplatesKeepTheSizesTheirSkipsCountOn) {
   const Case kCases[] = {
       {" JNZ $+5\n", 2},
       {" JZ $+3\n", 2},
-      {" JMP _VEK9\n_VEK9:\n", 3},   // a near jump even to the next byte
-      {"_VEK9:\n JMP _VEK9\n", 3},   // and backwards
+      {" JMP _VEK9\n_VEK9:\n", 3},  // a near jump even to the next byte
+      {"_VEK9:\n JMP _VEK9\n", 3},  // and backwards
       {" INC BX\n", 1},
       {" OR BX,BX\n JNZ $+5\n JMP _VEK9\n_VEK9:\n", 7},
   };
@@ -110,23 +110,29 @@ TEST(Templates, ComputeWhatTheOperatorMeans) {
       {" MOV BX,32767\n INC BX\n", "-32768"},
       {" MOV BX,1\n SUB BX,3\n", "-2"},
       // Signed and unsigned comparisons of -1 and 1.
-      {compare(1, 1, "JNZ"), "1"},        // ==
-      {compare(1, 2, "JE"), "1"},         // !=
-      {compare(-1, 1, "JG"), "1"},        // -1 <= 1
-      {compare(-1, 1, "JA"), "0"},        // 65535 <= 1 unsigned
-      {compare(-1, 1, "JL"), "0"},        // -1 >= 1
-      {compare(-1, 1, "JB"), "1"},        // 65535 >= 1 unsigned
-      {compare(-1, 1, "JGE"), "1"},       // -1 < 1
-      {compare(-1, 1, "JAE"), "0"},       // 65535 < 1 unsigned
-      {compare(-1, 1, "JLE"), "0"},       // -1 > 1
-      {compare(-1, 1, "JBE"), "1"},       // 65535 > 1 unsigned
+      {compare(1, 1, "JNZ"), "1"},   // ==
+      {compare(1, 2, "JE"), "1"},    // !=
+      {compare(-1, 1, "JG"), "1"},   // -1 <= 1
+      {compare(-1, 1, "JA"), "0"},   // 65535 <= 1 unsigned
+      {compare(-1, 1, "JL"), "0"},   // -1 >= 1
+      {compare(-1, 1, "JB"), "1"},   // 65535 >= 1 unsigned
+      {compare(-1, 1, "JGE"), "1"},  // -1 < 1
+      {compare(-1, 1, "JAE"), "0"},  // 65535 < 1 unsigned
+      {compare(-1, 1, "JLE"), "0"},  // -1 > 1
+      {compare(-1, 1, "JBE"), "1"},  // 65535 > 1 unsigned
       // Zero tests: the jump to L happens when the condition is false.
-      {zero_test(0, "JZ"), "1"},  {zero_test(4, "JZ"), "0"},   // BX == 0
-      {zero_test(4, "JNZ"), "1"}, {zero_test(0, "JNZ"), "0"},  // BX != 0
-      {zero_test(-4, "JS"), "1"}, {zero_test(4, "JS"), "0"},   // BX < 0
-      {zero_test(0, "JLE"), "1"}, {zero_test(1, "JLE"), "0"},  // BX <= 0
-      {zero_test(1, "JG"), "1"},  {zero_test(0, "JG"), "0"},   // BX > 0
-      {zero_test(0, "JGE"), "1"}, {zero_test(-1, "JGE"), "0"}, // BX >= 0
+      {zero_test(0, "JZ"), "1"},
+      {zero_test(4, "JZ"), "0"},  // BX == 0
+      {zero_test(4, "JNZ"), "1"},
+      {zero_test(0, "JNZ"), "0"},  // BX != 0
+      {zero_test(-4, "JS"), "1"},
+      {zero_test(4, "JS"), "0"},  // BX < 0
+      {zero_test(0, "JLE"), "1"},
+      {zero_test(1, "JLE"), "0"},  // BX <= 0
+      {zero_test(1, "JG"), "1"},
+      {zero_test(0, "JG"), "0"},  // BX > 0
+      {zero_test(0, "JGE"), "1"},
+      {zero_test(-1, "JGE"), "0"},  // BX >= 0
   };
   for (const auto& [body, printed] : kCases) {
     runner_test::Run run = run_module(program(body + kPrintBx, "", {"_putnum"}));
@@ -168,14 +174,14 @@ TEST(Templates, CallWithArgumentsAndLocals) {
       " MOV BX,50\n PUSH BX  ;\n MOV BX,8\n PUSH BX  ;\n MOV AL,2\n CALL _f\n ADD SP,4\n";
   const char* kFunction =
       " PUBLIC _f\n_f:\n"
-      " SUB SP,2\n"                                   // int t;
-      " MOV BX,0\n ADD BX,SP\n PUSH BX  ;\n"         // &t
-      " MOV BX,6\n ADD BX,SP\n MOV BX,[BX]\n"        // b (offset 2 - level -4)
-      " POP DX\n MOV SI,DX\n MOV [SI],BX\n"          // t = b
-      " MOV BX,6\n ADD BX,SP\n MOV BX,[BX]\n"        // a (offset 4 - level -2)
+      " SUB SP,2\n"                            // int t;
+      " MOV BX,0\n ADD BX,SP\n PUSH BX  ;\n"   // &t
+      " MOV BX,6\n ADD BX,SP\n MOV BX,[BX]\n"  // b (offset 2 - level -4)
+      " POP DX\n MOV SI,DX\n MOV [SI],BX\n"    // t = b
+      " MOV BX,6\n ADD BX,SP\n MOV BX,[BX]\n"  // a (offset 4 - level -2)
       " PUSH BX  ;\n"
-      " MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n"        // t
-      " POP DX\n SUB DX,BX\n MOV BX,DX\n"            // a - t
+      " MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n"  // t
+      " POP DX\n SUB DX,BX\n MOV BX,DX\n"      // a - t
       " ADD SP,2\n RET\n";
   runner_test::Run run = run_module(program(std::string(kBody) + kPrintBx, kFunction, {"_putnum"}));
   ASSERT_TRUE(run.built) << run.build_error;
@@ -187,7 +193,8 @@ TEST(Templates, CallThroughPointer) {
   const char* kBody =
       " MOV BX,OFFSET _g\n PUSH BX  ;\n MOV BX,5\n MOV SI,SP\n XCHG [SI],BX\n"
       " MOV AL,1\n CALL BX\n ADD SP,2\n";
-  const char* kFunction = " PUBLIC _g\n_g:\n MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n ADD BX,BX\n RET\n";
+  const char* kFunction =
+      " PUBLIC _g\n_g:\n MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n ADD BX,BX\n RET\n";
   runner_test::Run run = run_module(program(std::string(kBody) + kPrintBx, kFunction, {"_putnum"}));
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.out, "10");
@@ -201,8 +208,8 @@ TEST(Templates, SwitchDispatch) {
     bool with_default;
     const char* printed;
   };
-  const Case kCases[] = {{1, true, "10"}, {-2, true, "20"}, {7, true, "30"},
-                         {1, false, "10"}, {7, false, "0"}, {0, false, "0"}};
+  const Case kCases[] = {{1, true, "10"},  {-2, true, "20"}, {7, true, "30"},
+                         {1, false, "10"}, {7, false, "0"},  {0, false, "0"}};
   for (const Case& c : kCases) {
     std::string body = " MOV BX,0\n MOV _r,BX\n MOV BX," + std::to_string(c.value) +
                        "\n JMP _VEK3\n"
@@ -212,8 +219,8 @@ TEST(Templates, SwitchDispatch) {
     body += " JMP _VEK2\n_VEK3:\n CALL _VEKSWITCH\n DW _VEK4,1\n DW _VEK5,-2\n DW 0\n";
     if (c.with_default) body += " JMP _VEK6\n";
     body += "_VEK2:\n MOV BX,_r\n";
-    runner_test::Run run = run_module(
-        program(body + kPrintBx, " PUBLIC _r\n_r DW 0\n", {"_putnum", "_VEKSWITCH"}));
+    runner_test::Run run =
+        run_module(program(body + kPrintBx, " PUBLIC _r\n_r DW 0\n", {"_putnum", "_VEKSWITCH"}));
     ASSERT_TRUE(run.built) << run.build_error;
     EXPECT_EQ(run.out, c.printed) << c.value << (c.with_default ? " with default" : "");
   }
@@ -270,7 +277,7 @@ TEST(Emulator, BehavesLikeAn8086WhereLaterCpusDiffer) {
       {operands(-32768, 1) + kDivide, nullptr},  // the 8086 cannot deliver -32768
       {operands(-32768, 1) + kDivide + " XCHG BX,DX\n", nullptr},
       {operands(-32767, 1) + kDivide, "-32767"},
-      {operands(1, 32) + kShiftLeft, "0"},   // the whole count is used
+      {operands(1, 32) + kShiftLeft, "0"},  // the whole count is used
       {operands(3, 33) + kShiftLeft, "0"},
       {operands(-5, 40) + kShiftRight, "-1"},
       {operands(5, 32) + kShiftRight, "0"},
@@ -333,8 +340,8 @@ TEST(Emulator, DosServicesWriteReadAndEnd) {
       {"mov dl,'x'\nmov ah,2\nint 21h\nint 20h\n", "", "x", 0},
       {"mov dx,m\nmov ah,9\nint 21h\nmov ax,4C05h\nint 21h\nm: db 'ok$'\n", "", "ok", 5},
       // 01h echoes; 08h does not; at the end of input both give 1Ah.
-      {"mov ah,1\nint 21h\nmov ah,8\nint 21h\nmov ah,8\nint 21h\nmov ah,4Ch\nint 21h\n", "pq",
-       "p", 0x1A},
+      {"mov ah,1\nint 21h\nmov ah,8\nint 21h\nmov ah,8\nint 21h\nmov ah,4Ch\nint 21h\n", "pq", "p",
+       0x1A},
       // A RET from the entry stack reaches the INT 20h in the PSP.
       {"ret\n", "", "", 0},
       // Writing to a handle that is not open fails with carry set, AX = 6.

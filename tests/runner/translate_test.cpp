@@ -1,8 +1,8 @@
 // The translator on every line form the compiler writes, its refusals, and
 // the module-level checks and linking.
-#include <gtest/gtest.h>
-
 #include "runner/translate.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -153,21 +153,21 @@ TEST(TranslateLine, CommentEndingInBackslashDoesNotSwallowTheNextLine) {
 
 TEST(TranslateLine, RefusesWhatTheCompilerDoesNotWrite) {
   const char* const kLines[] = {
-      " MOV AX,BX",         // a register pair no template uses
-      " INT 21h",           // no template writes an interrupt
-      " JMP $+5",           // unconditional jumps go to labels
-      " JNZ _VEK3",         // conditional jumps only skip forward by $+n
-      " MOV BX,70000",      // out of 16 bits
-      " MOV AL,300",        // out of 8 bits
-      " MOV BX,0FFH",       // hex is not written by the compiler
-      " MOV BX,[_x]",       // bracketed names are not the compiler's syntax
-      " DB _x",             // bytes hold numbers only
+      " MOV AX,BX",     // a register pair no template uses
+      " INT 21h",       // no template writes an interrupt
+      " JMP $+5",       // unconditional jumps go to labels
+      " JNZ _VEK3",     // conditional jumps only skip forward by $+n
+      " MOV BX,70000",  // out of 16 bits
+      " MOV AL,300",    // out of 8 bits
+      " MOV BX,0FFH",   // hex is not written by the compiler
+      " MOV BX,[_x]",   // bracketed names are not the compiler's syntax
+      " DB _x",         // bytes hold numbers only
       " DB 256",
       " DW $-2",
       " INCLUDE OTHER.H",
       " EXTRN _f:FAR",
       " EXTRN f:NEAR",
-      "main:",              // names always carry their "_"
+      "main:",  // names always carry their "_"
       "_x DQ 0",
       "_VEK3: RET",
       "**** missing token",  // an error report listed into the module
@@ -198,11 +198,9 @@ TEST(TranslateModule, RefusesBadlyFramedModules) {
   };
   const Case kCases[] = {
       {"code before the head", " RET\n INCLUDE PROLOG.H\n", "line 1: text before INCLUDE PROLOG.H"},
-      {"no tail (the compiler stopped)",
-       " INCLUDE PROLOG.H\n PUBLIC _main\n_main:\n RET\n",
+      {"no tail (the compiler stopped)", " INCLUDE PROLOG.H\n PUBLIC _main\n_main:\n RET\n",
        "line 4: module is incomplete (it must run from INCLUDE PROLOG.H to END)"},
-      {"text after END",
-       " INCLUDE PROLOG.H\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n END\n RET\n",
+      {"text after END", " INCLUDE PROLOG.H\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n END\n RET\n",
        "line 5: text after END"},
       {"no main", " INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
        "line 3: the module defines no main (no EXTRN _Uend:NEAR), so it cannot run"},
@@ -226,8 +224,8 @@ std::string module_calling(const char* own_definitions) {
 TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
   runner::Translation t = translate_module(module_calling(""), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
-  std::vector<std::string> expected = {"PROLOG.H", "startup.asm", "putchar.asm", "puts.asm",
-                                       "writez.asm", "EPILOG.H"};
+  std::vector<std::string> expected = {"PROLOG.H", "startup.asm", "putchar.asm",
+                                       "puts.asm", "writez.asm",  "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
 
   // A program with its own putchar does not get the library's.

@@ -52,15 +52,24 @@ TEST(Vekrun, ProgramsSeeTheirInputArgumentsAndReturnTheirStatus) {
   };
   const Case kCases[] = {
       {"echo of standard input",
-       "main() { int c; while ((c = getchar()) != -1) putchar(c); return 3; }\n", {},
-       "two\nlines\n", "two\nlines\n", 3},
+       "main() { int c; while ((c = getchar()) != -1) putchar(c); return 3; }\n",
+       {},
+       "two\nlines\n",
+       "two\nlines\n",
+       3},
       {"signed division truncates toward zero",
-       "main() { int a; a = -7; putnum(a / 2); putchar(32); putnum(a % 2); puts(\"\"); }\n", {},
-       "", "-3 -1\n", 0},
+       "main() { int a; a = -7; putnum(a / 2); putchar(32); putnum(a % 2); puts(\"\"); }\n",
+       {},
+       "",
+       "-3 -1\n",
+       0},
       {"command-line arguments",
        "main(argc, argv) int argc; int *argv; { char *p; p = argv[1]; putstr(p);"
        " putnum(argc); return argc; }\n",
-       {"word", "two"}, "", "word3", 3},
+       {"word", "two"},
+       "",
+       "word3",
+       3},
       {"exit ends with its status", "main() { exit(9); return 1; }\n", {}, "", "", 9},
   };
   for (const Case& c : kCases) {
