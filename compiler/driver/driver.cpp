@@ -151,6 +151,10 @@ void open_next_source_file(Compilation& c) {
 }
 
 void parse_top_level(Compilation& c) {
+  // The first line may have been all comment or blanks: skip to the first
+  // item, so that a source holding no item at all ends quietly instead of
+  // being taken for a function without a name.
+  skip_blanks(c);
   while (!c.end_of_input) {
     if (match_word(c, "extern")) {
       declare_global(c, kExternal);

@@ -14,10 +14,17 @@
 namespace vek::test {
 namespace {
 
+// A source with no item in it, however it says nothing, is a whole module
+// and no error.
 TEST(Framing, AnEmptySourceIsAWholeModule) {
-  CompileResult r = compile_string("");
-  EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n", r.text), "");
-  EXPECT_EQ(r.status, 0);
+  const char* const kSources[] = {"", "/* only a comment */\n", "\n   \n\t/* one\n two */  \n",
+                                  "#ifdef X\nint x;\n#endif\n"};
+  for (const char* source : kSources) {
+    CompileResult r = compile_string(source);
+    EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n", r.text), "") << source;
+    EXPECT_EQ(r.status, 0) << source;
+    EXPECT_EQ(r.console.find("****"), std::string::npos) << source << r.console;
+  }
 }
 
 TEST(Framing, TheHeadReservesTheFirstLabel) {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -25,9 +29,13 @@ class Terminal {
  public:
   Terminal(const std::vector<std::string>& args, const std::string& folder, bool stdin_pipe) {
     int fds[2] = {-1, -1};
+    // A program that has ended makes a write to its input fail with EPIPE
+    // instead of ending the test.
+    signal(SIGPIPE, SIG_IGN);
     if (stdin_pipe && pipe(fds) != 0) return;
     pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
+      signal(SIGPIPE, SIG_DFL);
       if (chdir(folder.c_str()) != 0) _exit(120);
       if (stdin_pipe) {
         dup2(fds[0], 0);
@@ -76,9 +84,32 @@ class Terminal {
     }
   }
   void key(const char* k) { ASSERT_EQ(write(master_, k, 1), 1); }
-  void feed(const std::string& s) {
-    if (input_ < 0) return;
-    ASSERT_EQ(write(input_, s.data(), s.size()), ssize_t(s.size()));
+  // Keys typed on the terminal that no one has read yet (-1: unknown).
+  int unread_keys() {
+    const char* name = ptsname(master_);
+    if (name == nullptr) return -1;
+    int slave = open(name, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (slave < 0) return -1;
+    int n = -1;
+    if (ioctl(slave, FIONREAD, &n) != 0) n = -1;
+    close(slave);
+    return n;
+  }
+  // Types a key and waits until it has reached the terminal's queue, where
+  // the program finds it at its next look.
+  bool type_and_wait(const char* k, std::chrono::milliseconds limit = 5000ms) {
+    if (write(master_, k, 1) != 1) return false;
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (unread_keys() < 1) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      drain(1);
+    }
+    return true;
+  }
+  // False once the program has closed its end (it ended).
+  bool feed(const std::string& s) {
+    if (input_ < 0) return false;
+    return write(input_, s.data(), s.size()) == ssize_t(s.size());
   }
   void close_input() {
     if (input_ >= 0) close(input_);
@@ -91,16 +122,20 @@ class Terminal {
     status_ = WIFEXITED(w) ? WEXITSTATUS(w) : -1;
     return true;
   }
-  // Feeds comment lines until the program ends (at most a few seconds).
-  int finish_feeding() {
-    for (int i = 0; i < 600 && !exited(); ++i) {
+  // Feeds comment lines until the program ends (or the time is up).
+  int finish_feeding(std::chrono::milliseconds limit = 10000ms) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!exited() && std::chrono::steady_clock::now() < end) {
       if (input_ >= 0) feed("/* more */\n");
       drain(5);
     }
     return wait();
   }
-  int wait() {
-    for (int i = 0; i < 1000 && !exited(); ++i) drain(5);
+  // The exit status once the program has ended; -2 if it is still running
+  // when the time is up.
+  int wait(std::chrono::milliseconds limit = 10000ms) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!exited() && std::chrono::steady_clock::now() < end) drain(5);
     return status_;
   }
   const std::string& seen() const { return seen_; }
@@ -192,36 +227,50 @@ TEST_F(TerminalTest, PauseWaitsForEnterAfterEachReport) {
       "");
 }
 
+// With -l2 every line read is listed on the terminal. The program looks at
+// the keyboard before each read, and its first look takes the terminal into
+// key mode: once the first line is listed, a key typed is a key, not a
+// signal or a flow-control stop.
 TEST_F(TerminalTest, CtrlCEndsTheRunWith130) {
-  Terminal t({}, folder_, true);
+  Terminal t({"-l2"}, folder_, true);
   ASSERT_TRUE(t.started());
-  ASSERT_TRUE(t.wait_for("MS-DOS 8088"));
-  t.feed("/* a */\n");
-  std::this_thread::sleep_for(100ms);
-  t.key("\x03");
-  EXPECT_EQ(t.finish_feeding(), 130);
+  ASSERT_TRUE(t.feed("/* a */\n"));
+  ASSERT_TRUE(t.wait_for("/* a */")) << t.seen();
+  ASSERT_TRUE(t.type_and_wait("\x03"));
+  EXPECT_EQ(t.finish_feeding(), 130) << t.seen();
   EXPECT_EQ(t.seen().find(" END"), std::string::npos);
 }
 
 TEST_F(TerminalTest, CtrlSPausesUntilAKey) {
-  Terminal t({}, folder_, true);
+  Terminal t({"-l2"}, folder_, true);
   ASSERT_TRUE(t.started());
-  ASSERT_TRUE(t.wait_for("MS-DOS 8088"));
-  t.feed("/* a */\n");
-  std::this_thread::sleep_for(100ms);
-  t.key("\x13");
-  for (int i = 0; i < 100; ++i) {  // lines to poll on
-    t.feed("/* b */\n");
-    t.drain(5);
+  ASSERT_TRUE(t.feed("/* a */\n"));
+  ASSERT_TRUE(t.wait_for("/* a */")) << t.seen();
+  ASSERT_TRUE(t.type_and_wait("\x13"));
+  // Feed lines one at a time until the program has taken the key: the line
+  // fed last is then waiting behind the pause, not yet read.
+  std::string waiting;
+  for (int i = 0; i < 5000 && waiting.empty(); ++i) {
+    std::string line = "/* b" + std::to_string(i) + " */";
+    ASSERT_TRUE(t.feed(line + "\n")) << t.seen();
+    while (!t.wait_for(line, 10ms)) {
+      if (t.unread_keys() == 0) {
+        waiting = line;
+        break;
+      }
+      ASSERT_FALSE(t.exited()) << t.seen();
+    }
   }
+  ASSERT_FALSE(waiting.empty()) << "the key was never taken\n" << t.seen();
   t.close_input();
-  std::this_thread::sleep_for(400ms);
-  t.drain(10);
+  t.drain(300);
   EXPECT_FALSE(t.exited()) << t.seen();
+  EXPECT_EQ(t.seen().find(waiting), std::string::npos) << t.seen();
   EXPECT_EQ(t.seen().find(" END"), std::string::npos);
   t.key("q");
-  EXPECT_EQ(t.wait(), 0);
-  EXPECT_TRUE(t.wait_for(" END\r\n", 2000ms)) << t.seen();
+  EXPECT_EQ(t.wait(), 0) << t.seen();
+  EXPECT_TRUE(t.wait_for(waiting)) << t.seen();
+  EXPECT_TRUE(t.wait_for(" END\r\n")) << t.seen();
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ std::string read_until(int master, const std::string& want, int timeout_ms = 500
   return got;
 }
 
+// Waits until the terminal is back in its line mode, looking every
+// millisecond for up to ten seconds.
+bool wait_for_line_mode(int master) {
+  for (int i = 0; i < 10000; ++i) {
+    termios mode;
+    if (tcgetattr(master, &mode) != 0) return false;
+    if ((mode.c_lflag & kCookedFlags) == kCookedFlags) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
 // Child: polls until three keys arrived, reports them, ends the platform,
 // then reports whether the terminal is back in its line mode.
 [[noreturn]] void child_reads_keys() {
@@ -150,6 +162,9 @@ TEST(KeyboardPty, StandardInputFromTheTerminalKeepsLineEditing) {
     _exit(0);
   }
   ASSERT_NE(read_until(master, "ready").find("ready"), std::string::npos);
+  // Typed before the read has given the terminal its line mode back, the
+  // rubout would be queued as a plain character.
+  ASSERT_TRUE(wait_for_line_mode(master));
   ASSERT_EQ(write(master,
                   "abx\x7f"
                   "c\r",
