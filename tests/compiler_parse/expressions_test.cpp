@@ -42,9 +42,12 @@ TEST(Expressions, AssignmentAndArithmetic) {
       in_t("shift left", "g = g << h;",
            " MOV BX,_g\n XCHG DX,BX\n MOV BX,_h\n MOV CL,BL\n SAL DX,CL\n MOV BX,DX\n"
            " XOR CX,CX\n MOV _g,BX\n"),
-      in_t("busy right operand pops", "g = h - (g = 1);",
-           " MOV BX,_h\n PUSH BX  ;\n MOV BX,1\n MOV _g,BX\n POP DX\n SUB DX,BX\n MOV BX,DX\n"
+      in_t("right operand without DX keeps an exchange", "g = h - (g = 1);",
+           " MOV BX,_h\n XCHG DX,BX\n MOV BX,1\n MOV _g,BX\n SUB DX,BX\n MOV BX,DX\n"
            " MOV _g,BX\n"),
+      in_t("busy right operand pops", "g = h - a[g];",
+           " MOV BX,_h\n PUSH BX  ;\n MOV BX,OFFSET _a\n XCHG DX,BX\n MOV BX,_g\n ADD BX,BX\n"
+           " ADD BX,DX\n MOV BX,[BX]\n POP DX\n SUB DX,BX\n MOV BX,DX\n MOV _g,BX\n"),
       in_t("compound static", "g += 2;", " MOV BX,_g\n MOV DX,2\n ADD BX,DX\n MOV _g,BX\n"),
       in_t("compound shift", "g <<= 1;",
            " MOV BX,_g\n XCHG DX,BX\n MOV BX,1\n MOV CL,BL\n SAL DX,CL\n MOV BX,DX\n"
@@ -180,10 +183,10 @@ TEST(Expressions, SubscriptsAndLocals) {
            " MOV BX,AX\n MOV _c,BL\n"),
       in_t("address of local", "int i; p = &i;",
            " SUB SP,2\n MOV BX,0\n ADD BX,SP\n MOV _p,BX\n ADD SP,2\n"),
-      // The offset of j is written while a's address is pushed (4), then the
-      // push becomes an exchange and the offset is corrected to 2.
+      // The offset of j is written while i's address is pushed (2), then the
+      // push becomes an exchange and the offset is corrected to 0.
       in_t("local offsets follow the stack", "int i, j; i = j;",
-           " SUB SP,4\n MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n MOV BX,2\n ADD BX,SP\n"
+           " SUB SP,4\n MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n MOV BX,0\n ADD BX,SP\n"
            " MOV BX,[BX]\n MOV SI,DX\n MOV [SI],BX\n ADD SP,4\n"),
       in_t("local array element", "int w[3]; w[1] = g;",
            " SUB SP,6\n MOV BX,0\n ADD BX,SP\n MOV DX,2\n ADD BX,DX\n XCHG DX,BX\n"
@@ -204,7 +207,7 @@ TEST(Expressions, Calls) {
       in_t("call through pointer value", "(*p)(1);",
            " MOV BX,_p\n PUSH BX  ;\n MOV BX,1\n MOV SI,SP\n XCHG [SI],BX\n MOV AL,1\n"
            " CALL BX\n ADD SP,2\n"),
-      in_t("call through pointer", "p();", " MOV BX,_p\n MOV AL,0\n CALL BX\n"),
+      in_t("call through pointer", "p();", " MOV BX,_p\n XOR AL,AL\n CALL BX\n"),
       in_t("value of a call", "g = f(g) + 1;",
            " MOV BX,_g\n PUSH BX  ;\n MOV AL,1\n CALL _f\n ADD SP,2\n MOV DX,1\n ADD BX,DX\n"
            " MOV _g,BX\n",
