@@ -20,8 +20,7 @@ TEST(GlobalDeclarations, WriteTheirData) {
       {"empty source", "", module("")},
       {"int", "int x;", module(" PUBLIC _x\n_x DW 0\n")},
       {"char", "char c;", module(" PUBLIC _c\n_c DB 0\n")},
-      {"partly initialised array", "int t[3] = {1, 2};",
-       module(" PUBLIC _t\n_t DW 1,2\n DW 0\n")},
+      {"partly initialised array", "int t[3] = {1, 2};", module(" PUBLIC _t\n_t DW 1,2\n DW 0\n")},
       {"char pointer to a string", "char *s = \"ab\";",
        module(" PUBLIC _s\n_s DW $+2\n DB 97,98,0\n")},
       {"unsized char array from a string", "char b[] = \"ab\";",
@@ -57,11 +56,9 @@ TEST(GlobalDeclarations, ReportAndGoOn) {
       {"string into a char", "char c = \"x\";", module(" PUBLIC _c\n_c DB 120,0\n")},
       {"string into an int array", "int a[] = \"x\";", module(" PUBLIC _a\n_a DW 120\n")},
       {"number into a pointer", "int *p = 5;", module(" PUBLIC _p\n_p DW 5\n")},
-      {"not constant", "int x; int y = x;",
-       module(" PUBLIC _x\n_x DW 0\n PUBLIC _y\n_y DW 0\n")},
+      {"not constant", "int x; int y = x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _y\n_y DW 0\n")},
       {"pointer array", "int *q[3];", module(" PUBLIC _q\n_q DW 0,0,0\n")},
-      {"defined twice", "int x; int x;",
-       module(" PUBLIC _x\n_x DW 0\n PUBLIC _x\n_x DW 0\n")},
+      {"defined twice", "int x; int x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _x\n_x DW 0\n")},
   };
   for (const TextCase& c : kCases) expect_text(c, 1);
 }
@@ -70,8 +67,7 @@ TEST(GlobalDeclarations, UnsizedArrayBecomesAPointer) {
   // a[] without data is a pointer: its value is fetched before indexing;
   // b[2] is an array: its address is the base.
   const TextCase c = {
-      "pointer and array",
-      "int a[], b[2];\nt() { a[1] = 0; b[1] = 0; }",
+      "pointer and array", "int a[], b[2];\nt() { a[1] = 0; b[1] = 0; }",
       function_t(" MOV BX,_a\n MOV DX,2\n ADD BX,DX\n XCHG DX,BX\n MOV BX,0\n"
                  " MOV SI,DX\n MOV [SI],BX\n"
                  " MOV BX,OFFSET _b\n MOV DX,2\n ADD BX,DX\n XCHG DX,BX\n MOV BX,0\n"
@@ -83,8 +79,7 @@ TEST(GlobalDeclarations, UnsizedArrayBecomesAPointer) {
 TEST(LocalDeclarations, ReserveTheirBytes) {
   const TextCase kCases[] = {
       // c: 1 byte at -1, i at -3, p at -5, a (4 chars) at -9, w (3 ints) at -15.
-      {"sizes and offsets",
-       "t() { char c, *p, a[4]; int i, w[3]; c = 1; i = 2; }",
+      {"sizes and offsets", "t() { char c, *p, a[4]; int i, w[3]; c = 1; i = 2; }",
        function_t(" SUB SP,15\n MOV BX,14\n ADD BX,SP\n XCHG DX,BX\n MOV BX,1\n"
                   " MOV SI,DX\n MOV [SI],BL\n"
                   " MOV BX,6\n ADD BX,SP\n XCHG DX,BX\n MOV BX,2\n MOV SI,DX\n MOV [SI],BX\n"
@@ -92,8 +87,7 @@ TEST(LocalDeclarations, ReserveTheirBytes) {
       {"zero-sized array is a pointer", "t() { char a[0]; a = 0; }",
        function_t(" SUB SP,2\n MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,0\n"
                   " MOV SI,DX\n MOV [SI],BX\n ADD SP,2\n")},
-      {"inner block shadows and releases",
-       "int g;\nt() { int i; { int i; g = i; } g = i; }",
+      {"inner block shadows and releases", "int g;\nt() { int i; { int i; g = i; } g = i; }",
        function_t(" SUB SP,2\n SUB SP,2\n MOV BX,0\n ADD BX,SP\n MOV BX,[BX]\n MOV _g,BX\n"
                   " ADD SP,2\n MOV BX,0\n ADD BX,SP\n MOV BX,[BX]\n MOV _g,BX\n ADD SP,2\n",
                   " PUBLIC _g\n_g DW 0\n")},
@@ -103,8 +97,7 @@ TEST(LocalDeclarations, ReserveTheirBytes) {
 
 TEST(LocalDeclarations, AfterAStatementAreReportedAndStillReserved) {
   // b is reserved by the statement after it, at an offset below a.
-  const TextCase c = {"declaration after a statement",
-                      "t() { int a; a = 1; int b; b = 2; }",
+  const TextCase c = {"declaration after a statement", "t() { int a; a = 1; int b; b = 2; }",
                       function_t(" SUB SP,2\n MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,1\n"
                                  " MOV SI,DX\n MOV [SI],BX\n SUB SP,2\n MOV BX,0\n ADD BX,SP\n"
                                  " XCHG DX,BX\n MOV BX,2\n MOV SI,DX\n MOV [SI],BX\n"

@@ -117,11 +117,15 @@ TEST(Expressions, ConditionsShortenZeroTests) {
       condition("constant false", "0", jump),
       condition("constant true", "1", ""),
       condition("product with zero keeps its code", "g * 0",
-                g + " XCHG DX,BX\n MOV BX,0\n MOV AX,DX\n IMUL BX\n MOV BX,AX\n"
-                    " OR BX,BX\n JNZ $+5\n" + jump),
+                g +
+                    " XCHG DX,BX\n MOV BX,0\n MOV AX,DX\n IMUL BX\n MOV BX,AX\n"
+                    " OR BX,BX\n JNZ $+5\n" +
+                    jump),
       condition("comparison with nonzero", "g == 2",
-                g + " XCHG DX,BX\n MOV BX,2\n CMP DX,BX\n MOV BX,CX\n JNZ $+3\n INC BX\n"
-                    " OR BX,BX\n JNZ $+5\n" + jump),
+                g +
+                    " XCHG DX,BX\n MOV BX,2\n CMP DX,BX\n MOV BX,CX\n JNZ $+3\n INC BX\n"
+                    " OR BX,BX\n JNZ $+5\n" +
+                    jump),
       condition("comma keeps the last", "h, g == 0",
                 " MOV BX,_h\n" + g + " OR BX,BX\n JZ $+5\n" + jump),
   };
@@ -148,8 +152,7 @@ TEST(Expressions, UnaryOperators) {
       in_t("post increment of int pointer", "p++;",
            " MOV BX,_p\n INC BX\n INC BX\n MOV _p,BX\n DEC BX\n DEC BX\n"),
       in_t("post increment of int", "g++;", " MOV BX,_g\n INC BX\n MOV _g,BX\n DEC BX\n"),
-      in_t("post decrement of char pointer", "s--;",
-           " MOV BX,_s\n DEC BX\n MOV _s,BX\n INC BX\n"),
+      in_t("post decrement of char pointer", "s--;", " MOV BX,_s\n DEC BX\n MOV _s,BX\n INC BX\n"),
       in_t("pre decrement of int pointer", "--p;", " MOV BX,_p\n DEC BX\n DEC BX\n MOV _p,BX\n"),
       in_t("pre increment through pointer", "++*p;",
            " MOV BX,_p\n MOV DX,BX\n MOV BX,[BX]\n INC BX\n MOV SI,DX\n MOV [SI],BX\n"),
