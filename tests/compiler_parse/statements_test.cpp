@@ -60,6 +60,8 @@ TEST(Functions, ArgumentsAndDefinitions) {
        module(" PUBLIC _s\n_s DW 0\n_VEK1:\n PUBLIC _t\n_t:\n MOV BX,OFFSET _VEK2+0\n"
               " MOV _s,BX\n MOV BX,OFFSET _VEK2+3\n MOV _s,BX\n RET\n_VEK2:\n DB 97,98,0,99,0\n"
               " PUBLIC _u\n_u:\n MOV BX,OFFSET _VEK3+0\n MOV _s,BX\n RET\n_VEK3:\n DB 100,0\n")},
+      {"input ending after a dropped line", "int g;\n/* the end */\n",
+       module(" PUBLIC _g\n_g DW 0\n")},
       {"assembly inside a function", "t() {\n#asm\n MOV AX,1\n#endasm\n}\n",
        module("_VEK1:\n PUBLIC _t\n_t:\n MOV AX,1\n RET\n")},
   };
