@@ -1,0 +1,108 @@
+// vek86: runs a .COM file on an emulated 8086 (the Unicorn CPU emulator in
+// 16-bit mode) with just the DOS services the run-time library uses.
+//
+// The machine: one 64 KB segment at 1000h holding a minimal PSP (INT 20h at
+// offset 0, the command tail at 80h) and the image at 100h; CS = DS = ES = SS
+// = 1000h, SP = FFFEh with a zero word on the stack, CX = 00FFh as DOS leaves
+// it. Nothing else is mapped, so a far access outside the segment is a bad
+// memory access.
+//
+// DOS services: INT 20h; INT 21h functions 00h (end), 01h (read a byte with
+// echo), 02h (write DL), 07h/08h (read a byte), 09h (write a "$"-ended
+// string), 3Fh (read handle 0), 40h (write handle 1 or 2), 4Ch (end with AL).
+// Reading a byte at the end of input gives 1Ah (Ctrl-Z).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace runner {
+
+// Exit statuses of vek86 (and of vekrun) when the program does not end by
+// itself. A program's own status can take any value 0..255, so each of these
+// also comes with a message on standard error that starts with the tool name.
+constexpr int kStatusUsage = 120;             // bad command line, unreadable or oversized .COM
+constexpr int kStatusTimedOut = 121;          // the instruction budget ran out
+constexpr int kStatusDivideError = 122;       // DIV/IDIV by zero or quotient overflow
+constexpr int kStatusBadMemory = 123;         // access outside the program's segment
+constexpr int kStatusUnknownInterrupt = 124;  // an interrupt or DOS function not provided
+constexpr int kStatusCpuFault = 125;          // invalid instruction or another CPU exception
+
+constexpr uint64_t kDefaultBudget = 300000000;  // instructions
+constexpr uint16_t kProgramSegment = 0x1000;
+constexpr size_t kMaxImageSize = 0xFE00;  // leaves room for a stack below FFFEh
+constexpr size_t kMaxTail = 126;
+
+// Standard input and output of the emulated program, as bytes.
+class DosIo {
+ public:
+  virtual ~DosIo() = default;
+  // Reads up to n bytes of standard input; 0 at its end, -1 on error.
+  virtual int read(uint8_t* buf, int n) = 0;
+  // Writes to handle 1 (standard output) or 2 (standard error).
+  virtual bool write(int handle, const uint8_t* data, int n) = 0;
+  // Makes everything written so far visible.
+  virtual bool flush() { return true; }
+};
+
+// In-memory streams for tests.
+class MemoryIo : public DosIo {
+ public:
+  explicit MemoryIo(std::string input = "") : input_(std::move(input)) {}
+  int read(uint8_t* buf, int n) override;
+  bool write(int handle, const uint8_t* data, int n) override;
+  const std::string& out() const { return out_; }
+  const std::string& err() const { return err_; }
+
+ private:
+  std::string input_;
+  size_t position_ = 0;
+  std::string out_, err_;
+};
+
+// The process's own file descriptors 0, 1 and 2; standard output is buffered
+// and flushed before every read, so prompts appear before input is awaited.
+class HostIo : public DosIo {
+ public:
+  ~HostIo() override { flush(); }
+  int read(uint8_t* buf, int n) override;
+  bool write(int handle, const uint8_t* data, int n) override;
+  bool flush() override;
+
+ private:
+  std::string pending_;
+  bool failed_ = false;
+};
+
+enum class RunOutcome {
+  kExited,
+  kTimedOut,
+  kDivideError,
+  kBadMemory,
+  kUnknownInterrupt,
+  kCpuFault,
+  kLoadError,
+};
+
+struct RunOptions {
+  uint64_t budget = kDefaultBudget;
+  std::string tail;  // the command tail as DOS stores it, e.g. " a b"
+};
+
+struct RunResult {
+  RunOutcome outcome = RunOutcome::kLoadError;
+  int status = 0;           // the program's exit status when it exited
+  uint16_t cs = 0, ip = 0;  // where a fault or the time-out happened
+  std::string message;      // for every outcome but kExited
+};
+
+RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);
+
+// The exit status that stands for a run's result.
+int exit_status(const RunResult& result);
+
+// Builds a DOS command tail from program arguments: " a b c", "" for none.
+std::string command_tail(const std::vector<std::string>& args);
+
+}  // namespace runner

@@ -1,0 +1,80 @@
+#include "runner/tools.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace runner {
+
+bool read_file(const std::string& path, std::string* contents) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  *contents = text.str();
+  return !in.bad();
+}
+
+bool write_file(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+  out.close();
+  return !out.fail();
+}
+
+int run_program(const std::vector<std::string>& argv, const std::string& stdin_path,
+                const std::string& stdout_path, const std::string& stderr_path) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!stdin_path.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 0, stdin_path.c_str(), O_RDONLY, 0);
+  }
+  if (!stdout_path.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 1, stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
+  if (!stderr_path.empty()) {
+    posix_spawn_file_actions_addopen(&actions, 2, stderr_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+const std::vector<std::string>& nasm_options() {
+  static const std::vector<std::string> kOptions = {"-f", "bin", "-O0"};
+  return kOptions;
+}
+
+int assemble(const std::string& asm_path, const std::string& com_path,
+             const std::string& listing_path, const std::string& messages_path) {
+  std::vector<std::string> argv = {"nasm"};
+  for (const std::string& option : nasm_options()) argv.push_back(option);
+  if (!listing_path.empty()) {
+    argv.push_back("-l");
+    argv.push_back(listing_path);
+  }
+  argv.push_back("-o");
+  argv.push_back(com_path);
+  argv.push_back(asm_path);
+  return run_program(argv, "/dev/null", "", messages_path);
+}
+
+}  // namespace runner

@@ -1,0 +1,48 @@
+// vek2nasm: a purely syntactic translation of a compiled module (".MAC") into
+// NASM source for one flat .COM file.
+//
+// Only the line forms the compiler writes are recognised; any other line is an
+// error naming its line number and text. The module is linked by inclusion:
+// the run-time prolog and epilog, the start-up, and the library files for the
+// routines named in EXTRN lines that the module does not define itself.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace runner {
+
+enum class LineKind {
+  kBlank,
+  kComment,
+  kCode,    // an instruction, a data line or a label; `nasm` holds its text
+  kProlog,  // " INCLUDE PROLOG.H"
+  kEpilog,  // " INCLUDE EPILOG.H"
+  kPublic,  // " PUBLIC _name"
+  kExtern,  // " EXTRN _name:NEAR|WORD|BYTE"
+  kEnd,     // " END"
+  kError,   // not a recognised form; `error` says why
+};
+
+struct LineTranslation {
+  LineKind kind = LineKind::kError;
+  std::string nasm;  // NASM text for kCode and kComment
+  std::string name;  // the label a kCode line defines, or the kPublic/kExtern name
+  std::string error;
+};
+
+// Translates one module line on its own (no knowledge of other lines).
+LineTranslation translate_line(const std::string& line);
+
+struct Translation {
+  bool ok = false;
+  std::string text;                 // the NASM source
+  std::string error;                // "line N: ..." when !ok
+  std::vector<std::string> linked;  // run-time files included, in order
+};
+
+// Translates a whole module. `runtime_dir` is the folder holding PROLOG.H,
+// EPILOG.H and the library files; the output %includes them from there.
+Translation translate_module(const std::string& module, const std::string& runtime_dir);
+
+}  // namespace runner

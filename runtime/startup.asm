@@ -1,0 +1,59 @@
+; The start-up, placed at the .COM entry point (100h). It splits the command
+; tail into words, calls main(argc, argv) with the compiler's calling
+; convention and ends the program with main's return value as the exit status.
+;
+; argv is an array of word pointers to NUL-terminated words; argv[0] is an
+; empty string (DOS does not pass the program name in the tail).
+_@start:
+        cld
+        mov word [_@argv],_@noname
+        mov di,_@argv+2
+        mov bx,1                ; argc
+        ; End the tail with a CR at 81h+length (at most 126 characters, so
+        ; the CR stays inside the PSP).
+        mov al,[80h]
+        cmp al,126
+        jbe .length_ok
+        mov al,126
+.length_ok:
+        mov si,81h
+        xor ah,ah
+        add si,ax
+        mov byte [si],13
+        mov si,81h
+.skip:  lodsb
+        cmp al,' '
+        je .skip
+        cmp al,9
+        je .skip
+        cmp al,13
+        je .done
+        lea ax,[si-1]           ; a word starts here
+        mov [di],ax
+        add di,2
+        inc bx
+.word:  lodsb
+        cmp al,' '
+        je .word_end
+        cmp al,9
+        je .word_end
+        cmp al,13
+        jne .word
+.word_end:
+        mov byte [si-1],0
+        cmp al,13
+        jne .skip
+.done:
+        xor cx,cx               ; CX holds zero between templates
+        push bx                 ; argc: the first argument lies deepest
+        mov ax,_@argv
+        push ax                 ; argv
+        mov al,2                ; argument count
+        call _main
+        mov al,bl               ; exit status: main's return value
+        mov ah,4Ch
+        int 21h
+
+_@noname: db 0
+_@argv:   times 66 dw 0         ; argv[0], up to 63 words of 126 bytes, a spare
+_Uend     equ _@end

@@ -1,0 +1,146 @@
+// The command-line tools as a user runs them: files, streams, exit statuses
+// and messages.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "run_helpers.h"
+#include "runner/tools.h"
+
+namespace {
+
+const std::string kBin = RUNNER_BIN_DIR;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome run_tool(const runner_test::Scratch& scratch, const std::vector<std::string>& argv,
+                 const std::string& input = "") {
+  runner::write_file(scratch.path("stdin"), input);
+  Outcome o;
+  o.status = runner::run_program(argv, scratch.path("stdin"), scratch.path("stdout"),
+                                 scratch.path("stderr"));
+  runner::read_file(scratch.path("stdout"), &o.out);
+  runner::read_file(scratch.path("stderr"), &o.err);
+  return o;
+}
+
+// Translates and assembles a module with the tools; returns the .COM path.
+std::string build_com(const runner_test::Scratch& scratch, const std::string& module) {
+  runner::write_file(scratch.path("prog.MAC"), module);
+  Outcome t = run_tool(
+      scratch, {kBin + "/vek2nasm", "-o", scratch.path("prog.asm"), scratch.path("prog.MAC")});
+  EXPECT_EQ(t.status, 0) << t.err;
+  EXPECT_EQ(runner::assemble(scratch.path("prog.asm"), scratch.path("prog.COM"), "",
+                             scratch.path("nasm.txt")),
+            0);
+  return scratch.path("prog.COM");
+}
+
+TEST(Vek2nasm, WritesNasmOrNamesTheBadLine) {
+  runner_test::Scratch scratch;
+  std::string hello;
+  ASSERT_TRUE(runner::read_file(FIXTURE_DIR "/hello.MAC", &hello));
+  runner::write_file(scratch.path("hello.MAC"), hello);
+  Outcome o = run_tool(scratch, {kBin + "/vek2nasm", scratch.path("hello.MAC")});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("    CALL _puts\n"), std::string::npos);
+
+  runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n INT 21h\n");
+  o = run_tool(scratch, {kBin + "/vek2nasm", scratch.path("bad.MAC")});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_EQ(o.err,
+            "vek2nasm: " + scratch.path("bad.MAC") +
+                ": line 3: cannot translate (not a recognised instruction form):  INT 21h\n");
+  EXPECT_EQ(o.out, "");
+
+  o = run_tool(scratch, {kBin + "/vek2nasm"});
+  EXPECT_EQ(o.status, 2);
+}
+
+TEST(Vek86, RunsAComWithStreamsArgumentsAndStatus) {
+  runner_test::Scratch scratch;
+  // Echoes standard input, then the command tail's first word, and returns 3.
+  const char* kBody =
+      "_VEK2:\n XOR AL,AL\n CALL _getchar\n MOV _c,BX\n INC BX\n"
+      " OR BX,BX\n JNZ $+5\n JMP _VEK3\n"
+      " MOV BX,_c\n PUSH BX  ;\n MOV AL,1\n CALL _putchar\n ADD SP,2\n JMP _VEK2\n_VEK3:\n"
+      " MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n MOV DX,2\n ADD BX,DX\n MOV BX,[BX]\n"
+      " PUSH BX  ;\n MOV AL,1\n CALL _puts\n ADD SP,2\n MOV BX,3\n";
+  std::string com = build_com(scratch, runner_test::program(kBody, " PUBLIC _c\n_c DW 0\n",
+                                                            {"_getchar", "_putchar", "_puts"}));
+  Outcome o = run_tool(scratch, {kBin + "/vek86", com, "word", "more"}, "in\n");
+  EXPECT_EQ(o.status, 3) << o.err;
+  EXPECT_EQ(o.out, "in\nword\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
+  runner_test::Scratch scratch;
+  std::string com = build_com(scratch, runner_test::program("_VEK2:\n JMP _VEK2\n"));
+  Outcome o = run_tool(scratch, {kBin + "/vek86", "-b", "1000", com});
+  EXPECT_EQ(o.status, runner::kStatusTimedOut);
+  EXPECT_EQ(o.err.substr(0, 42), "vek86: timed out after 1000 instructions a");
+
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {{}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
+      {{"-b"}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
+      {{"-b", "0", com}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
+      {{"-b", "x", com}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
+      {{"/nonexistent/P.COM"}, "vek86: cannot read /nonexistent/P.COM\n"},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> argv = {kBin + "/vek86"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    o = run_tool(scratch, argv);
+    EXPECT_EQ(o.status, runner::kStatusUsage) << c.message;
+    EXPECT_EQ(o.err, c.message);
+  }
+}
+
+// vekrun with a stand-in compiler beside it that writes the "source" file
+// as the module and echoes a console text: the stages after compiling.
+TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
+  runner_test::Scratch scratch;
+  std::string vekrun;
+  ASSERT_TRUE(runner::read_file(kBin + "/vekrun", &vekrun));
+  runner::write_file(scratch.path("vekrun"), vekrun);
+  runner::write_file(scratch.path("vek"), "#!/bin/sh\ncat \"$1.console\" >&2\ncat \"$1\"\n");
+  chmod(scratch.path("vekrun").c_str(), 0755);
+  chmod(scratch.path("vek").c_str(), 0755);
+  std::string hello;
+  ASSERT_TRUE(runner::read_file(FIXTURE_DIR "/hello.MAC", &hello));
+  struct Case {
+    const char* name;
+    std::string module;
+    const char* console;
+    int status;
+    const char* out;
+    std::string err;
+  };
+  const std::string source = scratch.path("PROG.C");
+  const Case kCases[] = {
+      {"runs", hello, "banner\n", 0, "hello, world\n", ""},
+      {"compile errors", hello, "banner\nmain() {\n   /\\\n**** missing token\n", 116, "",
+       "banner\nmain() {\n   /\\\n**** missing token\nvekrun: " + source + " did not compile\n"},
+      {"untranslatable", " INCLUDE PROLOG.H\n INT 3\n", "", 117, "",
+       "vekrun: " + source +
+           ": the module cannot be translated: line 2: cannot translate (not a "
+           "recognised instruction form):  INT 3\n"},
+  };
+  for (const Case& c : kCases) {
+    runner::write_file(source, c.module);
+    runner::write_file(source + ".console", c.console);
+    Outcome o = run_tool(scratch, {scratch.path("vekrun"), source}, "ignored input");
+    EXPECT_EQ(o.status, c.status) << c.name << ": " << o.err;
+    EXPECT_EQ(o.out, c.out) << c.name;
+    EXPECT_EQ(o.err, c.err) << c.name;
+  }
+}
+
+}  // namespace

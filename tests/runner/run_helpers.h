@@ -1,0 +1,52 @@
+// Test helpers: assemble module text or raw NASM in a scratch folder and run
+// the image on the emulator with in-memory standard streams.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/emulator.h"
+
+namespace runner_test {
+
+struct Run {
+  bool built = false;
+  std::string build_error;  // translation or NASM messages when !built
+  runner::RunResult result;
+  std::string out, err;
+  std::vector<uint8_t> image;
+};
+
+// A fresh scratch folder, removed with its files at destruction.
+class Scratch {
+ public:
+  Scratch();
+  ~Scratch();
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+
+ private:
+  std::string dir_;
+};
+
+// Assembles NASM source with the run path's NASM options into an image.
+bool assemble_text(const std::string& nasm, std::vector<uint8_t>* image, std::string* error);
+
+// Translates and assembles a module, then runs it.
+Run run_module(const std::string& module, const std::string& input = "",
+               const std::string& tail = "", uint64_t budget = 1000000);
+
+// Assembles raw NASM (a .COM at 100h) and runs it.
+Run run_nasm(const std::string& nasm, uint64_t budget = 1000000);
+
+// A whole module around the body of main: the head, main's entry, the body,
+// " RET", the `after` lines (data, further functions), then the tail with an
+// EXTRN line for each name in `externs` and for _Uend.
+std::string program(const std::string& body, const std::string& after = "",
+                    const std::vector<std::string>& externs = {});
+
+// The lines that print BX in decimal through putnum (which needs "_putnum"
+// in the externs).
+extern const char* const kPrintBx;
+
+}  // namespace runner_test

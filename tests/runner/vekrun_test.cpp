@@ -1,0 +1,98 @@
+// vekrun end to end: C source in, the program's output and status out.
+#include <gtest/gtest.h>
+
+#include "run_helpers.h"
+#include "runner/tools.h"
+
+namespace {
+
+const std::string kVekrun = std::string(RUNNER_BIN_DIR) + "/vekrun";
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// vekrun OPTIONS PROG.C ARGS with `input` on standard input.
+Outcome vekrun(const runner_test::Scratch& scratch, const std::string& source,
+               const std::vector<std::string>& args = {}, const std::string& input = "",
+               const std::vector<std::string>& options = {}) {
+  runner::write_file(scratch.path("prog.c"), source);
+  runner::write_file(scratch.path("stdin"), input);
+  std::vector<std::string> argv = {kVekrun};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(scratch.path("prog.c"));
+  argv.insert(argv.end(), args.begin(), args.end());
+  Outcome o;
+  o.status = runner::run_program(argv, scratch.path("stdin"), scratch.path("stdout"),
+                                 scratch.path("stderr"));
+  runner::read_file(scratch.path("stdout"), &o.out);
+  runner::read_file(scratch.path("stderr"), &o.err);
+  return o;
+}
+
+TEST(Vekrun, RunsTheHelloExample) {
+  runner_test::Scratch scratch;
+  std::string hello;
+  ASSERT_TRUE(runner::read_file(EXAMPLES_DIR "/hello.c", &hello));
+  Outcome o = vekrun(scratch, hello);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "hello, world\n");
+  EXPECT_EQ(o.err, "");
+}
+
+TEST(Vekrun, ProgramsSeeTheirInputArgumentsAndReturnTheirStatus) {
+  struct Case {
+    const char* name;
+    const char* source;
+    std::vector<std::string> args;
+    const char* input;
+    const char* out;
+    int status;
+  };
+  const Case kCases[] = {
+      {"echo of standard input",
+       "main() { int c; while ((c = getchar()) != -1) putchar(c); return 3; }\n",
+       {},
+       "two\nlines\n",
+       "two\nlines\n",
+       3},
+      {"signed division truncates toward zero",
+       "main() { int a; a = -7; putnum(a / 2); putchar(32); putnum(a % 2); puts(\"\"); }\n",
+       {},
+       "",
+       "-3 -1\n",
+       0},
+      {"command-line arguments",
+       "main(argc, argv) int argc; int *argv; { char *p; p = argv[1]; putstr(p);"
+       " putnum(argc); return argc; }\n",
+       {"word", "two"},
+       "",
+       "word3",
+       3},
+      {"exit ends with its status", "main() { exit(9); return 1; }\n", {}, "", "", 9},
+  };
+  for (const Case& c : kCases) {
+    runner_test::Scratch scratch;
+    Outcome o = vekrun(scratch, c.source, c.args, c.input);
+    EXPECT_EQ(o.status, c.status) << c.name << ": " << o.err;
+    EXPECT_EQ(o.out, c.out) << c.name;
+  }
+}
+
+TEST(Vekrun, FailuresEndWithTheirOwnStatus) {
+  runner_test::Scratch scratch;
+  Outcome o = vekrun(scratch, "main() { int x; x = ; }\n");
+  EXPECT_EQ(o.status, 116);
+  EXPECT_NE(o.err.find("**** "), std::string::npos) << o.err;
+
+  o = vekrun(scratch, "main() { while (1) ; }\n", {}, "", {"-b", "10000"});
+  EXPECT_EQ(o.status, runner::kStatusTimedOut);
+  EXPECT_EQ(o.err.substr(0, 43), "vekrun: timed out after 10000 instructions ");
+
+  o = vekrun(scratch, "main() { int z; z = 0; return 5 / z; }\n");
+  EXPECT_EQ(o.status, runner::kStatusDivideError);
+  EXPECT_EQ(o.err.substr(0, 31), "vekrun: divide error at CS:IP 1");
+}
+
+}  // namespace
