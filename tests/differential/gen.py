@@ -443,7 +443,10 @@ class Machine:
         return self.frames[-1]
 
     def load(self, var):
-        return self.frame_of(var)[var.name]
+        value = self.frame_of(var)[var.name]
+        if value is None:
+            raise Fault("reads a local before setting it")
+        return value
 
     def store(self, var, v, index=None):
         v = self.narrow(var, v)
@@ -493,7 +496,7 @@ class Machine:
         for p, a in zip(f.params, args):
             frame[p.name] = self.narrow(p, a)  # a char parameter reads the low byte
         for v in f.locals:
-            frame[v.name] = 0  # never read before being set
+            frame[v.name] = None  # unset: its stack slot holds whatever was there
         self.frames.append(frame)
         try:
             self.run(f.body)

@@ -54,6 +54,7 @@ def main():
     parser.add_argument("--budget", type=int, help="instruction budget passed to vekrun")
     parser.add_argument("--keep", help="folder for the programs that disagreed")
     args = parser.parse_args()
+    args.vekrun = os.path.abspath(args.vekrun)  # the programs run in their own folders
     seeds = range(args.first, args.first + args.count)
     failures = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:

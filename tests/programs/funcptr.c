@@ -1,7 +1,10 @@
 /* Calls through pointers: a global function pointer, a local one, a pointer
    passed as an argument and called with and without the star, a function
-   name used as a value, and a call through a pointer chosen at run time. */
-int (*op)();
+   name used as a value, and a call through a pointer chosen at run time.
+   A variable that holds a function's address is declared as a pointer; at
+   file level "int (*op)();" would declare a function, not a variable (the
+   host compiler wants that form, so the expected output was checked by hand). */
+int *op;
 
 add(a, b) int a, b;
 {
@@ -47,7 +50,7 @@ pr(s, n) char *s; int n;
 
 main()
 {
-	int (*fp)();
+	int *fp;
 	char *s;
 	op = add;
 	pr("op", op(2, 3));

@@ -152,6 +152,9 @@ def main():
     parser.add_argument("--vek86")
     parser.add_argument("names", nargs="*")
     tools = parser.parse_args()
+    for tool in ("vekrun", "vek", "vek2nasm", "vek86"):  # programs run in this folder
+        if getattr(tools, tool):
+            setattr(tools, tool, os.path.abspath(getattr(tools, tool)))
     names = tools.names or all_programs()
     failed = 0
     for name in names:
