@@ -8,8 +8,9 @@ complement and wraps, a char store keeps the low byte as a signed value, a
 char is widened with its sign, division truncates toward zero, shifts right
 copy the sign, && and || stop early, operands and arguments are evaluated
 left to right. Divisors are made odd (never zero) and shift counts masked to
-0..15 by construction; the rare program whose run would still divide
--32768 by -1, or run too long, is discarded and the next one is drawn from
+0..15 by construction; the rare program whose run would still give a
+quotient the 8086 cannot hold (-32768 among them), or run too long, is
+discarded and the next one is drawn from
 the same seed, so every seed yields one program deterministically.
 
 Every capacity of the dialect is respected: short lines, few names, no more
@@ -54,10 +55,14 @@ class Return(Exception):
 
 
 def divide(a, b):
-    if b == 0 or (a == -32768 and b == -1):
-        raise Fault("division overflow")
+    if b == 0:
+        raise Fault("division by zero")
     q = abs(a) // abs(b)
-    return wrap(q if (a < 0) == (b < 0) else -q)
+    q = q if (a < 0) == (b < 0) else -q
+    # The 8086's IDIV faults on a quotient outside -32767..32767 (-32768 too).
+    if not -32767 <= q <= 32767:
+        raise Fault("quotient overflow")
+    return q
 
 
 BINARY = {
@@ -170,6 +175,14 @@ class Builder:
             return (kind, a, self.index(scope))
         return self.leaf(scope)
 
+    def fit(self, make):
+        """An expression from `make` whose code fits the staging buffer."""
+        for _ in range(50):
+            e = make()
+            if code_bytes(e) <= STAGE_LIMIT:
+                return e
+        raise Fault("no expression small enough")
+
     def index(self, scope):
         return ("bin", "&", self.expr(scope, 3, [], []), ("num", ARRAY_LEN - 1))
 
@@ -185,7 +198,7 @@ class Builder:
         nested = depth < 3
         small = lambda: self.expr(scope, 7, funcs, [])
         if r < 0.25:
-            return ("print", self.expr(scope, 9, funcs, writable))
+            return ("print", self.fit(lambda: self.expr(scope, 9, funcs, writable)))
         if r < 0.5 or not nested:
             return self.assignment(scope, writable, funcs)
         if r < 0.6:
@@ -193,7 +206,7 @@ class Builder:
                                    funcs, 2)
             other = (self.statements(scope, writable, counters, depth + 1, in_loop, in_switch,
                                      funcs, 2) if self.chance(0.5) else None)
-            return ("if", self.expr(scope, 7, funcs, writable), then, other)
+            return ("if", self.fit(lambda: self.expr(scope, 7, funcs, writable)), then, other)
         if r < 0.75 and counters:
             kind = self.pick(["for", "while", "do"])
             k = counters[0]
@@ -219,7 +232,7 @@ class Builder:
                 default = (self.rng.randrange(len(cases) + 1),
                            self.statements(scope, writable, counters, depth + 1, in_loop,
                                            True, funcs, 2))
-            subject = self.expr(scope, 5, funcs, [])
+            subject = self.fit(lambda: self.expr(scope, 5, funcs, []))
             if self.chance(0.7):
                 subject = ("bin", "%", subject, ("num", 11))
             return ("switch", subject, cases, default)
@@ -243,13 +256,14 @@ class Builder:
         if arrays and self.chance(0.3):
             a = self.pick(arrays)
             op = self.pick(COMPOUND) if self.chance(0.3) else None
-            return ("expr", ("set", a, op, self.value_for(op, scope, funcs), self.index(scope)))
+            return ("expr", self.fit(lambda: ("set", a, op, self.value_for(op, scope, funcs),
+                                              self.index(scope))))
         v = self.pick(writable)
         r = self.rng.random()
         if r < 0.15:
             return ("expr", ("step", v, self.pick(["++", "--"]), self.chance(0.5)))
         op = self.pick(COMPOUND) if r < 0.45 else None
-        return ("expr", ("set", v, op, self.value_for(op, scope, funcs), None))
+        return ("expr", self.fit(lambda: ("set", v, op, self.value_for(op, scope, funcs), None)))
 
     def value_for(self, op, scope, funcs):
         value = self.expr(scope, 9, funcs, [])
@@ -274,7 +288,7 @@ class Builder:
                           None))
                 for i, v in enumerate(locals_)]
         body += self.statements(scope, writable, counters, 1, False, False, callable_funcs, 4)
-        result = self.expr(scope, 7, callable_funcs, [])
+        result = self.fit(lambda: self.expr(scope, 7, callable_funcs, []))
         return Func("f%d" % index, params, locals_ + counters, body, result)
 
     def program(self):
@@ -530,6 +544,8 @@ class Machine:
             elif kind == "block":
                 frame = self.frames[-1]
                 saved = {v.name: frame.get(v.name) for v in s[1]}
+                for v in s[1]:
+                    frame[v.name] = None
                 try:
                     self.run(s[2])
                 finally:
@@ -580,12 +596,41 @@ class Machine:
             pass
 
 
+def code_bytes(e):
+    """A generous estimate of the assembly text an expression compiles to; the
+    text of one expression must fit the compiler's 1200-byte staging buffer."""
+    kind = e[0]
+    if kind in ("num", "var"):
+        return 60
+    if kind in ("elem", "deref"):
+        return 110 + code_bytes(e[2])
+    if kind == "bin":
+        return 90 + code_bytes(e[2]) + code_bytes(e[3])
+    if kind == "logic":
+        return 130 + code_bytes(e[2]) + code_bytes(e[3])
+    if kind == "un":
+        return 50 + code_bytes(e[2])
+    if kind == "call":
+        return 50 + sum(20 + code_bytes(a) for a in e[2])
+    if kind == "set":
+        return (90 + code_bytes(e[3]) + (0 if e[4] is None else 110 + code_bytes(e[4])))
+    if kind == "step":
+        return 90
+    raise ValueError(kind)
+
+
+STAGE_LIMIT = 1000
+
+
 def generate(seed):
     """Returns (source text, expected output, expected status) for a seed."""
     for attempt in range(1000):
         rng = random.Random("%d/%d" % (seed, attempt))
         b = Builder(rng)
-        main = b.program()
+        try:
+            main = b.program()
+        except Fault:
+            continue
         src = source(b.globals, b.funcs, main)
         if max(len(line) for line in src.split("\n")) > MAX_LINE:
             continue
