@@ -169,10 +169,10 @@ class Builder:
             if self.chance(0.5):
                 return ("step", v, self.pick(["++", "--"]), self.chance(0.5))
             return ("set", v, None, self.expr(scope, budget // 2, callable_funcs, []), None)
-        if r < 0.92 and self.arrays(scope):
+        if r < 0.92 and self.arrays(scope) and budget >= 3:
             a = self.pick(self.arrays(scope))
             kind = "deref" if self.chance(0.3) else "elem"
-            return (kind, a, self.index(scope))
+            return (kind, a, self.index(scope, budget))
         return self.leaf(scope)
 
     def fit(self, make):
@@ -183,8 +183,10 @@ class Builder:
                 return e
         raise Fault("no expression small enough")
 
-    def index(self, scope):
-        return ("bin", "&", self.expr(scope, 3, [], []), ("num", ARRAY_LEN - 1))
+    def index(self, scope, budget=5):
+        # each level of indexing takes two from the budget, so nesting ends
+        inner = self.expr(scope, budget - 2, [], [])
+        return ("bin", "&", inner, ("num", ARRAY_LEN - 1))
 
     def leaf(self, scope):
         names = self.scalars(scope)
@@ -241,7 +243,7 @@ class Builder:
             fresh = [Var("b%d%d" % (depth, i), self.pick(["int", "char"]), "local")
                      for i in range(self.rng.randint(1, 2))]
             inner = scope + fresh
-            body = [("expr", ("set", v, None, small(), None)) for v in fresh]
+            body = [("expr", self.fit(lambda: ("set", v, None, small(), None))) for v in fresh]
             body += self.statements(inner, writable + fresh, counters, depth + 1, in_loop,
                                     in_switch, funcs, 2)
             return ("block", fresh, body)
