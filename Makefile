@@ -7,7 +7,7 @@ BUILD_DEPS := cmake g++ make libgtest-dev
 RUN_DEPS   := nasm libunicorn-dev
 TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang libclang-rt-14-dev python3
 
-.PHONY: demo test deps-build deps-test build build-asan clean
+.PHONY: demo test fuzz bench deps-build deps-test build build-asan clean
 
 # Installs the Debian packages that are missing (one apt-get update at most).
 define install_missing
@@ -42,6 +42,17 @@ test: deps-test build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
+
+# Fuzzing: FUZZ_SECONDS per target, FUZZ_WORKERS parallel workers.
+FUZZ_SECONDS ?= 300
+FUZZ_WORKERS ?= 1
+TEST_FUZZ_SECONDS ?= 20
+fuzz: deps-test
+	bash fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_WORKERS)
+
+bench: deps-test
+	bash bench/run.sh
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz build-release

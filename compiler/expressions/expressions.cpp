@@ -20,6 +20,10 @@ namespace {
 
 int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xFFFF)); }
 
+// A constant doubled once per scale step (a multiplication: the value may be
+// negative).
+int scaled(int value, int scale) { return wrap16(long(value) * (1L << scale)); }
+
 // Operator lists of the binary levels and the table index of their first
 // operator.
 constexpr const char* kOrList = "|";
@@ -105,21 +109,21 @@ void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, Level
     if (left.value == 0 && (op == op_equal || op == op_not_equal)) {
       left.zero_mark = stage_position(c);
     }
-    load_secondary_const(c, wrap16(long(left.value) << scale_needed(op, right, left)));
+    load_secondary_const(c, scaled(left.value, scale_needed(op, right, left)));
   } else {
     push_primary(c);
     if (staged_level(c, next, right)) fetch_value(c, right);
     if (right.constant) {
       if (right.value == 0) left.zero_mark = mark.start;
-      const int scaled = wrap16(long(right.value) << scale_needed(op, left, right));
+      const int right_value = scaled(right.value, scale_needed(op, left, right));
       if (op == op_add) {
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
         c.stack_level += 2;
         clear_stage(c, mark.previous, 0);
-        load_secondary_const(c, scaled);
+        load_secondary_const(c, right_value);
       } else {
-        load_primary_const(c, scaled);
+        load_primary_const(c, right_value);
         restore_left();
       }
     } else {

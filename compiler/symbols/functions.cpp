@@ -53,6 +53,9 @@ void define_function(Compilation& c) {
   if (c.monitor) write_line(c, c.current_line, dos::kConsole);
   char name[kNameSize] = {};
   if (!scan_name(c, name)) {
+    // The input may end right after a line the preprocessor dropped (a
+    // comment, a directive): nothing is left to define then.
+    if (c.end_of_input && c.ch == 0) return;
     error(c, "illegal function or declaration");
     empty_line(c);
     return;

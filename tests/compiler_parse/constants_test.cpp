@@ -1,11 +1,12 @@
 // Numbers, character constants, escapes, string literals and the literal
 // queue, and the folding of operators on constants.
+#include "compiler/expressions/constants.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "compiler/codegen/codegen.h"
-#include "compiler/expressions/constants.h"
 #include "module_text.h"
 
 namespace vek::testing {
@@ -50,8 +51,7 @@ TEST(FoldConstants, MatchesTheGeneratedCode) {
       {5, op_below, 6, 0},  // not a signed-column routine
   };
   for (const Fold& f : kFolds) {
-    EXPECT_EQ(fold_constants(f.left, f.op, f.right), f.result)
-        << f.left << " op " << f.right;
+    EXPECT_EQ(fold_constants(f.left, f.op, f.right), f.result) << f.left << " op " << f.right;
   }
 }
 
@@ -86,8 +86,8 @@ TEST(Constants, CompileToTheirValues) {
 TEST(Constants, HexPrefixIsZeroFollowedByAName) {
   // 0x10 is the number 0; x10 then starts a statement of its own.
   const CompileResult r = compile_string("int g;\nt() { g = 0x10; }");
-  const std::string expected = function_t(
-      " MOV BX,0\n MOV _g,BX\n MOV BX,OFFSET _x10\n", kGData, " EXTRN _x10:NEAR\n");
+  const std::string expected =
+      function_t(" MOV BX,0\n MOV _g,BX\n MOV BX,OFFSET _x10\n", kGData, " EXTRN _x10:NEAR\n");
   EXPECT_EQ(r.text, expected) << line_diff(expected, r.text);
   EXPECT_TRUE(reported(r, "no semicolon")) << r.console;
   EXPECT_EQ(r.status, 1);

@@ -46,8 +46,7 @@ std::string module(const std::string& body) {
   return " INCLUDE PROLOG.H\n" + body + " INCLUDE EPILOG.H\n END\n";
 }
 
-std::string function_t(const std::string& body, const std::string& data,
-                       const std::string& tail) {
+std::string function_t(const std::string& body, const std::string& data, const std::string& tail) {
   return module(data + "_VEK1:\n PUBLIC _t\n_t:\n" + body + " RET\n" + tail);
 }
 
