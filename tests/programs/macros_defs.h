@@ -1,0 +1,4 @@
+/* included by macros.c */
+#define LIMIT 10
+#define GREETING "from the header"
+int fromhdr = 33;

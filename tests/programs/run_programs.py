@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Runs the end-to-end test programs and compares what they do exactly.
+
+Every NAME.c in this folder is a program; NAME.out holds the exact bytes it
+must write to standard output, NAME.status its exit status when that is not
+0, NAME.in its standard input (none: empty), NAME.args its command-line words
+and NAME.parts further source files (one a line, relative to this folder)
+compiled after NAME.c into the same module.
+
+A one-file program runs through `vekrun NAME.c ARGS`. A program with parts is
+compiled by `vek NAME.c PART...` into one module, which then goes through
+vek2nasm, NASM and vek86 (vekrun takes a single source file). Programs run
+with this folder as the working folder, so #include names resolve here.
+
+    run_programs.py --vekrun PATH [--vek PATH --vek2nasm PATH --vek86 PATH] [NAME...]
+
+Prints one line per program and a diff for each failure; the exit status is
+1 when any program failed.
+"""
+import argparse
+import difflib
+import os
+import shlex
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+# NASM options of the run path: a flat .COM, no optimisation, so that every
+# jump keeps the size the module's "$+n" offsets count on.
+NASM_OPTIONS = ["-f", "bin", "-O0"]
+TIMEOUT_SECONDS = 60
+
+
+class Outcome:
+    def __init__(self, stdout, status, note=""):
+        self.stdout = stdout
+        self.status = status
+        self.note = note  # what went wrong before the program ran, if anything
+
+
+def printable(line):
+    """Shows control bytes of an output line as escapes, so a diff is readable."""
+    out = []
+    for ch in line:
+        if ch == "\n" or (" " <= ch <= "~"):
+            out.append(ch)
+        else:
+            out.append("\\x%02x" % ord(ch))
+    return "".join(out)
+
+
+def show_diff(expected, actual, label="stdout"):
+    """Returns a unified diff of two byte strings, one text line per line."""
+    exp = expected.decode("latin-1").splitlines(True)
+    act = actual.decode("latin-1").splitlines(True)
+    lines = difflib.unified_diff(exp, act, "expected " + label, "actual " + label)
+    text = "".join(printable(l if l.endswith("\n") else l + "\n") for l in lines)
+    return text or "(the outputs differ only in a missing final line feed)\n"
+
+
+def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None):
+    """Compiles and runs one source file through vekrun."""
+    cmd = [vekrun]
+    if budget:
+        cmd += ["-b", str(budget)]
+    cmd += [source] + list(args)
+    try:
+        proc = subprocess.run(cmd, input=stdin_bytes, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE, cwd=cwd, timeout=TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        return Outcome(b"", None, "vekrun did not finish within %d s" % TIMEOUT_SECONDS)
+    return Outcome(proc.stdout, proc.returncode,
+                   proc.stderr.decode("latin-1", "replace"))
+
+
+def run_modules(tools, sources, args, stdin_bytes, cwd):
+    """Compiles several sources into one module and runs it step by step."""
+    with tempfile.TemporaryDirectory() as tmp:
+        mac = os.path.join(tmp, "prog.mac")
+        asm = os.path.join(tmp, "prog.asm")
+        com = os.path.join(tmp, "prog.com")
+        with open(mac, "wb") as out:
+            comp = subprocess.run([tools.vek] + sources, stdout=out, stderr=subprocess.PIPE,
+                                  stdin=subprocess.DEVNULL, cwd=cwd, timeout=TIMEOUT_SECONDS)
+        messages = comp.stderr.decode("latin-1", "replace")
+        if comp.returncode != 0 or "**** " in messages:
+            return Outcome(b"", None, "vek reported errors:\n" + messages)
+        steps = [
+            [tools.vek2nasm, "-o", asm, mac],
+            ["nasm"] + NASM_OPTIONS + ["-o", com, asm],
+        ]
+        for step in steps:
+            proc = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                  cwd=cwd, timeout=TIMEOUT_SECONDS)
+            if proc.returncode != 0:
+                return Outcome(b"", None, "%s failed:\n%s" % (
+                    os.path.basename(step[0]), proc.stdout.decode("latin-1", "replace")))
+        try:
+            proc = subprocess.run([tools.vek86, com] + list(args), input=stdin_bytes,
+                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd,
+                                  timeout=TIMEOUT_SECONDS)
+        except subprocess.TimeoutExpired:
+            return Outcome(b"", None, "vek86 did not finish within %d s" % TIMEOUT_SECONDS)
+        return Outcome(proc.stdout, proc.returncode, proc.stderr.decode("latin-1", "replace"))
+
+
+def read_optional(path, default=b""):
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            return f.read()
+    return default
+
+
+def check_program(name, tools):
+    """Runs one program; returns None when it behaved exactly, else a report."""
+    base = os.path.join(HERE, name)
+    expected = read_optional(base + ".out", None)
+    if expected is None:
+        return "no expected output %s.out\n" % name
+    status = int(read_optional(base + ".status", b"0").decode().strip() or "0")
+    stdin_bytes = read_optional(base + ".in")
+    args = shlex.split(read_optional(base + ".args").decode())
+    parts = [p for p in read_optional(base + ".parts").decode().split("\n") if p.strip()]
+    if parts:
+        if not (tools.vek and tools.vek2nasm and tools.vek86):
+            return "needs --vek, --vek2nasm and --vek86 for its several source files\n"
+        got = run_modules(tools, [name + ".c"] + parts, args, stdin_bytes, HERE)
+    else:
+        got = run_vekrun(tools.vekrun, name + ".c", args, stdin_bytes, HERE)
+    report = ""
+    if got.status is None:
+        return got.note + "\n"
+    if got.stdout != expected:
+        report += show_diff(expected, got.stdout)
+    if got.status != status:
+        report += "exit status: expected %d, got %d\n" % (status, got.status)
+    if report and got.note:
+        report += "messages:\n" + got.note
+    return report or None
+
+
+def all_programs():
+    return sorted(f[:-2] for f in os.listdir(HERE) if f.endswith(".c"))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--vekrun", required=True)
+    parser.add_argument("--vek")
+    parser.add_argument("--vek2nasm")
+    parser.add_argument("--vek86")
+    parser.add_argument("names", nargs="*")
+    tools = parser.parse_args()
+    for tool in ("vekrun", "vek", "vek2nasm", "vek86"):  # programs run in this folder
+        if getattr(tools, tool):
+            setattr(tools, tool, os.path.abspath(getattr(tools, tool)))
+    names = tools.names or all_programs()
+    failed = 0
+    for name in names:
+        report = check_program(name[:-2] if name.endswith(".c") else name, tools)
+        if report is None:
+            print("ok      %s" % name)
+        else:
+            failed += 1
+            print("FAILED  %s\n%s" % (name, report))
+    print("%d of %d programs behaved as expected" % (len(names) - failed, len(names)))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
