@@ -234,6 +234,10 @@ int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jum
   r.constant = 0;
   r.value = 0;
   r.zero_mark = 0;
+  // Any operand but the last may have used DX or the stack, and the last
+  // one's record no longer shows it: a saved assignment target must be
+  // popped back, not taken from DX.
+  r.secondary_busy = 1;
   return 0;
 }
 
