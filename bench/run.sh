@@ -66,6 +66,7 @@ source_for() {
     python3 "$root/bench/gen_program.py" "$n" -o "$src.tmp" && mv "$src.tmp" "$src"
   fi
   if [ ! -e "$src.ok" ] || [ "$src" -nt "$src.ok" ]; then
+    python3 "$root/bench/check_limits.py" "$src" >&2 || die "$src outgrows vek's tables"
     say "checking that gcc -std=gnu89, tcc and bcc accept $src"
     gcc -std=gnu89 -fsyntax-only -w "$src" || die "gcc rejects $src"
     tcc -w -c -o "$data/out/check.o" "$src" || die "tcc rejects $src"
