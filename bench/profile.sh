@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Profile vek on a generated benchmark source and print where its instructions go.
+#
+#   bench/profile.sh [LINES]        default 100000
+#
+# Uses perf when the host has hardware counters (perf stat -e instructions works), else
+# valgrind's callgrind. Builds an optimised vek with debug information in build-profile/,
+# and reuses the sources cached by run.sh in build-release/bench-data/.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$root/build-profile
+data=$root/build-release/bench-data
+lines=${1:-100000}
+src=$data/prog$lines.c
+mkdir -p "$data" "$build"
+
+if [ ! -s "$src" ] || [ "$root/bench/gen_program.py" -nt "$src" ]; then
+  python3 "$root/bench/gen_program.py" "$lines" -o "$src"
+fi
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEK_TESTS=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" >/dev/null
+vek=$(find "$build" -type f -name vek -perm -u+x | head -n 1)
+[ -n "$vek" ] || { echo "profile: no vek built in $build" >&2; exit 1; }
+
+if perf stat -e instructions true 2>&1 | grep -q '[0-9] *instructions'; then
+  perf record -q -g -o "$build/perf.data" -- sh -c 'exec "$0" <"$1" >/dev/null' "$vek" "$src"
+  perf report -i "$build/perf.data" --no-children --stdio 2>/dev/null | head -n 60
+  exit 0
+fi
+
+out=$build/callgrind.out
+valgrind --tool=callgrind --callgrind-out-file="$out" --dump-instr=no \
+  sh -c 'exec "$0" <"$1" >/dev/null 2>&1' "$vek" "$src" 2>"$build/callgrind.log" || true
+# sh execs vek, so valgrind follows one process; its file holds vek's counts.
+grep -E '^==[0-9]+== (Collected|I   refs)' "$build/callgrind.log" || tail -n 3 "$build/callgrind.log"
+echo "--- exclusive cost by function"
+callgrind_annotate --threshold=99 "$out" | sed -n '1,/^-- Auto-annotated/p' | head -n 45
+echo "--- inclusive cost by function"
+callgrind_annotate --inclusive=yes "$out" | grep -E '^ *[0-9,]+ ' | head -n 30
+echo "(callgrind data: $out; see it line by line with callgrind_annotate --auto=yes $out)"
