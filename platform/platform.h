@@ -46,6 +46,8 @@ class Platform {
   // Reads one line in text mode: at most size-1 characters, up to and
   // including a line feed, into buf, always terminated by 0 (size >= 1).
   // Returns the number of characters stored; 0 at end of file or on error.
+  // NUL bytes are stored and counted like any other character, so the count,
+  // not the terminator, tells how much of buf was read.
   virtual int read_line(int unit, char* buf, int size) = 0;
 
   // Reads one character in text mode; -1 at end of file or on error.

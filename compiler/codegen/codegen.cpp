@@ -1,0 +1,360 @@
+// The instruction templates and the routines that write them. Register
+// model: BX primary, DX secondary, CX zero between templates (the
+// comparisons build 0/1 from it; the shifts clear it again).
+#include "compiler/codegen/codegen.h"
+
+#include <cstring>
+
+#include "compiler/codegen/output.h"
+#include "compiler/input/preprocessor.h"
+#include "compiler/symbols/symbols.h"
+
+namespace vek {
+
+namespace {
+
+// A template of whole lines, ended by nullptr.
+using Lines = const char* const[];
+
+void out_lines(Compilation& c, const char* const* lines) {
+  for (; *lines != nullptr; ++lines) out_line(c, *lines);
+}
+
+void out_symbol_name(Compilation& c, const uint8_t* symbol) {
+  char name[kNameSize];
+  entry_name(symbol, name);
+  out_name(c, name);
+}
+
+// A char that is not a pointer is moved as a byte.
+bool is_byte_object(const uint8_t* symbol) {
+  return type(symbol) == kCharType && identity(symbol) != kPointer;
+}
+
+constexpr const char kLabelPrefix[] = "_VEK";
+
+// Loading, storing and addressing.
+constexpr Lines kFetchStaticCharTail = {" CBW", " MOV BX,AX", nullptr};
+constexpr const char kFetchStaticChar[] = " MOV AL,";
+constexpr const char kFetchStaticWord[] = " MOV BX,";
+constexpr const char kLocalAddress[] = " MOV BX,";
+constexpr const char kLocalAddressTail[] = " ADD BX,SP";
+constexpr const char kStoreStatic[] = " MOV ";
+constexpr const char kStoreStaticByte[] = ",BL";
+constexpr const char kStoreStaticWord[] = ",BX";
+constexpr Lines kStoreIndirectChar = {" MOV SI,DX", " MOV [SI],BL", nullptr};
+constexpr Lines kStoreIndirectInt = {" MOV SI,DX", " MOV [SI],BX", nullptr};
+constexpr Lines kFetchIndirectChar = {" MOV AL,[BX]", " CBW", " MOV BX,AX", nullptr};
+constexpr Lines kFetchIndirectInt = {" MOV BX,[BX]", nullptr};
+constexpr const char kCopyToSecondary[] = " MOV DX,BX";
+constexpr const char kSwap[] = " XCHG BX,DX";
+constexpr const char kPrimaryConst[] = " MOV BX,";
+constexpr const char kSecondaryConst[] = " MOV DX,";
+constexpr const char kLiteralAddress[] = " MOV BX,OFFSET ";
+constexpr const char kStaticAddress[] = " MOV BX,OFFSET ";
+constexpr const char kPush[] = " PUSH BX  ;";
+constexpr const char kPop[] = " POP DX";
+constexpr Lines kSwapStackTop = {" MOV SI,SP", " XCHG [SI],BX", nullptr};
+constexpr const char kDouble[] = " ADD BX,BX";
+constexpr const char kStackUp[] = " ADD SP,";
+constexpr const char kStackDown[] = " SUB SP,";
+
+// Calls and jumps.
+constexpr const char kNoCountMacro[] = "NOVEKARGC";
+constexpr const char kArgumentCount[] = " MOV AL,";
+constexpr const char kNoArguments[] = " XOR AL,AL";
+constexpr const char kCall[] = " CALL ";
+constexpr const char kCallPrimary[] = " CALL BX";
+constexpr const char kCallSwitch[] = " CALL _VEKSWITCH";
+constexpr const char kReturn[] = " RET";
+constexpr const char kJump[] = " JMP ";
+constexpr Lines kTestJumpHead = {" OR BX,BX", " JNZ $+5", nullptr};
+
+// Binary operators: DX op BX, result in BX.
+constexpr Lines kOr = {" OR BX,DX", nullptr};
+constexpr Lines kXor = {" XOR BX,DX", nullptr};
+constexpr Lines kAnd = {" AND BX,DX", nullptr};
+constexpr Lines kShiftRight = {" MOV CL,BL", " SAR DX,CL", " MOV BX,DX", " XOR CX,CX", nullptr};
+constexpr Lines kShiftLeft = {" MOV CL,BL", " SAL DX,CL", " MOV BX,DX", " XOR CX,CX", nullptr};
+constexpr Lines kAdd = {" ADD BX,DX", nullptr};
+constexpr Lines kSubtract = {" SUB DX,BX", " MOV BX,DX", nullptr};
+constexpr Lines kMultiply = {" MOV AX,DX", " IMUL BX", " MOV BX,AX", nullptr};
+// CWD sign-extends the dividend, so negative dividends divide correctly.
+constexpr Lines kDivide = {" MOV AX,DX", " CWD", " IDIV BX", " MOV BX,AX", nullptr};
+constexpr Lines kRemainder = {" MOV AX,DX", " CWD",        " IDIV BX",
+                              " MOV BX,AX", " XCHG BX,DX", nullptr};
+
+// Comparisons producing 0 or 1: the jump skips the one-byte INC BX when the
+// relation does not hold.
+constexpr const char kCompareHead[] = " CMP DX,BX";
+constexpr const char kCompareZero[] = " MOV BX,CX";
+constexpr const char kCompareTail[] = " INC BX";
+constexpr const char kSkipUnlessEqual[] = " JNZ $+3";
+constexpr const char kSkipUnlessNotEqual[] = " JE $+3";
+constexpr const char kSkipUnlessLessEqual[] = " JG $+3";
+constexpr const char kSkipUnlessGreaterEqual[] = " JL $+3";
+constexpr const char kSkipUnlessLess[] = " JGE $+3";
+constexpr const char kSkipUnlessGreater[] = " JLE $+3";
+constexpr const char kSkipUnlessBelowEqual[] = " JA $+3";
+constexpr const char kSkipUnlessAboveEqual[] = " JB $+3";
+constexpr const char kSkipUnlessBelow[] = " JAE $+3";
+constexpr const char kSkipUnlessAbove[] = " JBE $+3";
+
+void compare(Compilation& c, const char* skip) {
+  out_line(c, kCompareHead);
+  out_line(c, kCompareZero);
+  out_line(c, skip);
+  out_line(c, kCompareTail);
+}
+
+// Unary operations.
+constexpr Lines kNegate = {" NEG BX", nullptr};
+constexpr Lines kComplement = {" NOT BX", nullptr};
+constexpr Lines kLogicalNot = {" OR BX,BX", " MOV BX,CX", " JNZ $+3", " INC BX", nullptr};
+constexpr const char kIncrement[] = " INC BX";
+constexpr const char kAddConst[] = " ADD BX,";
+constexpr const char kDecrement[] = " DEC BX";
+constexpr const char kSubtractConst[] = " SUB BX,";
+
+// Tests of BX against zero: the conditional jump skips the three-byte JMP.
+constexpr const char kZeroTest[] = " OR BX,BX";
+constexpr const char kSkipIfZero[] = " JZ $+5";
+constexpr const char kSkipIfNonzero[] = " JNZ $+5";
+constexpr const char kSkipIfNegative[] = " JS $+5";
+constexpr const char kSkipIfNotPositive[] = " JLE $+5";
+constexpr const char kSkipIfPositive[] = " JG $+5";
+constexpr const char kSkipIfNotNegative[] = " JGE $+5";
+
+void zero_test_jump(Compilation& c, const char* skip, int label) {
+  out_line(c, kZeroTest);
+  out_line(c, skip);
+  jump_to(c, label);
+}
+
+constexpr const char kUnpushed[] = " XCHG DX,BX";  // as long as kPush
+static_assert(sizeof kUnpushed == sizeof kPush, "unpush rewrites the push in place");
+
+void const_line(Compilation& c, const char* head, int n) {
+  out_text(c, head);
+  out_dec(c, n);
+  new_line(c);
+}
+
+}  // namespace
+
+int new_label(Compilation& c) { return static_cast<int>(++c.label_counter); }
+
+void put_label(Compilation& c, int n) {
+  out_str(c, kLabelPrefix);
+  out_unsigned(c, static_cast<uint32_t>(n));
+}
+
+void define_label(Compilation& c, int n) {
+  put_label(c, n);
+  put_colon(c);
+  new_line(c);
+}
+
+void fetch_static(Compilation& c, const uint8_t* symbol) {
+  out_text(c, is_byte_object(symbol) ? kFetchStaticChar : kFetchStaticWord);
+  out_symbol_name(c, symbol);
+  new_line(c);
+  if (is_byte_object(symbol)) out_lines(c, kFetchStaticCharTail);
+}
+
+void load_local_address(Compilation& c, const uint8_t* symbol) {
+  const_line(c, kLocalAddress, value(symbol) - c.stack_level);
+  out_line(c, kLocalAddressTail);
+}
+
+void store_static(Compilation& c, const uint8_t* symbol) {
+  out_text(c, kStoreStatic);
+  out_symbol_name(c, symbol);
+  out_line(c, is_byte_object(symbol) ? kStoreStaticByte : kStoreStaticWord);
+}
+
+void store_indirect(Compilation& c, int type) {
+  out_lines(c, type == kCharType ? kStoreIndirectChar : kStoreIndirectInt);
+}
+
+void fetch_indirect(Compilation& c, int type) {
+  out_lines(c, type == kCharType ? kFetchIndirectChar : kFetchIndirectInt);
+}
+
+void copy_to_secondary(Compilation& c) { out_line(c, kCopyToSecondary); }
+void swap_registers(Compilation& c) { out_line(c, kSwap); }
+void load_primary_const(Compilation& c, int n) { const_line(c, kPrimaryConst, n); }
+void load_secondary_const(Compilation& c, int n) { const_line(c, kSecondaryConst, n); }
+
+void load_literal_address(Compilation& c, int offset) {
+  out_text(c, kLiteralAddress);
+  put_label(c, c.literal_label);
+  out_text(c, "+");
+  out_dec(c, offset);
+  new_line(c);
+}
+
+void load_static_address(Compilation& c, const uint8_t* symbol) {
+  out_text(c, kStaticAddress);
+  out_symbol_name(c, symbol);
+  new_line(c);
+}
+
+void push_primary(Compilation& c) {
+  out_line(c, kPush);
+  c.stack_level -= 2;
+}
+
+void pop_secondary(Compilation& c) {
+  out_line(c, kPop);
+  c.stack_level += 2;
+}
+
+void swap_stack_top(Compilation& c) { out_lines(c, kSwapStackTop); }
+void double_primary(Compilation& c) { out_line(c, kDouble); }
+
+void adjust_stack(Compilation& c, int new_level) {
+  int d = new_level - c.stack_level;
+  if (d > 0) const_line(c, kStackUp, d);
+  if (d < 0) const_line(c, kStackDown, -d);
+  c.stack_level = new_level;
+}
+
+void pass_argument_count(Compilation& c, int count) {
+  if (is_macro(c, kNoCountMacro)) return;
+  if (count != 0) {
+    const_line(c, kArgumentCount, count);
+  } else {
+    out_line(c, kNoArguments);
+  }
+}
+
+void call_named(Compilation& c, const char* name) {
+  out_text(c, kCall);
+  out_name(c, name);
+  new_line(c);
+}
+
+void call_primary(Compilation& c) { out_line(c, kCallPrimary); }
+
+void call_switch(Compilation& c) {
+  out_line(c, kCallSwitch);
+  c.switch_used = 1;
+}
+
+void return_from_function(Compilation& c) { out_line(c, kReturn); }
+
+void jump_to(Compilation& c, int label) {
+  out_text(c, kJump);
+  put_label(c, label);
+  new_line(c);
+}
+
+void test_jump(Compilation& c, int label) {
+  out_lines(c, kTestJumpHead);
+  jump_to(c, label);
+}
+
+void op_or(Compilation& c) { out_lines(c, kOr); }
+void op_xor(Compilation& c) { out_lines(c, kXor); }
+void op_and(Compilation& c) { out_lines(c, kAnd); }
+void op_equal(Compilation& c) { compare(c, kSkipUnlessEqual); }
+void op_not_equal(Compilation& c) { compare(c, kSkipUnlessNotEqual); }
+void op_less_equal(Compilation& c) { compare(c, kSkipUnlessLessEqual); }
+void op_greater_equal(Compilation& c) { compare(c, kSkipUnlessGreaterEqual); }
+void op_less(Compilation& c) { compare(c, kSkipUnlessLess); }
+void op_greater(Compilation& c) { compare(c, kSkipUnlessGreater); }
+void op_below_equal(Compilation& c) { compare(c, kSkipUnlessBelowEqual); }
+void op_above_equal(Compilation& c) { compare(c, kSkipUnlessAboveEqual); }
+void op_below(Compilation& c) { compare(c, kSkipUnlessBelow); }
+void op_above(Compilation& c) { compare(c, kSkipUnlessAbove); }
+void op_shift_right(Compilation& c) { out_lines(c, kShiftRight); }
+void op_shift_left(Compilation& c) { out_lines(c, kShiftLeft); }
+void op_add(Compilation& c) { out_lines(c, kAdd); }
+void op_subtract(Compilation& c) { out_lines(c, kSubtract); }
+void op_multiply(Compilation& c) { out_lines(c, kMultiply); }
+void op_divide(Compilation& c) { out_lines(c, kDivide); }
+void op_remainder(Compilation& c) { out_lines(c, kRemainder); }
+
+void negate_primary(Compilation& c) { out_lines(c, kNegate); }
+void complement_primary(Compilation& c) { out_lines(c, kComplement); }
+void logical_not_primary(Compilation& c) { out_lines(c, kLogicalNot); }
+
+void increment_by(Compilation& c, int k) {
+  if (k > 2) {
+    const_line(c, kAddConst, k);
+    return;
+  }
+  for (int i = 0; i < k; ++i) out_line(c, kIncrement);
+}
+
+void decrement_by(Compilation& c, int k) {
+  if (k > 2) {
+    const_line(c, kSubtractConst, k);
+    return;
+  }
+  for (int i = 0; i < k; ++i) out_line(c, kDecrement);
+}
+
+void jump_if_nonzero(Compilation& c, int label) { zero_test_jump(c, kSkipIfZero, label); }
+void jump_if_zero(Compilation& c, int label) { zero_test_jump(c, kSkipIfNonzero, label); }
+void jump_if_not_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNegative, label); }
+void jump_if_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotPositive, label); }
+void jump_if_not_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfPositive, label); }
+void jump_if_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotNegative, label); }
+
+// Every local offset staged after the push was computed with the pushed
+// word on the stack; with the push gone each is 2 too large. The offsets
+// are the numbers ending the line before each " ADD BX,SP".
+void unpush(Compilation& c, int position) {
+  std::memcpy(stage_at(c, position), kUnpushed, sizeof kUnpushed - 1);
+  const int tail = sizeof kLocalAddressTail - 1;
+  for (int p = c.stage_next - tail; p > position; --p) {
+    if (std::strncmp(stage_at(c, p), kLocalAddressTail, tail) != 0) continue;
+    int borrow = 2;
+    for (int q = p - 2; q > position && c.stage[q] >= '0' && c.stage[q] <= '9'; --q) {
+      int digit = c.stage[q] - '0' - borrow;
+      borrow = 0;
+      if (digit < 0) {
+        digit += 10;
+        borrow = 1;
+      }
+      c.stage[q] = static_cast<char>('0' + digit);
+    }
+  }
+  c.stack_level += 2;
+}
+
+// The comparison with 0 is cut away with the push and load before it, and
+// BX (the left operand) is tested directly.
+void zero_jump(Compilation& c, CodeRoutine last_operator, int label, int position) {
+  struct ZeroTest {
+    CodeRoutine comparison;
+    void (*jump)(Compilation&, int);
+  };
+  static constexpr ZeroTest kZeroTests[] = {
+      {op_equal, jump_if_nonzero},
+      {op_below_equal, jump_if_nonzero},
+      {op_not_equal, jump_if_zero},
+      {op_above, jump_if_zero},
+      {op_greater, jump_if_not_positive},
+      {op_greater_equal, jump_if_negative},
+      {op_less, jump_if_not_negative},
+      {op_less_equal, jump_if_positive},
+      {op_below, jump_to},
+  };
+  if (last_operator == op_above_equal) {  // unsigned >= 0 always holds
+    clear_stage(c, position, 0);
+    return;
+  }
+  for (const ZeroTest& t : kZeroTests) {
+    if (t.comparison == last_operator) {
+      clear_stage(c, position, 0);
+      t.jump(c, label);
+      return;
+    }
+  }
+  test_jump(c, label);  // not a comparison with 0: nothing to cut
+}
+
+}  // namespace vek

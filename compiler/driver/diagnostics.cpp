@@ -1,0 +1,77 @@
+// The error routine, the reporters beside it, the stop with a code and the
+// console poll.
+#include "compiler/driver/diagnostics.h"
+
+#include "compiler/codegen/output.h"
+#include "compiler/input/scan.h"
+
+namespace vek {
+
+namespace {
+constexpr const char kMarker[] = "/\\";
+constexpr const char kMessagePrefix[] = "**** ";
+constexpr int kBell = 7;
+
+// Blanks to one column before the cursor, then the two-character marker,
+// so the backslash stands under the current character (the slash does at
+// column 0).
+void write_marker_block(Compilation& c, const char* message, int unit) {
+  for (int k = 1; k < c.cursor; ++k) write_char(c, ' ', unit);
+  write_line(c, kMarker, unit);
+  write_str(c, kMessagePrefix, unit);
+  write_line(c, message, unit);
+}
+
+void wait_for_enter(Compilation& c) {
+  for (;;) {
+    int key = c.platform.read_key();
+    if (key == -1 || key == '\n' || key == '\r') return;
+  }
+}
+}  // namespace
+
+void error(Compilation& c, const char* message) {
+  if (c.error_flag) return;
+  c.error_flag = 1;
+  c.errors_reported = 1;
+  write_line(c, c.current_line, dos::kConsole);
+  write_marker_block(c, message, dos::kConsole);
+  if (c.alarm) write_char(c, kBell, dos::kConsole);
+  if (c.pause) wait_for_enter(c);
+  if (c.listing_unit > 0) write_marker_block(c, message, c.listing_unit);
+}
+
+void illegal_symbol(Compilation& c) {
+  error(c, "illegal symbol");
+  skip_junk(c);
+}
+
+void already_defined(Compilation& c) { error(c, "already defined"); }
+
+void must_be_lvalue(Compilation& c) { error(c, "must be lvalue"); }
+
+bool need_token(Compilation& c, const char* token) {
+  if (match(c, token)) return true;
+  error(c, "missing token");
+  return false;
+}
+
+void skip_junk(Compilation& c) {
+  if (is_alnum(next_byte(c))) {
+    while (is_alnum(c.ch)) next_byte(c);
+  } else {
+    while (!is_alnum(c.ch) && c.ch != 0) next_byte(c);
+  }
+  skip_blanks(c);
+}
+
+void stop_with_code(Compilation&, int code) { throw StopRun{code}; }
+
+void poll_console(Compilation& c) {
+  int key = c.platform.poll_key();
+  if (key == dos::kNoKey) return;
+  if (key == dos::kCtrlS) key = c.platform.read_key();  // the end of input resumes
+  if (key == dos::kCtrlC) stop_with_code(c, kExitAbort);
+}
+
+}  // namespace vek

@@ -1,0 +1,200 @@
+// The compiler's main program: banner, options, files, the top-level loop
+// and the end of a run.
+#include "compiler/driver/driver.h"
+
+#include <cctype>
+#include <cstring>
+#include <memory>
+
+#include "compiler/codegen/framing.h"
+#include "compiler/codegen/output.h"
+#include "compiler/driver/diagnostics.h"
+#include "compiler/expressions/expressions.h"
+#include "compiler/input/input.h"
+#include "compiler/input/preprocessor.h"
+#include "compiler/input/scan.h"
+#include "compiler/symbols/declarations.h"
+#include "compiler/symbols/functions.h"
+#include "platform/memory_platform.h"
+
+namespace vek {
+
+namespace {
+
+constexpr const char kBanner[] =
+    "Quillon Compiler, "
+    "Tessel Quillon 1.0 -- MS-DOS 8088\n"
+    "A one-pass compiler from a small C dialect to 8086 assembly text.\n"
+    "Free to copy and to use; offered as it is, with no warranty.\n"
+    "\n";
+constexpr const char kUsage[] =
+    "usage: vek [file]... [-m] [-a] [-p] [-l#]"
+    " [-o]\n";
+constexpr const char kOpenError[] = "open error on ";
+constexpr const char kOutputError[] = "output error";
+constexpr const char kSourceSuffix[] = ".C";
+constexpr const char kModuleSuffix[] = ".MAC";
+constexpr int kBaseLimit = 10;  // characters of the output's base name
+constexpr int kArgumentSize = kLineSize;
+
+// Not above the blank, as a signed character (the end counts too).
+bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
+
+[[noreturn]] void usage(Compilation& c) {
+  write_str(c, kUsage, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
+// All options are read before any file is opened, wherever they stand.
+void read_options(Compilation& c) {
+  char* arg = c.raw_line.data();
+  for (int index = 1; c.platform.argument(index, arg, kArgumentSize); ++index) {
+    if (arg[0] != '-') continue;
+    char c1 = arg[1];
+    char c2 = c1 != 0 ? arg[2] : 0;
+    char c3 = c2 != 0 ? arg[3] : 0;
+    if (std::toupper(static_cast<unsigned char>(c1)) == 'L' && c2 >= '0' && c2 <= '9' &&
+        ends_option(c3)) {
+      c.listing_unit = c2 - '0';
+    } else if (ends_option(c2)) {
+      switch (std::toupper(static_cast<unsigned char>(c1))) {
+        case 'A':
+          c.alarm = 1;
+          break;
+        case 'M':
+          c.monitor = 1;
+          break;
+        case 'P':
+          c.pause = 1;
+          break;
+        case 'O':
+          break;
+        default:
+          usage(c);
+      }
+    } else {
+      usage(c);
+    }
+  }
+  arg[0] = 0;
+}
+
+// Ends the run with the output flushed and closed; a write that failed on
+// the way shows here at the latest.
+void close_output(Compilation& c) {
+  bool ok = c.output_unit > dos::kConsole ? c.platform.close(c.output_unit)
+                                          : c.platform.flush(c.output_unit);
+  if (!ok) {
+    c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
+    stop_with_code(c, kExitFatal);
+  }
+}
+
+void compile(Compilation& c) {
+  write_str(c, kBanner, dos::kConsole);
+  read_options(c);
+  open_next_source_file(c);
+  preprocess_line(c);
+  module_head(c);
+  init_operator_table(c);
+  parse_top_level(c);
+  if (c.compound_depth != 0) error(c, "no closing bracket");
+  module_tail(c);
+  close_output(c);
+}
+
+}  // namespace
+
+int open_or_stop(Compilation& c, const char* name, char mode) {
+  int unit = c.platform.open(name, mode);
+  if (unit != 0) return unit;
+  write_str(c, kOpenError, dos::kConsole);
+  write_line(c, name, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
+// The first "." and the 10-character limit of the base name concern the
+// last path component only; the folder part is kept whole.
+void open_next_source_file(Compilation& c) {
+  c.main_unit = -1;
+  char arg[kArgumentSize];
+  bool found = false;
+  while (!found) {
+    ++c.argument_index;
+    if (!c.platform.argument(c.argument_index, arg, kArgumentSize)) break;
+    found = arg[0] != '-';
+  }
+  if (!found) {
+    if (c.sources_taken == 0) {
+      c.main_unit = dos::kStdin;
+    } else {
+      c.end_of_input = 1;
+    }
+    ++c.sources_taken;
+    empty_line(c);
+    return;
+  }
+  std::string name(arg);
+  size_t component = name.rfind('/');
+  component = component == std::string::npos ? 0 : component + 1;
+  size_t dot = name.find('.', component);
+  size_t base_length = (dot == std::string::npos ? name.size() : dot) - component;
+  if (base_length > static_cast<size_t>(kBaseLimit)) base_length = kBaseLimit;
+  std::string base = name.substr(0, component + base_length);
+  if (dot == std::string::npos) name += kSourceSuffix;
+  c.main_unit = open_or_stop(c, name.c_str(), 'r');
+  if (c.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
+    c.output_unit = open_or_stop(c, (base + kModuleSuffix).c_str(), 'w');
+  }
+  c.sources_taken = 1;
+  empty_line(c);
+}
+
+void parse_top_level(Compilation& c) {
+  while (!c.end_of_input) {
+    if (match_word(c, "extern")) {
+      declare_global(c, kExternal);
+    } else if (declare_global(c, kStatic)) {
+    } else if (match(c, "#asm")) {
+      copy_assembly(c);
+    } else if (match(c, "#include")) {
+      open_include(c);
+    } else if (match(c, "#define")) {
+      define_macro(c);
+    } else {
+      define_function(c);
+    }
+    skip_blanks(c);
+  }
+}
+
+int run_compiler(dos::Platform& platform) {
+  // The tables are large: keep them off the stack the memory watch guards.
+  auto c = std::make_unique<Compilation>(platform);
+  c->stack_guard.mark();
+  int status;
+  try {
+    compile(*c);
+    status = c->errors_reported ? kExitErrors : kExitClean;
+  } catch (const StopRun& stop) {
+    status = stop.code;
+    // A stop shows its code on the console as one character (the bell for
+    // 7, "M" for 77); an abort from the keyboard shows nothing more.
+    if (status != kExitAbort) platform.write_char(dos::kConsole, status);
+  }
+  platform.flush(dos::kConsole);
+  return status;
+}
+
+CompileResult compile_string(const std::string& source) {
+  dos::MemoryPlatform platform;
+  platform.set_arguments({"vek"});
+  platform.set_stdin(source);
+  CompileResult result;
+  result.status = run_compiler(platform);
+  result.text = platform.stdout_text();
+  result.console = platform.console_text();
+  return result;
+}
+
+}  // namespace vek

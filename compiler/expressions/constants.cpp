@@ -1,0 +1,184 @@
+// Numbers, character constants, string literals and the literal queue;
+// constant expressions and the folding of binary operators on constants.
+#include "compiler/expressions/constants.h"
+
+#include "compiler/codegen/codegen.h"
+#include "compiler/codegen/output.h"
+#include "compiler/driver/diagnostics.h"
+#include "compiler/expressions/expressions.h"
+#include "compiler/input/scan.h"
+
+namespace vek {
+namespace {
+
+// The queue refuses an append that would reach this index, which keeps the
+// terminating zero byte of a string (stored without a test) inside it.
+constexpr int kLiteralBound = kLiteralSize - 1;
+
+// Every value of the language is a 16-bit two's complement number.
+int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xFFFF)); }
+
+bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
+bool is_octal(int ch) { return ch >= '0' && ch <= '7'; }
+
+// The shift routines load CL from BL: the count is the low byte of the right
+// operand, and a count of 16 or more shifts every bit out.
+int shift_count(int right) { return right & 0xFF; }
+
+}  // namespace
+
+// constant: number | character-constant | string-literal
+int parse_constant(Compilation& c, ExprRecord& r) {
+  r.constant = 1;
+  int value = 0;
+  if (parse_number(c, value) || parse_char_constant(c, value)) {
+    load_primary_const(c, value);
+    r.value = value;
+    return 1;
+  }
+  int first = 0;
+  if (parse_string_literal(c, first)) {
+    r.constant = 0;
+    out_text(c, " MOV BX,");
+    out_text(c, "OFFSET ");
+    put_label(c, c.literal_label);
+    out_text(c, "+");
+    out_dec(c, first);
+    new_line(c);
+    r.value = first;
+    return 1;
+  }
+  return 0;
+}
+
+// number: { "+" | "-" } digit { digit }   (the signs stay consumed on failure)
+int parse_number(Compilation& c, int& value) {
+  skip_blanks(c);
+  bool negative = false;
+  while (c.ch == '+' || c.ch == '-') {
+    if (c.ch == '-') negative = true;
+    take_char(c);
+  }
+  if (!is_digit(c.ch)) return 0;
+  uint16_t n = 0;
+  while (is_digit(c.ch)) n = uint16_t(n * 10 + (take_char(c) - '0'));
+  if (negative) n = uint16_t(-n);
+  value = int16_t(n);
+  return 1;
+}
+
+// character-constant: "'" { literal-char } "'"   (the last two characters count)
+int parse_char_constant(Compilation& c, int& value) {
+  if (!match(c, "'")) return 0;
+  int v = 0;
+  while (c.ch != '\'' && c.ch != 0) {
+    int ch = read_literal_char(c);
+    v = wrap16(long(v & 255) * 256 + (ch & 255));
+  }
+  if (c.ch == '\'') take_char(c);
+  value = v;
+  return 1;
+}
+
+// string-literal: '"' { literal-char } '"'
+int parse_string_literal(Compilation& c, int& first_index) {
+  if (!match(c, "\"")) return 0;
+  first_index = c.literal_index;
+  while (c.ch != '"' && c.ch != 0) queue_literal(c, read_literal_char(c), 1);
+  if (c.ch == '"') take_char(c);
+  // queue_literal keeps the index below kLiteralBound, so this byte fits.
+  c.literals[c.literal_index++] = 0;
+  return 1;
+}
+
+// One character of a quoted constant: \n \t \b \f, up to three octal digits,
+// or the character after the backslash itself. A backslash that ends the
+// line stands for itself.
+int read_literal_char(Compilation& c) {
+  if (c.ch != '\\' || c.nch == 0) return take_char(c);
+  take_char(c);
+  switch (c.ch) {
+    case 'n':
+      take_char(c);
+      return 10;
+    case 't':
+      take_char(c);
+      return 9;
+    case 'b':
+      take_char(c);
+      return 8;
+    case 'f':
+      take_char(c);
+      return 12;
+    default:
+      break;
+  }
+  int value = 0;
+  int digits = 0;
+  while (digits < 3 && is_octal(c.ch)) {
+    value = value * 8 + (take_char(c) - '0');
+    ++digits;
+  }
+  if (digits > 0) return value;
+  return take_char(c);
+}
+
+void queue_literal(Compilation& c, int value, int size) {
+  if (c.literal_index + size >= kLiteralBound) {
+    error(c, "literal queue overflow");
+    stop_with_code(c, kExitFatal);
+  }
+  for (int i = 0; i < size; ++i) {
+    c.literals[c.literal_index++] = uint8_t(value & 0xFF);
+    value >>= 8;
+  }
+}
+
+// The expression is compiled into a stage that is thrown away whatever it
+// held: only its constant value is wanted.
+int constant_expression(Compilation& c, int& value) {
+  StageMark mark = set_stage(c);
+  int constant = 0;
+  int v = 0;
+  evaluate_to_value(c, constant, v);
+  clear_stage(c, mark.previous, 0);
+  if (!constant) error(c, "must be constant expression");
+  value = v;
+  return constant;
+}
+
+// The result the generated code would compute on the two operands. Division
+// and remainder truncate toward zero like IDIV after CWD; the one quotient
+// that does not fit (-32768 / -1) wraps to -32768. A zero divisor folds to 0;
+// the caller reports it.
+int fold_constants(int left, CodeRoutine op, int right) {
+  const long l = int16_t(left);
+  const long r = int16_t(right);
+  if (op == op_or) return wrap16(l | r);
+  if (op == op_xor) return wrap16(l ^ r);
+  if (op == op_and) return wrap16(l & r);
+  if (op == op_equal) return l == r;
+  if (op == op_not_equal) return l != r;
+  if (op == op_less_equal) return l <= r;
+  if (op == op_greater_equal) return l >= r;
+  if (op == op_less) return l < r;
+  if (op == op_greater) return l > r;
+  if (op == op_shift_right) {
+    int n = shift_count(right);
+    if (n >= 16) return l < 0 ? -1 : 0;
+    return wrap16(l >> n);  // arithmetic on the host's long, as SAR
+  }
+  if (op == op_shift_left) {
+    int n = shift_count(right);
+    if (n >= 16) return 0;
+    return wrap16(long(uint16_t(l) << n));
+  }
+  if (op == op_add) return wrap16(l + r);
+  if (op == op_subtract) return wrap16(l - r);
+  if (op == op_multiply) return wrap16(l * r);
+  if (op == op_divide) return r == 0 ? 0 : wrap16(l / r);
+  if (op == op_remainder) return r == 0 ? 0 : wrap16(l % r);
+  return 0;
+}
+
+}  // namespace vek

@@ -1,0 +1,356 @@
+// The operator levels, from assignment down to the multiplicative level, and
+// the entry points that statements and declarations use.
+//
+// Code is written while the text is read. Staging is always on while an
+// expression is compiled (the statement-level callers open and close it), so
+// a level can cut away what an operand wrote once the operand turns out to be
+// a constant, turn the push of a left operand into an exchange, or shorten a
+// comparison with zero in a condition.
+#include "compiler/expressions/expressions.h"
+
+#include "compiler/codegen/codegen.h"
+#include "compiler/codegen/output.h"
+#include "compiler/driver/diagnostics.h"
+#include "compiler/expressions/constants.h"
+#include "compiler/input/scan.h"
+#include "compiler/symbols/symbols.h"
+
+namespace vek {
+namespace {
+
+int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xFFFF)); }
+
+// Operator lists of the binary levels and the table index of their first
+// operator.
+constexpr const char* kOrList = "|";
+constexpr int kOrBase = 0;
+constexpr const char* kXorList = "^";
+constexpr int kXorBase = 1;
+constexpr const char* kAndList = "&";
+constexpr int kAndBase = 2;
+constexpr const char* kEqualityList = "== !=";
+constexpr int kEqualityBase = 3;
+constexpr const char* kRelationalList = "<= >= < >";
+constexpr int kRelationalBase = 5;
+constexpr const char* kShiftList = ">> <<";
+constexpr int kShiftBase = 9;
+constexpr const char* kAdditiveList = "+ -";
+constexpr int kAdditiveBase = 11;
+constexpr const char* kMultiplicativeList = "* / %";
+constexpr int kMultiplicativeBase = 13;
+
+// The compound assignments in the order they are tried, with the routine of
+// their operator ("=" has none).
+struct AssignmentOperator {
+  const char* text;
+  CodeRoutine routine;
+};
+const AssignmentOperator kAssignmentOperators[] = {
+    {"|=", op_or},           {"^=", op_xor},         {"&=", op_and},    {"+=", op_add},
+    {"-=", op_subtract},     {"*=", op_multiply},    {"/=", op_divide}, {"%=", op_remainder},
+    {">>=", op_shift_right}, {"<<=", op_shift_left}, {"=", nullptr},
+};
+
+// A multiplier of 2 (as a shift count) when an int pointer meets a plain
+// number in an addition or subtraction.
+int scale_needed(CodeRoutine op, const ExprRecord& a, const ExprRecord& b) {
+  return (op == op_add || op == op_subtract) && a.pointer_type == kIntType && b.pointer_type == 0;
+}
+
+// After "+" or "-": a difference of two pointers is a number; a number plus
+// a pointer is a pointer.
+void result_pointer(ExprRecord& left, const ExprRecord& right) {
+  if (left.pointer_type && right.pointer_type) {
+    left.pointer_type = 0;
+  } else if (right.pointer_type) {
+    left.symbol = right.symbol;
+    left.indirect_type = right.indirect_type;
+    left.pointer_type = right.pointer_type;
+  }
+}
+
+}  // namespace
+
+// Runs a level inside its own stage; a constant result leaves no code.
+int staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
+  StageMark mark = set_stage(c);
+  int k = level(c, r);
+  if (r.constant) clear_stage(c, mark.previous, 0);
+  return k;
+}
+
+bool is_comparison(CodeRoutine op) {
+  return op == op_equal || op == op_not_equal || op == op_less_equal || op == op_greater_equal ||
+         op == op_less || op == op_greater || op == op_below_equal || op == op_above_equal ||
+         op == op_below || op == op_above;
+}
+
+// Compiles the right operand of a binary operator and applies the operator;
+// `op` null only brings the left operand into DX and the right one into BX.
+void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, LevelRoutine next,
+                  ExprRecord& left, ExprRecord& right) {
+  StageMark mark = set_stage(c);
+  left.secondary_busy = 1;
+  left.zero_mark = 0;
+  auto restore_left = [&] {
+    if (right.secondary_busy) {
+      pop_secondary(c);
+    } else {
+      unpush(c, mark.start);
+    }
+  };
+  if (left.constant) {
+    // The left operand's text is gone: load it after the right operand.
+    if (staged_level(c, next, right)) fetch_value(c, right);
+    if (left.value == 0 && (op == op_equal || op == op_not_equal)) {
+      left.zero_mark = stage_position(c);
+    }
+    load_secondary_const(c, wrap16(long(left.value) << scale_needed(op, right, left)));
+  } else {
+    push_primary(c);
+    if (staged_level(c, next, right)) fetch_value(c, right);
+    if (right.constant) {
+      if (right.value == 0) left.zero_mark = mark.start;
+      const int scaled = wrap16(long(right.value) << scale_needed(op, left, right));
+      if (op == op_add) {
+        // Addition commutes: drop the push and the constant's text, and add
+        // the constant from DX.
+        c.stack_level += 2;
+        clear_stage(c, mark.previous, 0);
+        load_secondary_const(c, scaled);
+      } else {
+        load_primary_const(c, scaled);
+        restore_left();
+      }
+    } else {
+      restore_left();
+      if (scale_needed(op, left, right)) double_primary(c);
+      if (scale_needed(op, right, left)) {
+        swap_registers(c);
+        double_primary(c);
+        if (op == op_subtract) swap_registers(c);
+      }
+    }
+  }
+  if (op == nullptr) return;
+  left.constant = left.constant && right.constant;
+  if (left.constant) {
+    if ((op == op_divide || op == op_remainder) && right.value == 0) error(c, "division by zero");
+    left.value = fold_constants(left.value, op, right.value);
+    clear_stage(c, mark.previous, 0);
+    left.secondary_busy = 0;
+  } else {
+    CodeRoutine emitted = (left.pointer_type || right.pointer_type) ? unsigned_op : op;
+    emitted(c);
+    left.last_operator = emitted;
+  }
+  if (op == op_subtract && left.pointer_type == kIntType && right.pointer_type == kIntType) {
+    // A byte difference of int pointers halved is an element count.
+    swap_registers(c);
+    load_primary_const(c, 1);
+    op_shift_right(c);
+  }
+  if (op == op_add || op == op_subtract) result_pointer(left, right);
+}
+
+namespace {
+
+// binary: next { operator-of-list next }   (left to right)
+int binary_level(Compilation& c, const char* list, int base, LevelRoutine next, ExprRecord& r) {
+  int k = staged_level(c, next, r);
+  if (!next_operator(c, list)) return k;
+  if (k) fetch_value(c, r);
+  while (next_operator(c, list)) {
+    const int n = base + c.operator_index;
+    set_cursor(c, c.operator_length);
+    ExprRecord right;
+    apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], next, r, right);
+  }
+  return 0;
+}
+
+int multiplicative_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kMultiplicativeList, kMultiplicativeBase, unary_level, r);
+}
+int additive_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kAdditiveList, kAdditiveBase, multiplicative_level, r);
+}
+int shift_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kShiftList, kShiftBase, additive_level, r);
+}
+int relational_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kRelationalList, kRelationalBase, shift_level, r);
+}
+int equality_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kEqualityList, kEqualityBase, relational_level, r);
+}
+int and_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kAndList, kAndBase, equality_level, r);
+}
+int xor_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kXorList, kXorBase, and_level, r);
+}
+int or_level(Compilation& c, ExprRecord& r) {
+  return binary_level(c, kOrList, kOrBase, xor_level, r);
+}
+
+// Brings an operand of "||" / "&&" into BX: fetched, or its constant loaded.
+void finish_operand(Compilation& c, ExprRecord& r, int k) {
+  if (k) {
+    fetch_value(c, r);
+  } else if (r.constant) {
+    load_primary_const(c, r.value);
+  }
+}
+
+using JumpRoutine = void (*)(Compilation&, int);
+
+// logical: next { operator next }, short-circuit jumps to one label
+int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jumped,
+                  int when_not_jumped, LevelRoutine next, ExprRecord& r) {
+  int k = staged_level(c, next, r);
+  int label = 0;
+  while (match(c, op)) {
+    if (label == 0) label = new_label(c);
+    finish_operand(c, r, k);
+    jump(c, label);
+    k = staged_level(c, next, r);
+  }
+  if (label == 0) return k;
+  finish_operand(c, r, k);
+  jump(c, label);
+  load_primary_const(c, when_not_jumped);
+  const int end = new_label(c);
+  jump_to(c, end);
+  define_label(c, label);
+  load_primary_const(c, when_jumped);
+  define_label(c, end);
+  r.indirect_type = 0;
+  r.pointer_type = 0;
+  r.constant = 0;
+  r.value = 0;
+  r.zero_mark = 0;
+  return 0;
+}
+
+// logical-and: or { "&&" or }
+int logical_and_level(Compilation& c, ExprRecord& r) {
+  return logical_level(c, "&&", jump_if_zero, 0, 1, or_level, r);
+}
+
+// logical-or: logical-and { "||" logical-and }
+int logical_or_level(Compilation& c, ExprRecord& r) {
+  return logical_level(c, "||", jump_if_nonzero, 1, 0, logical_and_level, r);
+}
+
+}  // namespace
+
+void init_operator_table(Compilation& c) {
+  static constexpr CodeRoutine kShared[16] = {
+      op_or,        op_xor,         op_and,           op_equal,
+      op_not_equal, op_less_equal,  op_greater_equal, op_less,
+      op_greater,   op_shift_right, op_shift_left,    op_add,
+      op_subtract,  op_multiply,    op_divide,        op_remainder,
+  };
+  for (int i = 0; i < 16; ++i) {
+    c.signed_ops[i] = kShared[i];
+    c.unsigned_ops[i] = kShared[i];
+  }
+  // Only the four ordering comparisons differ for pointers.
+  c.unsigned_ops[5] = op_below_equal;
+  c.unsigned_ops[6] = op_above_equal;
+  c.unsigned_ops[7] = op_below;
+  c.unsigned_ops[8] = op_above;
+}
+
+void fetch_value(Compilation& c, ExprRecord& r) {
+  if (r.symbol != nullptr && r.indirect_type == 0) {
+    fetch_static(c, r.symbol);
+  } else {
+    fetch_indirect(c, r.indirect_type);
+  }
+}
+
+void store_value(Compilation& c, ExprRecord& r) {
+  if (r.indirect_type) {
+    store_indirect(c, r.indirect_type);
+  } else if (r.symbol != nullptr) {
+    store_static(c, r.symbol);
+  }
+}
+
+// assignment: logical-or [ assignment-operator assignment ]   (right to left)
+int assignment_level(Compilation& c, ExprRecord& r) {
+  int k = staged_level(c, logical_or_level, r);
+  if (r.constant) load_primary_const(c, r.value);
+  const AssignmentOperator* chosen = nullptr;
+  for (const AssignmentOperator& a : kAssignmentOperators) {
+    if (match(c, a.text)) {
+      chosen = &a;
+      break;
+    }
+  }
+  if (chosen == nullptr) return k;
+  if (!k) {
+    must_be_lvalue(c);
+    return 0;
+  }
+  CodeRoutine op = chosen->routine;
+  uint8_t* target = r.symbol;
+  const int target_indirect = r.indirect_type;
+  if (target_indirect) {
+    if (op) {
+      push_primary(c);  // keeps the address
+      fetch_value(c, r);
+    }
+    ExprRecord right;
+    apply_binary(c, op, op, assignment_level, r, right);
+    if (op) pop_secondary(c);  // the address back into DX
+  } else if (op) {
+    fetch_value(c, r);
+    ExprRecord right;
+    apply_binary(c, op, op, assignment_level, r, right);
+  } else {
+    ExprRecord right;
+    if (assignment_level(c, right)) fetch_value(c, right);
+    r.secondary_busy = right.secondary_busy;
+  }
+  r.symbol = target;
+  r.indirect_type = target_indirect;
+  store_value(c, r);
+  return 0;
+}
+
+void evaluate_to_value(Compilation& c, int& constant, int& value) {
+  ExprRecord r;
+  if (assignment_level(c, r)) fetch_value(c, r);
+  constant = r.constant;
+  value = r.value;
+}
+
+// condition: [ "(" ] expression { "," expression } [ ")" ]
+void test_expression(Compilation& c, int false_label, bool parenthesised) {
+  if (parenthesised) need_token(c, "(");
+  ExprRecord r;
+  StageMark mark;
+  for (;;) {
+    mark = set_stage(c);
+    if (assignment_level(c, r)) fetch_value(c, r);
+    if (!match(c, ",")) break;
+    clear_stage(c, mark);
+  }
+  if (parenthesised) need_token(c, ")");
+  if (r.constant) {
+    clear_stage(c, mark.previous, 0);
+    if (r.value == 0) jump_to(c, false_label);
+    return;
+  }
+  if (r.zero_mark && is_comparison(r.last_operator)) {
+    zero_jump(c, r.last_operator, false_label, r.zero_mark);
+  } else {
+    test_jump(c, false_label);
+  }
+  clear_stage(c, mark);
+}
+
+}  // namespace vek

@@ -1,0 +1,302 @@
+// The three highest levels: unary operators, subscripts and calls, and the
+// primaries (parentheses, names, constants).
+#include <cstring>
+
+#include "compiler/codegen/codegen.h"
+#include "compiler/codegen/output.h"
+#include "compiler/driver/diagnostics.h"
+#include "compiler/expressions/constants.h"
+#include "compiler/expressions/expressions.h"
+#include "compiler/input/scan.h"
+#include "compiler/symbols/symbols.h"
+
+namespace vek {
+namespace {
+
+// A direct call of a function whose name begins with these letters passes
+// no argument count: it is the routine that reads the count.
+constexpr const char kCountReader[] = "VEKARGC";
+
+int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xFFFF)); }
+
+void invalid_expression(Compilation& c) {
+  error(c, "invalid expression");
+  load_primary_const(c, 0);
+  skip_junk(c);
+}
+
+using StepRoutine = void (*)(Compilation&, int);
+
+// Increments or decrements the object the record describes, leaving the new
+// value in BX. `step` is the element size of a pointer, else 0 (the code
+// generator still steps by one then).
+void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
+  if (r.indirect_type) {
+    if (r.secondary_busy) {
+      push_primary(c);
+      fetch_value(c, r);
+      step_op(c, step);
+      pop_secondary(c);
+      store_value(c, r);
+      return;
+    }
+    copy_to_secondary(c);
+    r.secondary_busy = 1;
+  }
+  fetch_value(c, r);
+  step_op(c, step);
+  store_value(c, r);
+}
+
+int pointer_step(const ExprRecord& r) { return r.pointer_type >> 2; }
+
+// Operand of "~", "!" and "-": compiled and fetched; the constant value
+// follows the operator so that a constant stays a constant.
+void unary_operand(Compilation& c, ExprRecord& r) {
+  if (unary_level(c, r)) fetch_value(c, r);
+  r.zero_mark = 0;
+}
+
+// "[" index "]" after a named array or pointer.
+int subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
+  if (symbol == nullptr) {
+    error(c, "can't subscript");
+    skip_junk(c);
+    need_token(c, "]");
+    return 0;
+  }
+  if (identity(symbol) == kPointer) {
+    fetch_value(c, r);
+  } else if (identity(symbol) != kArray) {
+    error(c, "can't subscript");
+  }
+  StageMark mark = set_stage(c);
+  ExprRecord base;
+  base.constant = 0;
+  ExprRecord index;
+  apply_binary(c, nullptr, nullptr, assignment_level, base, index);
+  need_token(c, "]");
+  const bool words = type(symbol) == kIntType;
+  if (index.constant) {
+    // The base address is still in BX: add the scaled constant, if any.
+    clear_stage(c, mark.previous, 0);
+    if (index.value != 0) {
+      load_secondary_const(c, words ? wrap16(long(index.value) * 2) : index.value);
+      op_add(c);
+    }
+  } else {
+    if (words) double_primary(c);
+    op_add(c);
+  }
+  r.pointer_type = 0;
+  r.indirect_type = type(symbol);
+  return 1;
+}
+
+}  // namespace
+
+// unary: ("++" | "--") unary | ("~" | "!" | "-" | "*" | "&") unary
+//      | postfix [ "++" | "--" ]
+int unary_level(Compilation& c, ExprRecord& r) {
+  const bool increment = match(c, "++");
+  if (increment || match(c, "--")) {
+    if (!unary_level(c, r)) {
+      must_be_lvalue(c);
+      return 0;
+    }
+    step_lvalue(c, increment ? increment_by : decrement_by, pointer_step(r), r);
+    return 0;
+  }
+  if (match(c, "~")) {
+    unary_operand(c, r);
+    complement_primary(c);
+    r.value = wrap16(~long(r.value));
+    return 0;
+  }
+  if (match(c, "!")) {
+    unary_operand(c, r);
+    logical_not_primary(c);
+    r.value = r.value == 0 ? 1 : 0;
+    return 0;
+  }
+  if (match(c, "-")) {
+    unary_operand(c, r);
+    negate_primary(c);
+    r.value = wrap16(-long(r.value));
+    return 0;
+  }
+  if (match(c, "*")) {
+    if (unary_level(c, r)) fetch_value(c, r);
+    r.indirect_type = r.symbol != nullptr ? type(r.symbol) : kIntType;
+    r.pointer_type = 0;
+    r.constant = 0;
+    r.value = 1;  // marks a value obtained through "*" (see calls)
+    r.zero_mark = 0;
+    return 1;
+  }
+  if (match(c, "&")) {
+    if (!unary_level(c, r)) {
+      error(c, "illegal address");
+      return 0;
+    }
+    const int object_type = r.symbol != nullptr ? type(r.symbol) : 0;
+    r.pointer_type = object_type;
+    if (r.indirect_type) return 0;  // the address is already in BX
+    load_static_address(c, r.symbol);
+    r.indirect_type = object_type;
+    return 0;
+  }
+  const int k = postfix_level(c, r);
+  const bool post_increment = match(c, "++");
+  if (post_increment || match(c, "--")) {
+    if (!k) {
+      must_be_lvalue(c);
+      return 0;
+    }
+    // Step the object, then undo the step in BX: the value is the old one.
+    const int step = pointer_step(r);
+    if (post_increment) {
+      step_lvalue(c, increment_by, step, r);
+      decrement_by(c, step);
+    } else {
+      step_lvalue(c, decrement_by, step, r);
+      increment_by(c, step);
+    }
+    return 0;
+  }
+  return k;
+}
+
+// postfix: primary { "[" expression "]" | "(" arguments ")" }
+int postfix_level(Compilation& c, ExprRecord& r) {
+  int k = primary_level(c, r);
+  uint8_t* symbol = r.symbol;
+  skip_blanks(c);
+  if (c.ch != '[' && c.ch != '(') {
+    if (symbol != nullptr && identity(symbol) == kFunction) {
+      load_static_address(c, symbol);
+      r.symbol = nullptr;
+      return 0;
+    }
+    return k;
+  }
+  r.secondary_busy = 1;
+  for (;;) {
+    if (match(c, "[")) {
+      if (symbol == nullptr) return subscript(c, symbol, r);
+      k = subscript(c, symbol, r);
+    } else if (match(c, "(")) {
+      if (symbol == nullptr) {
+        compile_call(c, nullptr);
+      } else if (identity(symbol) != kFunction) {
+        // A pointer's value is fetched unless "*" already did.
+        if (k && r.value == 0) fetch_value(c, r);
+        compile_call(c, nullptr);
+      } else {
+        compile_call(c, symbol);
+      }
+      symbol = nullptr;
+      r.symbol = nullptr;
+      r.constant = 0;
+      r.value = 0;
+      k = 0;
+    } else {
+      return k;
+    }
+  }
+}
+
+// primary: "(" expression { "," expression } ")" | name | constant
+int primary_level(Compilation& c, ExprRecord& r) {
+  if (match(c, "(")) {
+    int k = 0;
+    do {
+      k = assignment_level(c, r);
+    } while (match(c, ","));
+    need_token(c, ")");
+    return k;
+  }
+  r = ExprRecord{};
+  char name[kNameSize];
+  if (scan_name(c, name)) {
+    uint8_t* entry = find_local(c, name);
+    if (entry != nullptr) {
+      if (identity(entry) == kLabel) {
+        invalid_expression(c);
+        return 0;
+      }
+      load_local_address(c, entry);
+      r.symbol = entry;
+      r.indirect_type = type(entry);
+      if (identity(entry) == kPointer) {
+        r.indirect_type = kIntType;
+        r.pointer_type = type(entry);
+        return 1;
+      }
+      if (identity(entry) == kArray) {
+        r.pointer_type = type(entry);
+        return 0;
+      }
+      return 1;
+    }
+    entry = find_global(c, name);
+    if (entry != nullptr && identity(entry) != kFunction) {
+      r.symbol = entry;
+      if (identity(entry) == kPointer) {
+        r.pointer_type = type(entry);
+        return 1;
+      }
+      if (identity(entry) == kArray) {
+        load_static_address(c, entry);
+        r.indirect_type = type(entry);
+        r.pointer_type = type(entry);
+        return 0;
+      }
+      return 1;
+    }
+    if (entry == nullptr) {
+      entry = add_symbol(c, name, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
+    }
+    r.symbol = entry;
+    return 0;
+  }
+  if (!parse_constant(c, r)) invalid_expression(c);
+  return 0;
+}
+
+// arguments: [ expression { "," expression } ] ")"
+// Arguments are pushed left to right; a call through BX keeps the address
+// in BX by swapping it with each pushed argument.
+void compile_call(Compilation& c, uint8_t* function) {
+  int bytes = 0;
+  for (;;) {
+    skip_blanks(c);
+    if (c.ch == ')' || at_statement_end(c)) break;
+    int constant = 0;
+    int value = 0;
+    if (function != nullptr) {
+      evaluate_to_value(c, constant, value);
+      push_primary(c);
+    } else {
+      push_primary(c);
+      evaluate_to_value(c, constant, value);
+      swap_stack_top(c);
+    }
+    bytes += 2;
+    if (!match(c, ",")) break;
+  }
+  need_token(c, ")");
+  char name[kNameSize] = {};
+  if (function != nullptr) entry_name(function, name);
+  if (function == nullptr || std::strncmp(name, kCountReader, sizeof kCountReader - 1) != 0) {
+    pass_argument_count(c, bytes / 2);
+  }
+  if (function != nullptr) {
+    call_named(c, name);
+  } else {
+    call_primary(c);
+  }
+  adjust_stack(c, c.stack_level + bytes);
+}
+
+}  // namespace vek

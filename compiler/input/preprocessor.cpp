@@ -1,0 +1,219 @@
+// The preprocessor: conditional sections, comments, blank squeezing,
+// string and character constants, macro substitution, #asm blocks.
+#include "compiler/input/preprocessor.h"
+
+#include "compiler/codegen/output.h"
+#include "compiler/driver/diagnostics.h"
+#include "compiler/input/input.h"
+#include "compiler/input/scan.h"
+#include "compiler/symbols/symbols.h"
+
+namespace vek {
+
+namespace {
+constexpr int kMacroIndexOffset = 9;             // bytes 9-10 of an entry: text index
+constexpr int kLastOutput = kLineSize - 1;       // 127: index of the last byte stored
+constexpr int kQueueLast = kMacroQueueSize - 1;  // 909
+
+bool find_macro(Compilation& c, const char* name) {
+  uint8_t* table = c.macro_table.data();
+  return hashed_search(c, name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
+}
+
+void put_out(Compilation& c, int ch) {
+  if (c.output_index < kLastOutput) c.line[++c.output_index] = static_cast<char>(ch);
+}
+
+bool at_line_end(const Compilation& c) { return c.ch == 0 || c.ch == '\n'; }
+
+// A quote is escaped when a backslash stands before it that is not itself
+// escaped by a second one.
+bool escaped(const Compilation& c) {
+  int k = c.cursor;
+  return k >= 1 && c.current_line[k - 1] == '\\' && !(k >= 2 && c.current_line[k - 2] == '\\');
+}
+
+void copy_quoted(Compilation& c, int quote, const char* missing) {
+  put_out(c, quote);
+  take_char(c);
+  while (!(c.ch == quote && !escaped(c))) {
+    if (at_line_end(c)) {
+      error(c, missing);
+      break;
+    }
+    put_out(c, take_char(c));
+  }
+  if (c.ch == quote) take_char(c);
+  put_out(c, quote);
+}
+
+// Comments may run over lines; directives on those lines are still obeyed
+// because each further line comes through conditional_read.
+void skip_comment(Compilation& c) {
+  set_cursor(c, 2);
+  while (!(c.ch == '*' && c.nch == '/')) {
+    if (c.ch == 0) {
+      conditional_read(c);
+      if (c.end_of_input) return;
+    } else {
+      take_char(c);
+    }
+  }
+  set_cursor(c, 2);
+}
+
+void substitute_name(Compilation& c) {
+  char name[kNameSize];
+  int k = 0;
+  while (k < kNameSize - 1 && is_alnum(c.ch)) name[k++] = static_cast<char>(take_char(c));
+  name[k] = 0;
+  if (!find_macro(c, name)) {
+    // The rest of a longer name is scanned again as a name of its own.
+    for (int i = 0; i < k; ++i) put_out(c, name[i]);
+    return;
+  }
+  int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
+  for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
+    put_out(c, c.macro_queue[i]);
+  }
+  while (is_alnum(c.ch)) take_char(c);
+}
+
+// The conditional directives; true when the line was one.
+bool conditional_directive(Compilation& c) {
+  char name[kNameSize];
+  bool ifdef = match(c, "#ifdef");
+  if (ifdef || match(c, "#ifndef")) {
+    ++c.conditional_depth;
+    if (c.skip_level == 0) {
+      scan_name(c, name);
+      if (is_macro(c, name) != ifdef) c.skip_level = c.conditional_depth;
+    }
+    return true;
+  }
+  if (match(c, "#else")) {
+    if (c.conditional_depth == 0) {
+      error(c, "no matching #if...");
+      c.error_flag = 0;
+    } else if (c.skip_level == c.conditional_depth) {
+      c.skip_level = 0;
+    } else if (c.skip_level == 0) {
+      c.skip_level = c.conditional_depth;
+    }
+    return true;
+  }
+  if (match(c, "#endif")) {
+    if (c.conditional_depth == 0) {
+      error(c, "no matching #if...");
+      c.error_flag = 0;
+    } else {
+      if (c.skip_level == c.conditional_depth) c.skip_level = 0;
+      --c.conditional_depth;
+    }
+    return true;
+  }
+  return false;
+}
+
+void store_macro_char(Compilation& c, int ch) {
+  c.macro_queue[c.macro_fill] = static_cast<char>(ch);
+  if (c.macro_fill < kQueueLast) ++c.macro_fill;
+}
+}  // namespace
+
+bool is_macro(Compilation& c, const char* name) { return find_macro(c, name); }
+
+void conditional_read(Compilation& c) {
+  for (;;) {
+    read_line(c);
+    if (c.end_of_input) return;
+    if (conditional_directive(c)) continue;
+    skip_blanks(c);
+    if (c.skip_level != 0 || c.ch == 0) continue;
+    return;
+  }
+}
+
+void preprocess_line(Compilation& c) {
+  if (!c.preprocessing) {
+    c.current_line = c.line.data();
+    read_line(c);
+    return;
+  }
+  c.current_line = c.raw_line.data();
+  conditional_read(c);
+  if (c.end_of_input) {
+    // Nothing more to parse: leave an empty processed line current.
+    c.current_line = c.line.data();
+    empty_line(c);
+    return;
+  }
+  c.output_index = -1;
+  while (!at_line_end(c)) {
+    if (is_blank(c)) {
+      put_out(c, ' ');
+      while (is_blank(c)) take_char(c);
+    } else if (c.ch == '"') {
+      copy_quoted(c, '"', "no quote");
+    } else if (c.ch == '\'') {
+      copy_quoted(c, '\'', "no apostrophe");
+    } else if (c.ch == '/' && c.nch == '*') {
+      skip_comment(c);
+    } else if (is_alnum(c.ch)) {
+      substitute_name(c);
+    } else {
+      put_out(c, take_char(c));
+    }
+  }
+  if (c.output_index == kLastOutput) {
+    error(c, "line too long");
+    c.output_index = kLastOutput - 1;
+  }
+  c.line[c.output_index + 1] = 0;
+  c.current_line = c.line.data();
+  set_cursor(c, 0);
+}
+
+void define_macro(Compilation& c) {
+  char name[kNameSize];
+  if (!scan_name(c, name)) {
+    illegal_symbol(c);
+    empty_line(c);
+    return;
+  }
+  if (!find_macro(c, name)) {
+    if (c.current_entry == nullptr) {
+      error(c, "macro name table full");
+      empty_line(c);
+      return;
+    }
+    for (int k = 0; k < kNameSize; ++k) c.current_entry[k] = static_cast<uint8_t>(name[k]);
+  }
+  put_value(c.macro_fill, c.current_entry + kMacroIndexOffset, 2);
+  while (c.ch != 0 && is_blank(c)) take_char(c);
+  int ch;
+  do {
+    ch = take_char(c);
+    store_macro_char(c, ch);
+  } while (ch != 0);
+  if (c.macro_fill >= kQueueLast) {
+    error(c, "macro string queue full");
+    stop_with_code(c, kExitFatal);
+  }
+}
+
+// A block line that is empty or all blanks is passed over: the test for
+// #endasm skips blanks across line ends and so reads the next line.
+void copy_assembly(Compilation& c) {
+  c.preprocessing = 0;
+  c.current_line = c.line.data();
+  for (;;) {
+    read_line(c);
+    if (c.end_of_input || match(c, "#endasm") || c.end_of_input) break;
+    write_str(c, c.current_line, c.output_unit);
+  }
+  empty_line(c);
+  c.preprocessing = 1;
+}
+
+}  // namespace vek

@@ -1,0 +1,145 @@
+// Cursor movement and matching on the current line.
+#include "compiler/input/scan.h"
+
+#include <cstring>
+
+#include "compiler/driver/diagnostics.h"
+#include "compiler/input/preprocessor.h"
+
+namespace vek {
+
+namespace {
+// Characters are compared as signed bytes: 128 and up fall below the blank.
+inline int char_at(const char* p) { return static_cast<signed char>(*p); }
+}  // namespace
+
+void set_cursor(Compilation& c, int n) {
+  if (n == 0) {
+    c.cursor = 0;
+  } else {
+    // Never past the terminator, whatever the caller asks.
+    while (n-- > 0 && c.current_line[c.cursor] != 0) ++c.cursor;
+  }
+  c.ch = char_at(c.current_line + c.cursor);
+  c.nch = c.ch == 0 ? 0 : char_at(c.current_line + c.cursor + 1);
+}
+
+int take_char(Compilation& c) {
+  int taken = c.ch;
+  if (taken != 0) set_cursor(c, 1);
+  return taken;
+}
+
+void empty_line(Compilation& c) {
+  c.current_line[0] = 0;
+  set_cursor(c, 0);
+}
+
+int next_byte(Compilation& c) {
+  while (c.ch == 0) {
+    if (c.end_of_input) return 0;
+    preprocess_line(c);
+  }
+  return take_char(c);
+}
+
+bool is_blank(Compilation& c) {
+  if (c.stack_guard.exhausted()) stop_with_code(c, kExitMemory);
+  return c.ch != 0 && c.ch <= ' ';
+}
+
+// Crosses line ends, except while the preprocessor works on the raw line:
+// a directive test must never read the next line.
+void skip_blanks(Compilation& c) {
+  for (;;) {
+    while (c.ch != 0) {
+      if (!is_blank(c)) return;
+      take_char(c);
+    }
+    if (c.current_line == c.raw_line.data()) return;
+    preprocess_line(c);
+    if (c.end_of_input) return;
+  }
+}
+
+bool is_alpha(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_'; }
+
+bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
+
+bool scan_name(Compilation& c, char* buf) {
+  skip_blanks(c);
+  int k = 0;
+  if (is_alpha(c.ch)) {
+    while (is_alnum(c.ch)) {
+      int taken = take_char(c);
+      if (k < kNameSize - 1) buf[k++] = static_cast<char>(taken);
+    }
+  }
+  buf[k] = 0;
+  return k != 0;
+}
+
+int prefix_length(const char* text, const char* literal) {
+  size_t n = std::strlen(literal);
+  if (n == 0 || std::strncmp(text, literal, n) != 0) return 0;
+  return static_cast<int>(n);
+}
+
+int word_length(const char* text, const char* literal, int limit) {
+  int k = 0;
+  while (k < limit && text[k] == literal[k] && char_at(text + k) >= ' ' &&
+         char_at(literal + k) >= ' ') {
+    ++k;
+  }
+  if (is_alnum(text[k]) || is_alnum(literal[k])) return 0;
+  return k;
+}
+
+bool match(Compilation& c, const char* literal) {
+  skip_blanks(c);
+  int n = prefix_length(cursor_text(c), literal);
+  if (n == 0) return false;
+  set_cursor(c, n);
+  return true;
+}
+
+bool match_word(Compilation& c, const char* literal) {
+  skip_blanks(c);
+  int n = word_length(cursor_text(c), literal, static_cast<int>(std::strlen(literal)));
+  if (n == 0) return false;
+  set_cursor(c, n);
+  while (is_alnum(c.ch)) next_byte(c);
+  return true;
+}
+
+bool next_operator(Compilation& c, const char* list) {
+  c.operator_index = 0;
+  skip_blanks(c);
+  const char* text = cursor_text(c);
+  const char* p = list;
+  for (;;) {
+    char scratch[4] = {0, 0, 0, 0};
+    int k = 0;
+    while (p[k] != 0 && p[k] != ' ' && k < 3) {
+      scratch[k] = p[k];
+      ++k;
+    }
+    c.operator_length = prefix_length(text, scratch);
+    if (c.operator_length != 0) {
+      char after = text[c.operator_length];
+      if (after != '=' && after != scratch[c.operator_length - 1]) return true;
+    }
+    p += k;
+    while (*p != 0 && *p != ' ') ++p;  // an operator longer than 3 characters
+    if (*p == 0) return false;
+    ++p;
+    ++c.operator_index;
+  }
+}
+
+bool at_statement_end(Compilation& c) {
+  skip_blanks(c);
+  return c.current_line[c.cursor] == ';' || c.ch == 0;
+}
+
+}  // namespace vek

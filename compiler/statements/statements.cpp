@@ -1,0 +1,249 @@
+// The statement parser: each statement is recognised by its first word or
+// token and compiled at once.
+#include "compiler/statements/statements.h"
+
+#include <cstring>
+
+#include "compiler/codegen/codegen.h"
+#include "compiler/codegen/output.h"
+#include "compiler/driver/diagnostics.h"
+#include "compiler/expressions/expressions.h"
+#include "compiler/input/preprocessor.h"
+#include "compiler/input/scan.h"
+#include "compiler/statements/loops.h"
+#include "compiler/symbols/declarations.h"
+#include "compiler/symbols/symbols.h"
+
+namespace vek {
+namespace {
+
+bool ends_in_jump(const Compilation& c) {
+  return c.last_statement == kReturnStatement || c.last_statement == kGotoStatement;
+}
+
+bool at_end_of_input(Compilation& c) {
+  skip_blanks(c);
+  return c.ch == 0 && c.end_of_input;
+}
+
+// Reserves the locals counted so far in this block, once, before its first
+// statement other than a declaration.
+void reserve_locals(Compilation& c) {
+  if (c.declared_bytes < 0) return;
+  if (c.compound_depth > 1) c.block_locals = c.declared_bytes;
+  adjust_stack(c, c.stack_level - c.declared_bytes);
+  c.declared_bytes = -1;
+}
+
+// Drops the entries added since `saved_top`, moving the labels among them
+// down so that they stay visible for the rest of the function.
+void cut_locals_keeping_labels(Compilation& c, uint8_t* saved_top) {
+  uint8_t* kept = saved_top;
+  for (uint8_t* entry = saved_top; entry < c.local_top;) {
+    uint8_t* next = next_local_entry(entry);
+    if (identity(entry) == kLabel) {
+      const size_t size = size_t(next - entry);
+      std::memmove(kept, entry, size);
+      kept += size;
+    }
+    entry = next;
+  }
+  c.local_top = kept;
+}
+
+// if: "if" "(" condition ")" statement [ "else" statement ]
+void if_statement(Compilation& c) {
+  const int false_label = new_label(c);
+  test_expression(c, false_label, true);
+  compile_statement(c);
+  if (!match_word(c, "else")) {
+    define_label(c, false_label);
+    return;
+  }
+  const int end_label = new_label(c);
+  if (!ends_in_jump(c)) jump_to(c, end_label);
+  define_label(c, false_label);
+  compile_statement(c);
+  define_label(c, end_label);
+}
+
+// while: "while" "(" condition ")" statement
+void while_statement(Compilation& c) {
+  LoopRecord loop;
+  push_loop(c, loop);
+  define_label(c, loop.continue_label);
+  test_expression(c, loop.exit_label, true);
+  compile_statement(c);
+  jump_to(c, loop.continue_label);
+  define_label(c, loop.exit_label);
+  pop_loop(c);
+}
+
+// do: "do" statement "while" "(" condition ")" ";"
+void do_statement(Compilation& c) {
+  LoopRecord loop;
+  push_loop(c, loop);
+  const int top = new_label(c);
+  define_label(c, top);
+  compile_statement(c);
+  if (!match_word(c, "while")) error(c, "missing token");
+  define_label(c, loop.continue_label);
+  test_expression(c, loop.exit_label, true);
+  jump_to(c, top);
+  define_label(c, loop.exit_label);
+  pop_loop(c);
+  require_semicolon(c);
+}
+
+// for: "for" "(" [expressions] ";" [condition] ";" [expressions] ")" statement
+// The step follows the test in the text: `continue` runs the step, then the
+// test, and the body is reached by a jump.
+void for_statement(Compilation& c) {
+  LoopRecord loop;
+  push_loop(c, loop);
+  const int test_label = new_label(c);
+  const int body_label = new_label(c);
+  need_token(c, "(");
+  if (!match(c, ";")) {
+    expression_statement(c);
+    require_semicolon(c);
+  }
+  define_label(c, test_label);
+  if (!match(c, ";")) {
+    test_expression(c, loop.exit_label, false);
+    require_semicolon(c);
+  }
+  jump_to(c, body_label);
+  define_label(c, loop.continue_label);
+  if (!match(c, ")")) {
+    expression_statement(c);
+    need_token(c, ")");
+  }
+  jump_to(c, test_label);
+  define_label(c, body_label);
+  compile_statement(c);
+  jump_to(c, loop.continue_label);
+  define_label(c, loop.exit_label);
+  pop_loop(c);
+}
+
+// return: "return" [expressions] ";"
+// The locals are released for the jump out only; the block that follows in
+// the text still sees them.
+void return_statement(Compilation& c) {
+  if (!at_statement_end(c)) expression_statement(c);
+  const int level = c.stack_level;
+  adjust_stack(c, 0);
+  c.stack_level = level;
+  return_from_function(c);
+}
+
+}  // namespace
+
+int compile_statement(Compilation& c) {
+  if (at_end_of_input(c)) return c.last_statement;
+  if (match_word(c, "char")) {
+    declare_local(c, kCharType);
+    require_semicolon(c);
+    return c.last_statement;
+  }
+  if (match_word(c, "int")) {
+    declare_local(c, kIntType);
+    require_semicolon(c);
+    return c.last_statement;
+  }
+  reserve_locals(c);
+  if (match(c, "{")) {
+    compound_statement(c);
+  } else if (match_word(c, "if")) {
+    if_statement(c);
+    c.last_statement = kIfStatement;
+  } else if (match_word(c, "while")) {
+    while_statement(c);
+    c.last_statement = kWhileStatement;
+  } else if (match_word(c, "do")) {
+    do_statement(c);
+    c.last_statement = kDoStatement;
+  } else if (match_word(c, "for")) {
+    for_statement(c);
+    c.last_statement = kForStatement;
+  } else if (match_word(c, "switch")) {
+    switch_statement(c);
+    c.last_statement = kSwitchStatement;
+  } else if (match_word(c, "case")) {
+    case_statement(c);
+    c.last_statement = kCaseStatement;
+  } else if (match_word(c, "default")) {
+    default_statement(c);
+    c.last_statement = kDefaultStatement;
+  } else if (match_word(c, "goto")) {
+    goto_statement(c);
+    c.last_statement = kGotoStatement;
+  } else if (label_statement(c)) {
+    c.last_statement = kLabelStatement;
+  } else if (match_word(c, "return")) {
+    return_statement(c);
+    require_semicolon(c);
+    c.last_statement = kReturnStatement;
+  } else if (match_word(c, "break")) {
+    break_statement(c);
+    require_semicolon(c);
+    c.last_statement = kBreakStatement;
+  } else if (match_word(c, "continue")) {
+    continue_statement(c);
+    require_semicolon(c);
+    c.last_statement = kContinueStatement;
+  } else if (match(c, ";")) {
+    c.error_flag = 0;
+  } else if (match(c, "#asm")) {
+    copy_assembly(c);
+    c.last_statement = kAsmStatement;
+  } else {
+    expression_statement(c);
+    require_semicolon(c);
+    c.last_statement = kExpressionStatement;
+  }
+  return c.last_statement;
+}
+
+// compound: "{" { statement } "}"   (after "{")
+void compound_statement(Compilation& c) {
+  const int saved_level = c.stack_level;
+  uint8_t* saved_top = c.local_top;
+  c.declared_bytes = 0;
+  ++c.compound_depth;
+  while (!match(c, "}")) {
+    if (at_end_of_input(c)) {
+      error(c, "no final }");
+      break;
+    }
+    compile_statement(c);
+  }
+  --c.compound_depth;
+  if (!ends_in_jump(c)) adjust_stack(c, saved_level);
+  c.stack_level = saved_level;
+  cut_locals_keeping_labels(c, saved_top);
+  c.declared_bytes = -1;
+}
+
+// expressions: expression { "," expression }
+void expression_statement(Compilation& c) {
+  for (;;) {
+    StageMark mark = set_stage(c);
+    int constant = 0;
+    int value = 0;
+    evaluate_to_value(c, constant, value);
+    clear_stage(c, mark);
+    if (!match(c, ",")) break;
+  }
+}
+
+void require_semicolon(Compilation& c) {
+  if (match(c, ";")) {
+    c.error_flag = 0;
+  } else {
+    error(c, "no semicolon");
+  }
+}
+
+}  // namespace vek

@@ -1,0 +1,140 @@
+// Function definitions: the name, the argument names and their
+// declarations, the body, the closing return and the string pool.
+#include "compiler/symbols/functions.h"
+
+#include "compiler/codegen/codegen.h"
+#include "compiler/codegen/framing.h"
+#include "compiler/codegen/output.h"
+#include "compiler/driver/diagnostics.h"
+#include "compiler/input/scan.h"
+#include "compiler/statements/statements.h"
+#include "compiler/symbols/symbols.h"
+
+namespace vek {
+namespace {
+
+bool at_close_paren(Compilation& c) {
+  skip_blanks(c);
+  return c.ch == ')';
+}
+
+// argument-names: [ name { "," name } ] ")"   (after "(")
+// Each name gets its position (0, 2, 4 ...) until its declaration turns it
+// into a stack offset.
+void argument_names(Compilation& c) {
+  while (!match(c, ")")) {
+    char name[kNameSize] = {};
+    if (scan_name(c, name)) {
+      if (find_local(c, name) != nullptr) {
+        already_defined(c);
+      } else {
+        add_symbol(c, name, kLabel, 0, c.argument_counter, kLocalTable, kAutomatic);
+        c.argument_counter += 2;
+      }
+    } else {
+      error(c, "illegal argument name");
+      skip_junk(c);
+    }
+    if (!at_close_paren(c) && !match(c, ",")) error(c, "no comma");
+    if (at_statement_end(c)) break;
+  }
+}
+
+}  // namespace
+
+// function: name "(" argument-names { ("char" | "int") argument-declarations ";" } statement
+void define_function(Compilation& c) {
+  c.goto_used = 0;
+  c.block_locals = 0;
+  c.literal_index = 0;
+  c.last_statement = kNoStatement;
+  c.literal_label = new_label(c);
+  c.local_top = local_start(c);
+  if (c.monitor) write_line(c, c.current_line, dos::kConsole);
+  char name[kNameSize] = {};
+  if (!scan_name(c, name)) {
+    error(c, "illegal function or declaration");
+    empty_line(c);
+    return;
+  }
+  if (c.first_function) {
+    define_label(c, c.first_function_label);
+    c.first_function = 0;
+  }
+  uint8_t* entry = find_global(c, name);
+  if (entry != nullptr) {
+    if (identity(entry) != kFunction || (value(entry) & 0xFF) == kDefinedMark) {
+      already_defined(c);
+    } else {
+      // Declared, extern or called before: now defined here.
+      set_value(entry, (value(entry) & ~0xFF) | kDefinedMark);
+      set_storage_class(entry, kStatic);
+    }
+  } else {
+    add_symbol(c, name, kFunction, kIntType, kDefinedMark, kGlobalTable, kStatic);
+  }
+  if (!match(c, "(")) error(c, "no open paren");
+  function_entry(c, name);
+  c.local_top = local_start(c);
+  c.argument_counter = 0;
+  argument_names(c);
+  c.stack_level = 0;
+  c.argument_top = c.argument_counter;
+  while (c.argument_counter != 0) {
+    if (match_word(c, "char")) {
+      declare_arguments(c, kCharType);
+    } else if (match_word(c, "int")) {
+      declare_arguments(c, kIntType);
+    } else {
+      error(c, "wrong number of arguments");
+      break;
+    }
+    require_semicolon(c);
+  }
+  compile_statement(c);
+  if (c.last_statement != kReturnStatement && c.last_statement != kGotoStatement) {
+    return_from_function(c);
+  }
+  if (c.literal_index != 0) {
+    define_label(c, c.literal_label);
+    dump_values(c, 1);
+  }
+}
+
+// argument-declarations: declarator { "," declarator }
+// declarator: ["(*" | "*"] name [")"] ["()"] ["[" ... "]"]
+void declare_arguments(Compilation& c, int type) {
+  while (c.argument_counter != 0) {
+    int id = kVariable;
+    if (match(c, "(*")) id = kPointer;
+    if (match(c, "*")) id = kPointer;
+    char name[kNameSize] = {};
+    const bool named = scan_name(c, name);
+    if (!named) illegal_symbol(c);
+    match(c, ")");
+    match(c, "()");
+    if (match(c, "[")) {
+      if (id == kPointer) error(c, "no pointer arrays");
+      // An array argument is a pointer: whatever the brackets hold is skipped.
+      while (!at_statement_end(c)) {
+        if (take_char(c) == ']') break;
+      }
+      id = kPointer;
+    }
+    if (named) {
+      uint8_t* entry = find_local(c, name);
+      if (entry != nullptr) {
+        set_identity(entry, id);
+        set_type(entry, type);
+        set_value(entry, c.argument_top - value(entry));
+      } else {
+        error(c, "not an argument");
+      }
+    }
+    c.argument_counter -= 2;
+    if (at_statement_end(c)) return;
+    if (!match(c, ",")) error(c, "no comma");
+  }
+}
+
+}  // namespace vek

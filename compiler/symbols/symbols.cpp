@@ -1,0 +1,135 @@
+// The symbol area: a stack of variable-length local entries and the hashed
+// global slots. The same hashed search serves the macro name table.
+#include "compiler/symbols/symbols.h"
+
+#include "compiler/driver/diagnostics.h"
+#include "compiler/input/scan.h"
+
+namespace vek {
+
+namespace {
+constexpr int kSignificant = kNameSize - 1;  // 8
+constexpr int kHeaderSize = kNameOffset;     // identity, type, class, value
+
+// h = 2h + c over the name, in 16 bits with wrap-around.
+uint16_t name_hash(const char* name) {
+  uint16_t h = 0;
+  for (; *name != 0; ++name) h = static_cast<uint16_t>(2 * h + static_cast<unsigned char>(*name));
+  return h;
+}
+}  // namespace
+
+int get_value(const uint8_t* address, int width) {
+  if (width == 1) return static_cast<int8_t>(address[0]);
+  return static_cast<int16_t>(static_cast<uint16_t>(address[0] | (address[1] << 8)));
+}
+
+void put_value(int value, uint8_t* address, int width) {
+  for (int k = 0; k < width; ++k) {
+    address[k] = static_cast<uint8_t>(value & 0xFF);
+    value >>= 8;
+  }
+}
+
+void entry_name(const uint8_t* e, char* buf) {
+  int k = 0;
+  while (k < kSignificant && is_alnum(e[kNameOffset + k])) {
+    buf[k] = static_cast<char>(e[kNameOffset + k]);
+    ++k;
+  }
+  buf[k] = 0;
+}
+
+// Equal on the first 8 characters, or up to a point where both stop being
+// part of a name (the terminator of a slot, the length byte of a local).
+bool names_equal(const char* a, const char* b) {
+  int k = 0;
+  while (k < kSignificant && a[k] == b[k] && static_cast<signed char>(a[k]) >= ' ') ++k;
+  if (k == kSignificant) return true;
+  return !is_alnum(a[k]) && !is_alnum(b[k]);
+}
+
+bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_size,
+                   const uint8_t* end_bound, int count, int name_offset) {
+  uint8_t* start = table + (name_hash(name) % (count - 1)) * entry_size;
+  uint8_t* slot = start;
+  for (;;) {
+    c.current_entry = slot;
+    if (slot[0] == 0) return false;
+    if (names_equal(reinterpret_cast<const char*>(slot + name_offset), name)) return true;
+    slot += entry_size;
+    if (slot >= end_bound) slot = table;
+    if (slot == start) {
+      c.current_entry = nullptr;
+      return false;
+    }
+  }
+}
+
+uint8_t* find_global(Compilation& c, const char* name) {
+  uint8_t* table = global_start(c);
+  const uint8_t* end_bound = table + (kGlobalSlots - 1) * kGlobalSlotSize;
+  if (hashed_search(c, name, table, kGlobalSlotSize, end_bound, kGlobalSlots, kNameOffset)) {
+    return c.current_entry;
+  }
+  return nullptr;
+}
+
+// Newest first: the byte below an entry's end is its name length.
+uint8_t* find_local(Compilation& c, const char* name) {
+  uint8_t* bottom = local_start(c);
+  uint8_t* end = c.local_top;
+  while (end > bottom) {
+    int length = end[-1];
+    uint8_t* entry = end - 1 - length - kHeaderSize;
+    if (entry < bottom) break;
+    if (names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
+      c.current_entry = entry;
+      return entry;
+    }
+    end = entry;
+  }
+  c.current_entry = nullptr;
+  return nullptr;
+}
+
+uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, int value,
+                    Table table, int storage_class) {
+  uint8_t* entry;
+  if (table == kGlobalTable) {
+    if (find_global(c, name) != nullptr) return c.current_entry;
+    if (c.current_entry == nullptr) {
+      error(c, "global symbol table overflow");
+      return nullptr;
+    }
+    entry = c.current_entry;
+  } else {
+    if (c.local_top > local_start(c) + kLocalPushLimit) {
+      error(c, "local symbol table overflow");
+      stop_with_code(c, kExitFatal);
+    }
+    entry = c.local_top;
+  }
+  set_identity(entry, identity);
+  set_type(entry, type);
+  set_storage_class(entry, storage_class);
+  put_value(value, entry + kValueOffset, 2);
+  int length = 0;
+  while (length < kSignificant && is_alnum(name[length])) {
+    entry[kNameOffset + length] = static_cast<uint8_t>(name[length]);
+    ++length;
+  }
+  if (table == kLocalTable) {
+    entry[kNameOffset + length] = static_cast<uint8_t>(length);
+    c.local_top = entry + kNameOffset + length + 1;
+  }
+  return entry;
+}
+
+uint8_t* next_local_entry(uint8_t* entry) {
+  uint8_t* p = entry + kHeaderSize;
+  while (static_cast<signed char>(*p) >= ' ') ++p;
+  return p + 1;
+}
+
+}  // namespace vek

@@ -1,0 +1,283 @@
+#include "platform/host_platform.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/file_names.h"
+#include "platform/text_reader.h"
+
+namespace dos {
+
+namespace {
+
+constexpr size_t kWriteBuffer = 32 * 1024;
+
+class FdSource : public ByteSource {
+ public:
+  explicit FdSource(int fd) : fd_(fd) {}
+  long fill(char* buf, size_t capacity) override {
+    ssize_t n;
+    do {
+      n = ::read(fd_, buf, capacity);
+    } while (n < 0 && errno == EINTR);
+    return static_cast<long>(n);
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Opens an existing file for reading: the exact name, else the one entry of
+// its folder that matches without regard to case. Folders are refused.
+int open_for_reading(const char* name) {
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    SplitName split = split_name(name);
+    DIR* dir = opendir(split.folder.empty() ? "." : split.folder.c_str());
+    if (dir == nullptr) return -1;
+    std::vector<std::string> entries;
+    while (dirent* e = readdir(dir)) entries.emplace_back(e->d_name);
+    closedir(dir);
+    int pick = pick_case_match(entries, split.base);
+    if (pick < 0) return -1;
+    fd = ::open((split.folder + entries[pick]).c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+struct HostPlatform::Unit {
+  int fd = -1;
+  bool owns_fd = false;  // units 0 to 2 leave their descriptors open
+  bool terminal = false;
+  // Reading units:
+  std::unique_ptr<FdSource> source;
+  std::unique_ptr<TextReader> reader;
+  // Writing units:
+  bool writes = false;
+  bool failed = false;
+  std::vector<char> out;
+  size_t out_len = 0;
+
+  bool flush() {
+    if (failed) return false;
+    if (out_len == 0) return true;
+    size_t n = out_len;
+    out_len = 0;
+    if (!write_all(fd, out.data(), n)) failed = true;
+    return !failed;
+  }
+};
+
+HostPlatform::HostPlatform(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
+  for (int fd = 0; fd < 3; ++fd) {
+    auto u = std::make_unique<Unit>();
+    u->fd = fd;
+    u->terminal = isatty(fd) == 1;
+    if (fd == kStdin) {
+      u->source = std::make_unique<FdSource>(fd);
+      u->reader = std::make_unique<TextReader>(*u->source);
+    } else {
+      u->writes = true;
+      u->out.resize(kWriteBuffer);
+    }
+    units_.push_back(std::move(u));
+  }
+}
+
+HostPlatform::~HostPlatform() {
+  flush_all();
+  for (auto& u : units_) {
+    if (u && u->owns_fd) ::close(u->fd);
+  }
+}
+
+bool HostPlatform::flush_all() {
+  bool ok = true;
+  for (auto& u : units_) {
+    if (u && u->writes) ok = u->flush() && ok;
+  }
+  return ok;
+}
+
+HostPlatform::Unit* HostPlatform::unit_at(int unit) const {
+  if (unit < 0 || static_cast<size_t>(unit) >= units_.size()) return nullptr;
+  return units_[unit].get();
+}
+
+HostPlatform::Unit* HostPlatform::writer_at(int unit) const {
+  Unit* u = unit_at(unit);
+  return (u && u->writes) ? u : nullptr;
+}
+
+int HostPlatform::add_unit(std::unique_ptr<Unit> u) {
+  // Like DOS, the lowest free unit number is reused.
+  size_t slot = 3;
+  while (slot < units_.size() && units_[slot]) ++slot;
+  if (slot == units_.size()) units_.emplace_back();
+  units_[slot] = std::move(u);
+  return static_cast<int>(slot);
+}
+
+int HostPlatform::open(const char* name, char mode) {
+  if (name == nullptr) return 0;
+  auto u = std::make_unique<Unit>();
+  if (mode == 'r') {
+    u->fd = open_for_reading(name);
+    if (u->fd < 0) return 0;
+    u->source = std::make_unique<FdSource>(u->fd);
+    u->reader = std::make_unique<TextReader>(*u->source);
+  } else if (mode == 'w') {
+    u->fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (u->fd < 0) return 0;
+    u->writes = true;
+    u->out.resize(kWriteBuffer);
+  } else {
+    return 0;
+  }
+  u->owns_fd = true;
+  u->terminal = isatty(u->fd) == 1;
+  return add_unit(std::move(u));
+}
+
+bool HostPlatform::close(int unit) {
+  Unit* u = unit_at(unit);
+  if (u == nullptr) return true;
+  if (unit < 3) return !u->writes || u->flush();
+  bool ok = !u->writes || u->flush();
+  // A file system may report a failed write only when the file is closed.
+  if (::close(u->fd) != 0 && u->writes) ok = false;
+  units_[unit].reset();
+  return ok;
+}
+
+void HostPlatform::prepare_read(Unit& u) {
+  if (!u.terminal) return;
+  flush(kStdout);
+  flush(kConsole);
+  keyboard_.suspend();
+}
+
+int HostPlatform::read_line(int unit, char* buf, int size) {
+  if (size < 1) return 0;
+  if (unit == kConsole) {
+    int count = 0;
+    while (count < size - 1) {
+      int c = read_key();
+      if (c < 0) break;
+      buf[count++] = static_cast<char>(c);
+      if (c == '\n') break;
+    }
+    buf[count] = 0;
+    return count;
+  }
+  Unit* u = unit_at(unit);
+  if (u == nullptr || !u->reader) {
+    buf[0] = 0;
+    return 0;
+  }
+  prepare_read(*u);
+  return u->reader->read_line(buf, size);
+}
+
+int HostPlatform::read_char(int unit) {
+  if (unit == kConsole) return read_key();
+  Unit* u = unit_at(unit);
+  if (u == nullptr || !u->reader) return -1;
+  prepare_read(*u);
+  return u->reader->read_char();
+}
+
+int HostPlatform::read_bytes(int unit, char* buf, int size) {
+  Unit* u = unit_at(unit);
+  if (u == nullptr || !u->reader || size < 1) return 0;
+  prepare_read(*u);
+  return u->reader->read_bytes(buf, size);
+}
+
+int HostPlatform::write_char(int unit, int c) {
+  Unit* u = writer_at(unit);
+  if (u == nullptr || u->failed) return -1;
+  if (u->out_len == u->out.size() && !u->flush()) return -1;
+  u->out[u->out_len++] = static_cast<char>(c);
+  if (u->terminal && c == '\n' && !u->flush()) return -1;
+  return c & 0xFF;
+}
+
+bool HostPlatform::write_bytes(int unit, const char* data, size_t n) {
+  Unit* u = writer_at(unit);
+  if (u == nullptr || u->failed) return false;
+  if (u->out_len + n > u->out.size()) {
+    if (!u->flush()) return false;
+    if (n >= u->out.size()) {
+      if (!write_all(u->fd, data, n)) u->failed = true;
+      return !u->failed;
+    }
+  }
+  std::memcpy(u->out.data() + u->out_len, data, n);
+  u->out_len += n;
+  if (u->terminal && std::memchr(data, '\n', n) != nullptr) return u->flush();
+  return true;
+}
+
+bool HostPlatform::flush(int unit) {
+  Unit* u = writer_at(unit);
+  return u != nullptr && u->flush();
+}
+
+bool HostPlatform::is_console(int unit) {
+  Unit* u = unit_at(unit);
+  return u != nullptr && u->terminal;
+}
+
+int HostPlatform::poll_key() { return keyboard_.poll(); }
+
+int HostPlatform::read_key() {
+  flush(kStdout);
+  flush(kConsole);
+  return keyboard_.read();
+}
+
+bool HostPlatform::argument(int index, char* buf, int size) {
+  if (index < 0 || static_cast<size_t>(index) >= args_.size() || size < 1) return false;
+  const std::string& a = args_[index];
+  size_t n = std::min(a.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buf, a.data(), n);
+  buf[n] = 0;
+  return true;
+}
+
+int HostPlatform::argument_count() { return static_cast<int>(args_.size()); }
+
+std::time_t HostPlatform::now() { return std::time(nullptr); }
+
+bool HostPlatform::local_time(std::time_t t, std::tm* out) {
+  return localtime_r(&t, out) != nullptr;
+}
+
+}  // namespace dos

@@ -1,0 +1,63 @@
+// The host layer on a POSIX system.
+//
+// Units 0, 1 and 2 are standard input, standard output and standard error;
+// unit 2 reads keys from the controlling terminal (see keyboard.h). Every
+// unit is buffered: a write is a copy into memory, and the system is called
+// when a buffer fills, at a flush or close, and at every line feed written
+// to a terminal (so console messages appear as they are written). A failed
+// write is remembered: later writes on that unit fail too and flush()
+// reports it. The destructor flushes and closes everything and gives the
+// terminal back its mode.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/platform.h"
+
+namespace dos {
+
+class HostPlatform : public Platform {
+ public:
+  HostPlatform(int argc, char** argv);
+  ~HostPlatform() override;
+  HostPlatform(const HostPlatform&) = delete;
+  HostPlatform& operator=(const HostPlatform&) = delete;
+
+  int open(const char* name, char mode) override;
+  bool close(int unit) override;
+  int read_line(int unit, char* buf, int size) override;
+  int read_char(int unit) override;
+  int read_bytes(int unit, char* buf, int size) override;
+  int write_char(int unit, int c) override;
+  bool write_bytes(int unit, const char* data, size_t n) override;
+  bool flush(int unit) override;
+  bool is_console(int unit) override;
+  int poll_key() override;
+  int read_key() override;
+  bool argument(int index, char* buf, int size) override;
+  int argument_count() override;
+  std::time_t now() override;
+  bool local_time(std::time_t t, std::tm* out) override;
+
+  // Flushes every unit; false when any flush failed.
+  bool flush_all();
+
+ private:
+  struct Unit;
+
+  Unit* unit_at(int unit) const;
+  Unit* writer_at(int unit) const;
+  // Before a read that may wait on a terminal: show what was written, and
+  // give standard input its line editing back if it is the terminal.
+  void prepare_read(Unit& u);
+  int add_unit(std::unique_ptr<Unit> u);
+
+  std::vector<std::string> args_;
+  std::vector<std::unique_ptr<Unit>> units_;  // index = unit number
+  Keyboard keyboard_;
+};
+
+}  // namespace dos

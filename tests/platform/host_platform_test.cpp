@@ -1,0 +1,162 @@
+#include "platform/host_platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// A fresh folder under the temporary directory, removed with its files.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    pattern += "/dosplat-XXXXXX";
+    path_ = mkdtemp(pattern.data()) ? pattern : "";
+  }
+  ~TempFolder() {
+    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+  }
+  std::string put(const std::string& name, const std::string& content) const {
+    std::ofstream(path_ + "/" + name, std::ios::binary) << content;
+    return path_ + "/" + name;
+  }
+  std::string path(const std::string& name) const { return path_ + "/" + name; }
+  std::string read(const std::string& name) const {
+    std::ifstream in(path_ + "/" + name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+ private:
+  std::string path_;
+};
+
+dos::HostPlatform make_host() {
+  static char name[] = "test";
+  static char* argv[] = {name, nullptr};
+  return dos::HostPlatform(1, argv);
+}
+
+std::string read_all(dos::Platform& p, int unit) {
+  std::string text;
+  char buf[127];
+  while (int n = p.read_line(unit, buf, sizeof buf)) text.append(buf, n);
+  return text;
+}
+
+TEST(HostPlatform, OpensByExactOrCaseInsensitiveName) {
+  TempFolder dir;
+  dir.put("prog.c", "lower\r\n");
+  dir.put("Other.C",
+          "other\x1a"
+          "hidden");
+  dir.put("twin", "1");
+  dir.put("TWIN", "2");
+  mkdir(dir.path("sub").c_str(), 0777);
+  dir.put("sub/Inner.h", "inner\n");
+  mkdir(dir.path("Folder").c_str(), 0777);
+  struct Case {
+    const char* asked;
+    const char* expected;  // nullptr: the open fails
+  };
+  const Case cases[] = {
+      {"prog.c", "lower\n"},      {"PROG.C", "lower\n"},    {"other.c", "other"},
+      {"sub/INNER.H", "inner\n"}, {"SUB/inner.h", nullptr}, {"Twin", nullptr},
+      {"missing", nullptr},       {"Folder", nullptr},      {"folder", nullptr},
+  };
+  dos::HostPlatform p = make_host();
+  for (const auto& c : cases) {
+    int unit = p.open(dir.path(c.asked).c_str(), 'r');
+    if (c.expected == nullptr) {
+      EXPECT_EQ(unit, 0) << c.asked;
+      continue;
+    }
+    ASSERT_GE(unit, 3) << c.asked;
+    EXPECT_EQ(read_all(p, unit), c.expected) << c.asked;
+    EXPECT_TRUE(p.close(unit));
+  }
+}
+
+TEST(HostPlatform, RelativeNameIsMatchedInTheWorkingFolder) {
+  TempFolder dir;
+  dir.put("hello.c", "x\n");
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(dir.path("").c_str()), 0);
+  dos::HostPlatform p = make_host();
+  int unit = p.open("HELLO.C", 'r');
+  ASSERT_EQ(chdir(old), 0);
+  ASSERT_GE(unit, 3);
+  EXPECT_EQ(read_all(p, unit), "x\n");
+}
+
+TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
+  TempFolder dir;
+  dos::HostPlatform p = make_host();
+  int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
+  ASSERT_GE(unit, 3);
+  std::string expected;
+  for (int i = 0; i < 100000; ++i) {  // several buffers' worth
+    char c = static_cast<char>('a' + i % 26);
+    expected += c;
+    ASSERT_EQ(p.write_char(unit, c), c);
+  }
+  std::string big(70000, 'z');
+  ASSERT_TRUE(p.write_bytes(unit, big.data(), big.size()));
+  expected += big;
+  EXPECT_TRUE(p.close(unit));
+  EXPECT_EQ(dir.read("OUT.MAC"), expected);
+}
+
+TEST(HostPlatform, WriteFailureIsDetected) {
+  dos::HostPlatform p = make_host();
+  int unit = p.open("/dev/full", 'w');
+  ASSERT_GE(unit, 3);
+  // Small writes only fill the buffer; the flush must report the failure.
+  EXPECT_EQ(p.write_char(unit, 'a'), 'a');
+  EXPECT_FALSE(p.flush(unit));
+  EXPECT_EQ(p.write_char(unit, 'b'), -1);
+  EXPECT_FALSE(p.close(unit));
+  // Writing much more than a buffer fails at write_char itself.
+  unit = p.open("/dev/full", 'w');
+  int result = 0;
+  for (int i = 0; i < 100000 && result >= 0; ++i) result = p.write_char(unit, 'x');
+  EXPECT_EQ(result, -1);
+  p.close(unit);
+}
+
+TEST(HostPlatform, UnitsOpenedByNameCannotBeMisused) {
+  TempFolder dir;
+  dir.put("in", "text\n");
+  dos::HostPlatform p = make_host();
+  int in = p.open(dir.path("in").c_str(), 'r');
+  ASSERT_GE(in, 3);
+  EXPECT_EQ(p.write_char(in, 'x'), -1);
+  EXPECT_EQ(p.open(dir.path("in").c_str(), 'x'), 0);
+  char buf[8];
+  EXPECT_EQ(p.read_line(99, buf, sizeof buf), 0);
+  EXPECT_EQ(p.read_line(dos::kStdout, buf, sizeof buf), 0);
+  EXPECT_EQ(p.open(dir.path("no/such/folder").c_str(), 'w'), 0);
+  p.close(in);
+  EXPECT_EQ(p.read_char(in), -1);  // closed
+}
+
+TEST(HostPlatform, ArgumentsByIndex) {
+  char a0[] = "vek", a1[] = "a-long-name";
+  char* argv[] = {a0, a1, nullptr};
+  dos::HostPlatform p(2, argv);
+  char buf[5];
+  EXPECT_EQ(p.argument_count(), 2);
+  ASSERT_TRUE(p.argument(1, buf, sizeof buf));
+  EXPECT_STREQ(buf, "a-lo");
+  EXPECT_FALSE(p.argument(2, buf, sizeof buf));
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "platform/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Feeds the raw text in chunks of a chosen size, so that a CR LF pair can be
+// split across two fills; a negative step reports a read error at the end.
+class ChunkSource : public dos::ByteSource {
+ public:
+  ChunkSource(std::string text, size_t step, bool error_at_end = false)
+      : text_(std::move(text)), step_(step), error_(error_at_end) {}
+  long fill(char* buf, size_t capacity) override {
+    size_t n = std::min({capacity, step_, text_.size() - pos_});
+    if (n == 0) return error_ ? -1 : 0;
+    std::memcpy(buf, text_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string text_;
+  size_t step_;
+  size_t pos_ = 0;
+  bool error_;
+};
+
+// All lines read_line delivers with the given size, each as the bytes stored.
+std::vector<std::string> lines_of(const std::string& raw, int size, size_t step) {
+  ChunkSource src(raw, step);
+  dos::TextReader reader(src, 16);
+  std::vector<std::string> lines;
+  std::vector<char> buf(size + 1, 'x');
+  for (;;) {
+    int n = reader.read_line(buf.data(), size);
+    EXPECT_EQ(buf[n], 0) << "terminator after " << n << " characters";
+    if (n == 0) break;
+    lines.emplace_back(buf.data(), n);
+  }
+  return lines;
+}
+
+struct LineCase {
+  const char* name;
+  std::string raw;
+  int size;
+  std::vector<std::string> lines;
+};
+
+TEST(TextReader, ReadLineTranslatesDosText) {
+  const LineCase cases[] = {
+      {"LF lines", "ab\ncd\n", 127, {"ab\n", "cd\n"}},
+      {"CRLF lines", "ab\r\ncd\r\n", 127, {"ab\n", "cd\n"}},
+      {"lone CR is a line end", "ab\rcd", 127, {"ab\n", "cd"}},
+      {"CR CR LF is two line ends", "a\r\r\nb", 127, {"a\n", "\n", "b"}},
+      {"LF CR is two line ends", "a\n\rb", 127, {"a\n", "\n", "b"}},
+      {"last line without LF", "ab\ncd", 127, {"ab\n", "cd"}},
+      {"empty file", "", 127, {}},
+      {"Ctrl-Z ends the file mid-line",
+       "ab\ncd\x1a"
+       "ef\ngh\n",
+       127,
+       {"ab\n", "cd"}},
+      {"Ctrl-Z at a line start",
+       "ab\n\x1a"
+       "cd\n",
+       127,
+       {"ab\n"}},
+      {"long line cut at size-1", "abcdefgh\nij\n", 4, {"abc", "def", "gh\n", "ij\n"}},
+      {"line feed that does not fit comes next", "abc\n", 4, {"abc", "\n"}},
+      {"NUL bytes are data",
+       std::string("a\0b\n\0\n", 6),
+       127,
+       {std::string("a\0b\n", 4), std::string("\0\n", 2)}},
+      {"size 1 stores nothing", "ab\n", 1, {}},
+  };
+  for (const auto& c : cases) {
+    for (size_t step : {size_t{1}, size_t{3}, size_t{1000}}) {
+      EXPECT_EQ(lines_of(c.raw, c.size, step), c.lines) << c.name << ", fills of " << step;
+    }
+  }
+}
+
+TEST(TextReader, CrLfSplitAcrossFillsIsOneLineEnd) {
+  // The 16-byte buffer ends right after the CR; the LF opens the next fill.
+  std::string raw = std::string(15, 'a') + "\r\nb\n";
+  EXPECT_EQ(lines_of(raw, 127, 16), (std::vector<std::string>{std::string(15, 'a') + "\n", "b\n"}));
+}
+
+TEST(TextReader, ReadBytesKeepsNulAndCrossesLines) {
+  ChunkSource src(std::string("a\0b\r\nc\x1a"
+                              "d",
+                              8),
+                  2);
+  dos::TextReader reader(src, 4);
+  char buf[16];
+  int n = reader.read_bytes(buf, sizeof buf);
+  EXPECT_EQ(std::string(buf, n), std::string("a\0b\nc", 5));
+  EXPECT_EQ(reader.read_bytes(buf, sizeof buf), 0);
+}
+
+TEST(TextReader, ReadCharAndEndStaysEnded) {
+  ChunkSource src("x\r\ny\x1az", 1);
+  dos::TextReader reader(src);
+  EXPECT_EQ(reader.read_char(), 'x');
+  EXPECT_EQ(reader.read_char(), '\n');
+  EXPECT_EQ(reader.read_char(), 'y');
+  EXPECT_EQ(reader.read_char(), -1);
+  EXPECT_EQ(reader.read_char(), -1);
+  char buf[8];
+  EXPECT_EQ(reader.read_line(buf, sizeof buf), 0);
+}
+
+TEST(TextReader, ReadErrorEndsTheFile) {
+  ChunkSource src("ab\ncd", 2, /*error_at_end=*/true);
+  dos::TextReader reader(src, 4);
+  char buf[16];
+  EXPECT_EQ(reader.read_line(buf, sizeof buf), 3);
+  EXPECT_EQ(reader.read_line(buf, sizeof buf), 2);
+  EXPECT_STREQ(buf, "cd");
+  EXPECT_EQ(reader.read_line(buf, sizeof buf), 0);
+}
+
+}  // namespace
