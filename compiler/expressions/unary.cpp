@@ -28,8 +28,7 @@ void invalid_expression(Compilation& c) {
 using StepRoutine = void (*)(Compilation&, int);
 
 // Increments or decrements the object the record describes, leaving the new
-// value in BX. `step` is the element size of a pointer, else 0 (the code
-// generator still steps by one then).
+// value in BX. `step` is the element size of a pointer, else 1.
 void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
   if (r.indirect_type) {
     if (r.secondary_busy) {
@@ -48,7 +47,8 @@ void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
   store_value(c, r);
 }
 
-int pointer_step(const ExprRecord& r) { return r.pointer_type >> 2; }
+// A plain variable steps by one.
+int pointer_step(const ExprRecord& r) { return r.pointer_type ? r.pointer_type >> 2 : 1; }
 
 // Operand of "~", "!" and "-": compiled and fetched; the constant value
 // follows the operator so that a constant stays a constant.

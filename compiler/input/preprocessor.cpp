@@ -177,7 +177,9 @@ void preprocess_line(Compilation& c) {
 void define_macro(Compilation& c) {
   char name[kNameSize];
   if (!scan_name(c, name)) {
-    illegal_symbol(c);
+    // The whole line is dropped, so junk skipping (which would cross into
+    // the next line when the bad name ends this one) is not wanted here.
+    error(c, "illegal symbol");
     empty_line(c);
     return;
   }

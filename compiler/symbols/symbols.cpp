@@ -11,10 +11,14 @@ namespace {
 constexpr int kSignificant = kNameSize - 1;  // 8
 constexpr int kHeaderSize = kNameOffset;     // identity, type, class, value
 
-// h = 2h + c over the name, in 16 bits with wrap-around.
+// h = 2h + c over the name's significant characters, in 16 bits with
+// wrap-around. Only the first 8 count, as in the comparison, so that a
+// longer name (NOVEKARGC) finds the entry stored under its first 8.
 uint16_t name_hash(const char* name) {
   uint16_t h = 0;
-  for (; *name != 0; ++name) h = static_cast<uint16_t>(2 * h + static_cast<unsigned char>(*name));
+  for (int k = 0; k < kSignificant && name[k] != 0; ++k) {
+    h = static_cast<uint16_t>(2 * h + static_cast<unsigned char>(name[k]));
+  }
   return h;
 }
 }  // namespace

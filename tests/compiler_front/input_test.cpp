@@ -1,0 +1,126 @@
+// Reading source lines and include files, and the listing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler/driver/driver.h"
+#include "support.h"
+
+namespace vek::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(Input, PhysicalLinesReachTheParser) {
+  struct Case {
+    const char* name;
+    std::string source;
+    Lines lines;
+  };
+  const Case kCases[] = {
+      {"last line without a line feed", "x\ny", {"x", "y"}},
+      {"empty file", "", {}},
+      {"200 characters are two lines",
+       std::string(200, 'a') + "\n",
+       {std::string(126, 'a'), std::string(74, 'a')}},
+      {"carriage return and line feed", "x\r\ny\r\n", {"x", "y"}},
+      {"lone carriage return", "x\ry", {"x", "y"}},
+      {"Ctrl-Z ends the file", "x\n\x1ay\n", {"x"}},
+  };
+  for (const Case& k : kCases) {
+    Rig rig(k.source);
+    EXPECT_EQ(processed_lines(rig), k.lines) << k.name;
+  }
+}
+
+TEST(Include, OpensTheNamedFileAndResumesAfterIt) {
+  struct Case {
+    const char* name;
+    const char* source;
+    Lines lines;
+    bool failure;
+  };
+  const Case kCases[] = {
+      {"quotes", "#include \"inc.h\"\nafter\n", {"inner", "after"}, false},
+      {"angle brackets", "#include <inc.h>\nafter\n", {"inner", "after"}, false},
+      {"neither: the trailing blank is part of the name",
+       "#include spaced.h \nafter\n",
+       {"spaced", "after"},
+       false},
+      {"case-insensitive name", "#include <INC.H>\nafter\n", {"inner", "after"}, false},
+      {"include inside an include",
+       "#include \"outer.h\"\nmain2\n",
+       {"o1", "inner", "main2"},
+       false},
+      {"missing file", "#include \"none.h\"\nafter\n", {"after"}, true},
+  };
+  for (const Case& k : kCases) {
+    Rig rig(k.source);
+    rig.platform.add_file("inc.h", "inner\n");
+    rig.platform.add_file("spaced.h ", "spaced\n");
+    rig.platform.add_file("outer.h", "o1\n#include \"inc.h\"\no2 never read\n");
+    EXPECT_EQ(processed_lines(rig), k.lines) << k.name;
+    EXPECT_EQ(rig.console().find("**** open failure on include file\n") != std::string::npos,
+              k.failure)
+        << k.name;
+  }
+}
+
+struct RunCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* source;
+  const char* text;
+  const char* console_tail;
+};
+
+void run_case(const RunCase& k) {
+  dos::MemoryPlatform platform;
+  std::vector<std::string> args = {"vek"};
+  args.insert(args.end(), k.args.begin(), k.args.end());
+  platform.set_arguments(args);
+  platform.set_stdin(k.source);
+  run_compiler(platform);
+  EXPECT_EQ(line_diff(k.text, platform.stdout_text()), "") << k.name;
+  std::string console = platform.console_text();
+  std::string tail = k.console_tail;
+  EXPECT_TRUE(console.size() >= tail.size() &&
+              console.compare(console.size() - tail.size(), tail.size(), tail) == 0)
+      << k.name << ":\n"
+      << console;
+}
+
+// The first line is read (and listed) before the module head is written.
+TEST(Listing, ListsEverySourceLine) {
+  const RunCase kCases[] = {
+      {"-l1 into the module as comments",
+       {"-l1"},
+       "/* a */\n#asm\n X\n#endasm\n",
+       ";/* a */\n INCLUDE PROLOG.H\n;#asm\n; X\n X\n;#endasm\n INCLUDE EPILOG.H\n END\n",
+       "\n\n"},
+      {"-l1 with an error: marker lines land in the module",
+       {"-l1"},
+       "#else\n",
+       ";#else\n    /\\\n**** no matching #if...\n INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
+       "#else\n\n    /\\\n**** no matching #if...\n"},
+      {"-l2 to the console",
+       {"-l2"},
+       "/* a */\n#ifdef X\nskipped\n#endif\n",
+       " INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
+       "/* a */\n#ifdef X\nskipped\n#endif\n"},
+  };
+  for (const RunCase& k : kCases) run_case(k);
+}
+
+TEST(AsmBlock, CopiedRawWithBlankLinesPassedOver) {
+  const RunCase k = {"asm",
+                     {},
+                     "#asm rest ignored\n MOV AX,1 ; /* kept */\n\n   \n\tNOP\n#endasm x\n",
+                     " INCLUDE PROLOG.H\n MOV AX,1 ; /* kept */\n\tNOP\n INCLUDE EPILOG.H\n END\n",
+                     "\n\n"};
+  run_case(k);
+}
+
+}  // namespace
+}  // namespace vek::test

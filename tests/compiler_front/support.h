@@ -1,0 +1,52 @@
+// Shared pieces of the compiler foundation's tests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/compilation.h"
+#include "platform/memory_platform.h"
+
+namespace vek::test {
+
+// A compilation over an in-memory platform whose standard input holds the
+// source; nothing is read until a test asks.
+struct Rig {
+  explicit Rig(const std::string& source = "") {
+    platform.set_stdin(source);
+    c = std::make_unique<Compilation>(platform);
+  }
+  std::string out() const { return platform.stdout_text(); }
+  std::string console() const { return platform.console_text(); }
+
+  dos::MemoryPlatform platform;
+  std::unique_ptr<Compilation> c;
+};
+
+// Empty when equal; else a line-by-line account of the differences.
+std::string line_diff(const std::string& expected, const std::string& actual);
+
+// The processed lines the parser would see, with #define and #include
+// lines handled as the top-level loop handles them. A stop is caught and
+// its code stored in *stop (when given).
+std::vector<std::string> processed_lines(Rig& rig, int* stop = nullptr);
+
+// The real program run as a child process.
+struct RunResult {
+  int status = -1;
+  std::string out;  // standard output (or everything, under a terminal)
+  std::string err;  // standard error
+};
+// Runs vek with the arguments in the folder; stdin_text is standard input;
+// standard output goes to a file unless out_path names one to use
+// ("/dev/full" for instance).
+RunResult run_vek(const std::vector<std::string>& args, const std::string& folder,
+                  const std::string& stdin_text = "", const std::string& out_path = "");
+
+std::string make_temp_folder();
+void write_file(const std::string& path, const std::string& content);
+std::string read_file(const std::string& path);
+bool file_exists(const std::string& path);
+
+}  // namespace vek::test
