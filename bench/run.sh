@@ -115,10 +115,11 @@ printf 'vek benchmark: %d runs per tool, tools alternating; median wall time, pe
 printf 'host: %s, %s CPUs\n' "$(uname -sr)" "$(nproc)"
 printf 'peers: tcc -c; bcc compiler stage (%s -0); gcc -std=gnu89 -O0 -S up to %s lines\n' \
   "$bcc_cc1" "$gcc_max"
-declare -A median_us
+declare -A median_us line_count
 for n in "${sizes[@]}"; do
   src=$(source_for "$n")
   lines=$(wc -l <"$src")
+  line_count[$n]=$lines
   bytes=$(wc -c <"$src")
   tools=()
   ratio=8
@@ -168,9 +169,10 @@ printf '\n'
 prev=""
 for n in "${sizes[@]}"; do
   if [ -n "$prev" ] && [ -n "${median_us[vek.$n]:-}" ] && [ -n "${median_us[vek.$prev]:-}" ]; then
-    printf 'vek time %d lines / %d lines = %.2f (size ratio %.1f)\n' "$n" "$prev" \
+    printf 'vek time at %d lines / at %d lines = %.2f for %.2f times the lines\n' \
+      "${line_count[$n]}" "${line_count[$prev]}" \
       "$(awk -v a="${median_us[vek.$n]}" -v b="${median_us[vek.$prev]}" 'BEGIN {print a / b}')" \
-      "$(awk -v a="$n" -v b="$prev" 'BEGIN {print a / b}')"
+      "$(awk -v a="${line_count[$n]}" -v b="${line_count[$prev]}" 'BEGIN {print a / b}')"
   fi
   prev=$n
 done
