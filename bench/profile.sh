@@ -30,9 +30,8 @@ if perf stat -e instructions true 2>&1 | grep -q '[0-9] *instructions'; then
 fi
 
 out=$build/callgrind.out
-valgrind --tool=callgrind --callgrind-out-file="$out" --dump-instr=no \
-  sh -c 'exec "$0" <"$1" >/dev/null 2>&1' "$vek" "$src" 2>"$build/callgrind.log" || true
-# sh execs vek, so valgrind follows one process; its file holds vek's counts.
+valgrind --tool=callgrind --callgrind-out-file="$out" --log-file="$build/callgrind.log" \
+  "$vek" <"$src" >/dev/null 2>&1 || true
 grep -E '^==[0-9]+== (Collected|I   refs)' "$build/callgrind.log" || tail -n 3 "$build/callgrind.log"
 echo "--- exclusive cost by function"
 callgrind_annotate --threshold=99 "$out" | sed -n '1,/^-- Auto-annotated/p' | head -n 45
