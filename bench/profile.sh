@@ -33,8 +33,12 @@ out=$build/callgrind.out
 valgrind --tool=callgrind --callgrind-out-file="$out" --log-file="$build/callgrind.log" \
   "$vek" <"$src" >/dev/null 2>&1 || true
 grep -E '^==[0-9]+== (Collected|I   refs)' "$build/callgrind.log" || tail -n 3 "$build/callgrind.log"
+callgrind_annotate "$out" >"$build/by_function.txt" 2>/dev/null || true
+callgrind_annotate --inclusive=yes "$out" >"$build/inclusive.txt" 2>/dev/null || true
 echo "--- exclusive cost by function"
-callgrind_annotate --threshold=99 "$out" | sed -n '1,/^-- Auto-annotated/p' | head -n 45
+grep -E '^ *[0-9,]+ \(' "$build/by_function.txt" | sed -n '2,31p' || true
 echo "--- inclusive cost by function"
-callgrind_annotate --inclusive=yes "$out" | grep -E '^ *[0-9,]+ ' | head -n 30
-echo "(callgrind data: $out; see it line by line with callgrind_annotate --auto=yes $out)"
+grep -E '^ *[0-9,]+ \(' "$build/inclusive.txt" | grep -v ' /' | sed -n '2,41p' || true
+echo "--- hottest source lines (own cost)"
+python3 "$root/bench/callgrind_lines.py" "$out" 30 "$root/"
+echo "(callgrind data: $out; line by line: callgrind_annotate --auto=yes $out)"
