@@ -6,8 +6,9 @@ JOBS  ?= $(shell nproc)
 BUILD_DEPS := cmake g++ make libgtest-dev
 RUN_DEPS   := nasm libunicorn-dev
 TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang libclang-rt-14-dev python3
+BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc time valgrind
 
-.PHONY: demo test fuzz bench deps-build deps-test build build-asan clean
+.PHONY: demo test fuzz bench deps-build deps-test deps-bench build build-asan clean
 
 # Installs the Debian packages that are missing (one apt-get update at most).
 define install_missing
@@ -51,7 +52,10 @@ TEST_FUZZ_SECONDS ?= 20
 fuzz: deps-test
 	bash fuzz/run.sh $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
-bench: deps-test
+deps-bench:
+	$(call install_missing,$(BENCH_DEPS))
+
+bench: deps-bench
 	bash bench/run.sh
 
 clean:
