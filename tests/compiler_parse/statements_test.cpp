@@ -178,6 +178,17 @@ TEST(Limits, SixtyCasesFitAndTheNextIsRefused) {
   EXPECT_NE(more.text.find(",59\n DW 0\n"), std::string::npos);
 }
 
+TEST(Limits, GotoLabelsPastTheSignedRangeStayWhole) {
+  // 16400 loops take labels 3 to 32802; the goto's label is then 32803.
+  std::string source = "int g;\nt() {\n";
+  for (int i = 0; i < 16400; ++i) source += "while (g) ;\n";
+  source += "goto l; l: ;\n}\n";
+  const CompileResult r = compile_string(source);
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_NE(r.text.find(" JMP _VEK32801\n_VEK32802:\n JMP _VEK32803\n_VEK32803:\n"),
+            std::string::npos);
+}
+
 TEST(Limits, DeepNestingReachesTheMemoryWatch) {
   // Lines of 100 openers each, far deeper than the stack the watch allows.
   const std::string row(100, '(');
