@@ -5,6 +5,7 @@
 #include <string>
 
 #include "module_text.h"
+#include "platform/memory_platform.h"
 
 namespace vek::testing {
 namespace {
@@ -66,6 +67,18 @@ TEST(Functions, ArgumentsAndDefinitions) {
        module("_VEK1:\n PUBLIC _t\n_t:\n MOV AX,1\n RET\n")},
   };
   for (const TextCase& c : kCases) expect_text(c);
+}
+
+TEST(Functions, MonitorEchoesTheLineOfEachDefinition) {
+  dos::MemoryPlatform platform;
+  platform.set_arguments({"vek", "-m"});
+  platform.set_stdin("int g;\nt() { }\nu() { g = 1; }\n");
+  EXPECT_EQ(run_compiler(platform), 0);
+  const std::string console = platform.console_text();
+  const size_t first = console.find("\nt() { }\n");
+  ASSERT_NE(first, std::string::npos) << console;
+  EXPECT_NE(console.find("\nu() { g = 1; }\n", first), std::string::npos) << console;
+  EXPECT_EQ(console.find("int g;"), std::string::npos) << console;
 }
 
 TEST(Statements, IfAndLoops) {
