@@ -35,15 +35,17 @@ void jump_out(Compilation& c, int level, int label) {
   jump_to(c, label);
 }
 
-// The label number of a statement label, entered by its first use.
+// The label number of a statement label, entered by its first use. The
+// record's value field has 16 bits: read it unsigned, so that label numbers
+// up to 65535 come back whole.
 int find_or_add_label(Compilation& c, const char* name) {
   uint8_t* entry = find_local(c, name);
   if (entry != nullptr) {
     if (identity(entry) != kLabel) error(c, "not a label");
-    return value(entry);
+    return uint16_t(value(entry));
   }
   entry = add_symbol(c, name, kLabel, 0, new_label(c), kLocalTable, kNoClass);
-  return value(entry);
+  return uint16_t(value(entry));
 }
 
 void write_case_table(Compilation& c, int first_word) {

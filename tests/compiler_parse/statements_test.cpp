@@ -5,6 +5,7 @@
 #include <string>
 
 #include "module_text.h"
+#include "platform/memory_platform.h"
 
 namespace vek::testing {
 namespace {
@@ -66,6 +67,18 @@ TEST(Functions, ArgumentsAndDefinitions) {
        module("_VEK1:\n PUBLIC _t\n_t:\n MOV AX,1\n RET\n")},
   };
   for (const TextCase& c : kCases) expect_text(c);
+}
+
+TEST(Functions, MonitorEchoesTheLineOfEachDefinition) {
+  dos::MemoryPlatform platform;
+  platform.set_arguments({"vek", "-m"});
+  platform.set_stdin("int g;\nt() { }\nu() { g = 1; }\n");
+  EXPECT_EQ(run_compiler(platform), 0);
+  const std::string console = platform.console_text();
+  const size_t first = console.find("\nt() { }\n");
+  ASSERT_NE(first, std::string::npos) << console;
+  EXPECT_NE(console.find("\nu() { g = 1; }\n", first), std::string::npos) << console;
+  EXPECT_EQ(console.find("int g;"), std::string::npos) << console;
 }
 
 TEST(Statements, IfAndLoops) {
@@ -176,6 +189,17 @@ TEST(Limits, SixtyCasesFitAndTheNextIsRefused) {
   EXPECT_TRUE(reported(more, "too many cases")) << more.console;
   // The refused case gets no pair: the table still ends with case 59.
   EXPECT_NE(more.text.find(",59\n DW 0\n"), std::string::npos);
+}
+
+TEST(Limits, GotoLabelsPastTheSignedRangeStayWhole) {
+  // 16400 loops take labels 3 to 32802; the goto's label is then 32803.
+  std::string source = "int g;\nt() {\n";
+  for (int i = 0; i < 16400; ++i) source += "while (g) ;\n";
+  source += "goto l; l: ;\n}\n";
+  const CompileResult r = compile_string(source);
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_NE(r.text.find(" JMP _VEK32801\n_VEK32802:\n JMP _VEK32803\n_VEK32803:\n"),
+            std::string::npos);
 }
 
 TEST(Limits, DeepNestingReachesTheMemoryWatch) {
