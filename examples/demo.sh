@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compiles the bundled examples with the built vek, shows each module, and
-# runs the first program on the emulated machine.
+# runs each program on the emulated machine.
 #   usage: examples/demo.sh [build-folder]
 set -euo pipefail
 build=${1:-build}
@@ -22,11 +22,19 @@ show_module() {
 
 show_module examples/hello.c
 
-echo "== vekrun examples/hello.c"
-status=0
-"$vekrun" examples/hello.c || status=$?
-echo "== the program ended (exit status $status)"
+# Runs one source on the emulated 8086 and shows what it prints.
+run_program() {
+  local source=$1 status=0
+  echo "== vekrun $source"
+  "$vekrun" "$source" || status=$?
+  echo "== the program ended (exit status $status)"
+}
 
-if [[ -f examples/showcase.c ]]; then
-  show_module examples/showcase.c
-fi
+run_program examples/hello.c
+
+show_module examples/showcase.c
+run_program examples/showcase.c
+
+for example in sieve strings state; do
+  run_program "examples/$example.c"
+done
