@@ -196,6 +196,14 @@ struct Compilation {
   int goto_used = 0;
   int block_locals = 0;
 
+  // Statement labels of the current function. A label's symbol record holds
+  // an index into this table, since its 16-bit value field could not hold
+  // every label number of a large run. The local table's size bounds how many
+  // label entries a function can have (each takes at least 7 bytes).
+  static constexpr int kMaxStatementLabels = kLocalPushLimit / 7 + 1;
+  std::array<uint32_t, kMaxStatementLabels> statement_labels{};
+  int statement_label_count = 0;
+
   // Loop stack: records of 3 words (stack level, continue label, exit label).
   std::array<int, kLoopWords> loop_stack{};
   int loop_top = 0;  // index of the next free word

@@ -36,16 +36,27 @@ void jump_out(Compilation& c, int level, int label) {
 }
 
 // The label number of a statement label, entered by its first use. The
-// record's value field has 16 bits: read it unsigned, so that label numbers
-// up to 65535 come back whole.
+// record's value is the label's index in the function's label table, which
+// holds the full number. A name that is no label still yields its value, as
+// a label number, after the report.
 int find_or_add_label(Compilation& c, const char* name) {
   uint8_t* entry = find_local(c, name);
   if (entry != nullptr) {
-    if (identity(entry) != kLabel) error(c, "not a label");
-    return uint16_t(value(entry));
+    if (identity(entry) != kLabel) {
+      error(c, "not a label");
+      return uint16_t(value(entry));
+    }
+    return static_cast<int>(c.statement_labels[value(entry)]);
   }
-  entry = add_symbol(c, name, kLabel, 0, new_label(c), kLocalTable, kNoClass);
-  return uint16_t(value(entry));
+  const int index = c.statement_label_count;
+  entry = add_symbol(c, name, kLabel, 0, index, kLocalTable, kNoClass);
+  if (index >= Compilation::kMaxStatementLabels) {  // the local table stops first
+    error(c, "local symbol table overflow");
+    stop_with_code(c, kExitFatal);
+  }
+  ++c.statement_label_count;
+  c.statement_labels[index] = static_cast<uint32_t>(new_label(c));
+  return static_cast<int>(c.statement_labels[index]);
 }
 
 void write_case_table(Compilation& c, int first_word) {

@@ -46,6 +46,7 @@ void argument_names(Compilation& c) {
 void define_function(Compilation& c) {
   c.goto_used = 0;
   c.block_locals = 0;
+  c.statement_label_count = 0;
   c.literal_index = 0;
   c.last_statement = kNoStatement;
   c.literal_label = new_label(c);

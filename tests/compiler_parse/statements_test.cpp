@@ -202,6 +202,20 @@ TEST(Limits, GotoLabelsPastTheSignedRangeStayWhole) {
             std::string::npos);
 }
 
+TEST(Limits, GotoLabelsPastSixteenBitsStayDistinct) {
+  // Label b is 3 and 32800 loops take labels 4 to 65603: the goto's label
+  // 65604 no longer fits the record's 16 bits, and a forward and a backward
+  // goto must still reach their own labels.
+  std::string source = "int g;\nt() {\nb: ;\n";
+  for (int i = 0; i < 32800; ++i) source += "while (g) ;\n";
+  source += "goto l; l: ; goto b;\n}\n";
+  const CompileResult r = compile_string(source);
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_NE(r.text.find("_t:\n_VEK3:\n"), std::string::npos);
+  EXPECT_NE(r.text.find(" JMP _VEK65602\n_VEK65603:\n JMP _VEK65604\n_VEK65604:\n JMP _VEK3\n"),
+            std::string::npos);
+}
+
 TEST(Limits, DeepNestingReachesTheMemoryWatch) {
   // Lines of 100 openers each, far deeper than the stack the watch allows.
   const std::string row(100, '(');
