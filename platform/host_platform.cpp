@@ -186,15 +186,7 @@ void HostPlatform::prepare_read(Unit& u) {
 int HostPlatform::read_line(int unit, char* buf, int size) {
   if (size < 1) return 0;
   if (unit == kConsole) {
-    int count = 0;
-    while (count < size - 1) {
-      int c = read_key();
-      if (c < 0) break;
-      buf[count++] = static_cast<char>(c);
-      if (c == '\n') break;
-    }
-    buf[count] = 0;
-    return count;
+    return read_console_line(buf, size);
   }
   Unit* u = unit_at(unit);
   if (u == nullptr || !u->reader) {

@@ -166,16 +166,7 @@ std::string* MemoryPlatform::output_of(int unit) {
 int MemoryPlatform::read_line(int unit, char* buf, int size) {
   if (size < 1) return 0;
   if (unit == kConsole) {
-    // Console lines come from the keys, up to Enter.
-    int count = 0;
-    while (count < size - 1) {
-      int c = read_key();
-      if (c < 0) break;
-      buf[count++] = static_cast<char>(c);
-      if (c == '\n') break;
-    }
-    buf[count] = 0;
-    return count;
+    return read_console_line(buf, size);
   }
   TextReader* r = reader_of(unit);
   if (r == nullptr) {

@@ -87,6 +87,21 @@ class Platform {
   // Clock and local-time conversion.
   virtual std::time_t now() = 0;
   virtual bool local_time(std::time_t t, std::tm* out) = 0;
+
+ protected:
+  // A line read from the console is made of keys, up to and including Enter
+  // (a line feed); read_line on unit 2 is this in both implementations.
+  int read_console_line(char* buf, int size) {
+    int count = 0;
+    while (count < size - 1) {
+      int key = read_key();
+      if (key < 0) break;
+      buf[count++] = static_cast<char>(key);
+      if (key == '\n') break;
+    }
+    buf[count] = 0;
+    return count;
+  }
 };
 
 }  // namespace dos
