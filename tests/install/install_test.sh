@@ -41,5 +41,12 @@ kept=$(sed -n 's/^vekrun: files kept in //p' "$work/run-err.txt")
 grep -q "$runtime/PROLOG.H" "$kept/prog.asm" || {
   echo "installed vekrun did not use the installed run time:"; grep -i include "$kept/prog.asm" | head -3; exit 1; }
 grep -q "$src/runtime" "$kept/prog.asm" && { echo "installed vekrun read the source tree's run time"; exit 1; }
+# Every bundled example prints exactly what its .out file shows.
+for out in "$src"/examples/*.out; do
+  name=$(basename "$out" .out)
+  (cd "$work" && TMPDIR="$work" "$prefix/bin/vekrun" "$src/examples/$name.c" > "$name.txt") || {
+    echo "installed vekrun failed on examples/$name.c"; exit 1; }
+  diff "$out" "$work/$name.txt" || { echo "examples/$name.c printed other than $name.out"; exit 1; }
+done
 echo "installed layout, compile and run: ok"
 
