@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,20 +35,40 @@ int usage() {
 
 bool is_executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-// vek sits next to vekrun, or in the build tree's compiler/ folder beside
-// runner/, or on PATH.
-std::string find_compiler() {
+// The folder holding this executable, or "" when it cannot be told.
+std::string own_folder() {
   char self[4096];
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    self[n] = '\0';
-    std::string dir(self);
-    dir = dir.substr(0, dir.rfind('/'));
+  if (n <= 0) return "";
+  self[n] = '\0';
+  std::string dir(self);
+  return dir.substr(0, dir.rfind('/'));
+}
+
+// vek sits next to vekrun, or in the build tree's compiler/ folder beside
+// runner/, or on PATH.
+std::string find_compiler(const std::string& dir) {
+  if (!dir.empty()) {
     for (const std::string& candidate : {dir + "/vek", dir + "/../compiler/vek"}) {
       if (is_executable(candidate)) return candidate;
     }
   }
   return "vek";
+}
+
+// An installed vekrun finds the run time at its install place relative to its
+// own folder (bin/../share/vek/runtime); run from the build tree it uses the
+// source tree's runtime/ compiled in.
+std::string find_runtime(const std::string& dir) {
+  if (!dir.empty()) {
+    char full[PATH_MAX];
+    const std::string installed = dir + "/" + VEK_RUNTIME_RELATIVE;
+    if (realpath(installed.c_str(), full) &&
+        access((std::string(full) + "/" + runner::kPrologFile).c_str(), R_OK) == 0) {
+      return full;
+    }
+  }
+  return runner::default_runtime_dir();
 }
 
 // The compiler writes its banner and its error reports to the console; a
@@ -121,7 +142,8 @@ int main(int argc, char** argv) {
   const std::string console_path = work.path + "/console.txt";
 
   // With its standard output not a terminal, vek writes the module there.
-  std::string compiler = find_compiler();
+  const std::string self_dir = own_folder();
+  std::string compiler = find_compiler(self_dir);
   int status = runner::run_program({compiler, source}, "/dev/null", module_path, console_path);
   std::string console, module;
   runner::read_file(console_path, &console);
@@ -135,7 +157,7 @@ int main(int argc, char** argv) {
     return kStatusCompileFailed;
   }
 
-  runner::Translation t = runner::translate_module(module, runner::default_runtime_dir());
+  runner::Translation t = runner::translate_module(module, find_runtime(self_dir));
   if (!t.ok) {
     std::fprintf(stderr, "vekrun: %s: the module cannot be translated: %s\n", source.c_str(),
                  t.error.c_str());

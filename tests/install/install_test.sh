@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR SOURCE_DIR: installs to a temporary prefix, then
-# checks the three programs and three manual pages and that the installed
-# vek compiles an example.
+# checks the three programs and three manual pages, that the installed vek
+# compiles an example, and that the installed vekrun runs one with the run
+# time installed under the prefix.
 set -euo pipefail
 build=$1
 src=$2
@@ -9,7 +10,7 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
-for f in bin/vek bin/DAYTELL bin/COMPARO; do
+for f in bin/vek bin/DAYTELL bin/COMPARO bin/vekrun; do
   [ -x "$prefix/$f" ] || { echo "missing program: $f"; fail=1; }
 done
 for f in share/man/man1/vek.1 share/man/man1/DAYTELL.1 share/man/man1/COMPARO.1; do
@@ -23,4 +24,29 @@ cp "$src/examples/sieve.c" "$work/SIEVE.C"
 # Standard output is not a terminal here, so the module comes out on it.
 grep -q '^ INCLUDE PROLOG.H$' "$work/out.txt" && grep -q '^ END$' "$work/out.txt" || {
   echo "installed vek wrote no module"; head "$work/out.txt"; exit 1; }
-echo "installed layout and compile: ok"
+
+# The run path: the installed vekrun must take its run time from
+# share/vek/runtime under the prefix, not from the source tree.
+runtime=$(realpath -m "$prefix/share/vek/runtime")
+for f in PROLOG.H EPILOG.H startup.asm puts.asm vekswitch.asm; do
+  [ -s "$runtime/$f" ] || { echo "missing run-time file: share/vek/runtime/$f"; exit 1; }
+done
+cp "$src/examples/hello.c" "$work/hello.c"
+status=0
+(cd "$work" && TMPDIR="$work" "$prefix/bin/vekrun" -k hello.c > run.txt 2> run-err.txt) || status=$?
+[ "$status" = 0 ] && [ "$(cat "$work/run.txt")" = "hello, world" ] || {
+  echo "installed vekrun failed on hello.c (status $status)"; cat "$work/run.txt" "$work/run-err.txt"; exit 1; }
+kept=$(sed -n 's/^vekrun: files kept in //p' "$work/run-err.txt")
+[ -n "$kept" ] && [ -s "$kept/prog.asm" ] || { echo "vekrun kept no NASM source"; cat "$work/run-err.txt"; exit 1; }
+grep -q "$runtime/PROLOG.H" "$kept/prog.asm" || {
+  echo "installed vekrun did not use the installed run time:"; grep -i include "$kept/prog.asm" | head -3; exit 1; }
+grep -q "$src/runtime" "$kept/prog.asm" && { echo "installed vekrun read the source tree's run time"; exit 1; }
+# Every bundled example prints exactly what its .out file shows.
+for out in "$src"/examples/*.out; do
+  name=$(basename "$out" .out)
+  (cd "$work" && TMPDIR="$work" "$prefix/bin/vekrun" "$src/examples/$name.c" > "$name.txt") || {
+    echo "installed vekrun failed on examples/$name.c"; exit 1; }
+  diff "$out" "$work/$name.txt" || { echo "examples/$name.c printed other than $name.out"; exit 1; }
+done
+echo "installed layout, compile and run: ok"
+
