@@ -105,13 +105,13 @@ void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, Level
     if (left.value == 0 && (op == op_equal || op == op_not_equal)) {
       left.zero_mark = stage_position(c);
     }
-    load_secondary_const(c, wrap16(long(left.value) << scale_needed(op, right, left)));
+    load_secondary_const(c, wrap16(long(left.value) * (1 << scale_needed(op, right, left))));
   } else {
     push_primary(c);
     if (staged_level(c, next, right)) fetch_value(c, right);
     if (right.constant) {
       if (right.value == 0) left.zero_mark = mark.start;
-      const int scaled = wrap16(long(right.value) << scale_needed(op, left, right));
+      const int scaled = wrap16(long(right.value) * (1 << scale_needed(op, left, right)));
       if (op == op_add) {
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
