@@ -64,4 +64,14 @@ TEST(FuzzFinding, ShortIncludeChainIsFollowed) {
   }
 }
 
+// A negative constant added to an int pointer is doubled; the doubling was a
+// left shift of a negative number (undefined behaviour, reported by the
+// sanitizer), on either side of the "+".
+TEST(FuzzFinding, NegativeConstantScaledForPointer) {
+  Compiled r = compile("int *p;\nmain(){ p = p + -3; p = -5 + p; }\n");
+  EXPECT_EQ(r.status, 0) << r.console;
+  EXPECT_NE(r.module.find(" MOV DX,-6\n ADD BX,DX\n"), std::string::npos) << r.module;
+  EXPECT_NE(r.module.find(" MOV DX,-10\n ADD BX,DX\n"), std::string::npos) << r.module;
+}
+
 }  // namespace
