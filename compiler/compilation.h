@@ -139,6 +139,7 @@ struct Compilation {
   int output_unit = dos::kStdout;
   int main_unit = -1;  // -1 none open, 0 standard input
   int include_unit = -1;
+  int include_chain = 0;  // include files opened from include files in a row
   int argument_index = 0;
   int sources_taken = 0;
   int end_of_input = 0;

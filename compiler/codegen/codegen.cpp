@@ -307,6 +307,12 @@ void jump_if_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotN
 // word on the stack; with the push gone each is 2 too large. The offsets
 // are the numbers ending the line before each " ADD BX,SP".
 void unpush(Compilation& c, int position) {
+  // After a staging buffer overflow the push may never have been staged;
+  // then there is nothing to rewrite (the error has been reported).
+  if (position + static_cast<int>(sizeof kUnpushed) - 1 > c.stage_next) {
+    c.stack_level += 2;
+    return;
+  }
   std::memcpy(stage_at(c, position), kUnpushed, sizeof kUnpushed - 1);
   const int tail = sizeof kLocalAddressTail - 1;
   for (int p = c.stage_next - tail; p > position; --p) {

@@ -11,6 +11,11 @@ namespace vek {
 namespace {
 // 126 characters and the terminator; a longer physical line comes in pieces.
 constexpr int kReadSize = kLineSize - 1;
+// An include file that includes another gives itself up; a file including
+// itself (or two including each other) would so be read forever. As with the
+// handles DOS gives a program, a chain of more than this many include files
+// opened from include files fails to open.
+constexpr int kIncludeChainLimit = 13;
 }  // namespace
 
 void read_line(Compilation& c) {
@@ -24,6 +29,7 @@ void read_line(Compilation& c) {
     c.platform.close(unit);
     if (from_include) {
       c.include_unit = -1;
+      c.include_chain = 0;
     } else {
       c.main_unit = -1;
     }
@@ -47,9 +53,14 @@ void open_include(Compilation& c) {
     set_cursor(c, 0);
     set_cursor(c, at);
   }
-  int unit = c.platform.open(cursor_text(c), 'r');
+  const bool from_include = c.include_unit != -1;
+  int unit = 0;
+  if (!from_include || c.include_chain < kIncludeChainLimit) {
+    unit = c.platform.open(cursor_text(c), 'r');
+  }
   // Only one include file is read at a time: one still open is given up.
-  if (c.include_unit != -1) c.platform.close(c.include_unit);
+  if (from_include) c.platform.close(c.include_unit);
+  c.include_chain = from_include && unit != 0 ? c.include_chain + 1 : 0;
   if (unit != 0) {
     c.include_unit = unit;
   } else {

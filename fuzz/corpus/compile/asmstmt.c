@@ -1,0 +1,5 @@
+main(){
+#asm
+ nop
+#endasm
+}

@@ -1,0 +1,2 @@
+extern int e; extern char f(); extern g;
+main(){ extern int h; e = f(); }

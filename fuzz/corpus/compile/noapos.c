@@ -1,0 +1,1 @@
+main(){ int c; c = 'a; }

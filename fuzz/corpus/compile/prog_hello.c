@@ -1,0 +1,5 @@
+/* The first program: prints a greeting. */
+main()
+{
+	puts("hello, world");
+}

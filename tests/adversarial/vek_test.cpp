@@ -1,0 +1,160 @@
+// The compiler on hostile sources and command lines: every run ends in
+// bounded time, with the status and console message its cause calls for, and
+// without a sanitizer report.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "child.h"
+
+namespace adversarial {
+namespace {
+
+std::string repeat(const std::string& s, size_t n) {
+  std::string r;
+  r.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) r += s;
+  return r;
+}
+
+// Bytes from a fixed generator, without Ctrl-Z (which would end the file).
+std::string garbage(size_t n) {
+  std::string r;
+  uint32_t x = 12345;
+  while (r.size() < n) {
+    x = x * 1103515245u + 12345u;
+    char ch = static_cast<char>(x >> 16);
+    if (ch != 26) r += ch;
+  }
+  return r;
+}
+
+std::string numbered(const std::string& head, int n, const std::string& tail, int from = 0) {
+  std::string r;
+  for (int i = from; i < from + n; ++i) r += head + std::to_string(i) + tail;
+  return r;
+}
+
+struct VekCase {
+  const char* name;
+  std::string source;  // written to prog.c
+  int status;
+  const char* console;           // text the console must hold
+  const char* module = nullptr;  // text standard output must hold
+  friend void PrintTo(const VekCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<VekCase> vek_cases() {
+  const std::string mb(1u << 20, 'x');
+  return {
+      // Errors first, then a fatal overflow of the local table by the names
+      // of a garbage argument list (its message dropped behind the first).
+      {"binary_garbage", garbage(64 * 1024), 7, "**** "},
+      {"nul_bytes", std::string("int a;\0int b;\n\0\0\nmain(){}\n", 25), 0, "", "_main"},
+      {"megabyte_comment_line", "/*" + mb + "*/main(){}\n", 0, "", "_main"},
+      {"megabyte_name_line", mb + "\n", 1, "**** "},
+      {"nested_parentheses",
+       "main(){int i; i=" + repeat("(", 100000) + "1" + repeat(")", 100000) + ";}\n", 77, "M"},
+      {"nested_blocks", "main(){" + repeat("{", 100000) + repeat("}", 100000) + "}\n", 77, "M"},
+      {"nested_unary", "main(){int i; i=" + repeat("-", 100000) + "i;}\n", 77, "M"},
+      {"nested_not", "main(){int i; i=" + repeat("!", 100000) + "i;}\n", 77, "M"},
+      {"comment_open_at_end", "int a;\n/* never closed\nmain(){}\n", 0, "", " END\n"},
+      {"string_open_at_end", "char *s = \"never closed", 1, "**** no quote"},
+      {"character_open_at_end", "int c = 'x", 1, "**** no apostrophe"},
+      {"local_symbol_table", "main(){int " + numbered("v", 40, ",") + "last;}\n", 7,
+       "**** local symbol table overflow"},
+      {"loop_stack", "main(){" + repeat("while(1)", 12) + ";}\n", 7, "**** too many active loops"},
+      {"literal_queue",
+       "main(){\n" + repeat("puts(\"" + std::string(90, 'L') + "\");\n", 10) + "}\n", 7,
+       "**** literal queue overflow"},
+      {"macro_string_queue", numbered("#define M", 10, " " + std::string(100, 'x') + "\n"), 7,
+       "**** macro string queue full"},
+      {"staging_buffer", "main(){int i; i=" + numbered("(i*", 60, ")+") + "i;}\n", 1,
+       "**** staging buffer overflow", " END\n"},
+      {"global_symbol_table", numbered("int g", 210, ";\n") + "main(){}\n", 1,
+       "**** global symbol table overflow", " END\n"},
+      {"macro_name_table", numbered("#define D", 140, " 1\n") + "main(){}\n", 1,
+       "**** macro name table full", " END\n"},
+      {"case_table", "main(){int i; switch(i){\n" + numbered("case ", 70, ":\n") + ";}}\n", 1,
+       "**** too many cases", " END\n"},
+      {"include_missing", "#include \"absent.h\"\nmain(){}\n", 1,
+       "**** open failure on include file", "_main"},
+      {"include_folder", "#include \"folder\"\nmain(){}\n", 1, "**** open failure on include file",
+       "_main"},
+      {"include_itself", "#include \"prog.c\"\nint x;\nmain(){}\n", 1,
+       "**** open failure on include file", "_main"},
+  };
+}
+
+class VekSource : public ::testing::TestWithParam<VekCase> {};
+
+TEST_P(VekSource, EndsWithItsStatus) {
+  const VekCase& c = GetParam();
+  ScratchDir dir;
+  dir.write("prog.c", c.source);
+  dir.make_folder("folder");
+  ChildOptions options;
+  options.dir = dir.path();
+  ChildResult r = run_child({VEK_PATH, "prog.c"}, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
+  EXPECT_NE(r.err.find(c.console), std::string::npos) << r.err.substr(0, 2000);
+  if (c.status == 7) {
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.back(), '\a');  // the stop rings the bell
+  }
+  if (c.module != nullptr) {
+    EXPECT_NE(r.out.find(c.module), std::string::npos);
+  }
+  EXPECT_FALSE(has_sanitizer_report(r.err)) << r.err.substr(0, 4000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Adversarial, VekSource, ::testing::ValuesIn(vek_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct VekCommandCase {
+  const char* name;
+  std::vector<std::string> args;  // after the program's path
+  std::string stdout_path;        // empty: captured
+  int status;
+  const char* console;
+  friend void PrintTo(const VekCommandCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<VekCommandCase> command_cases() {
+  const std::string long_name(10000, 'A');
+  return {
+      {"output_cannot_be_written", {"prog.c"}, "/dev/full", 7, "output error"},
+      {"long_file_argument", {long_name}, "", 7, "open error on AAAAAAAAAA"},
+      {"long_option_argument", {"-" + long_name, "prog.c"}, "", 7, "usage: vek [file]..."},
+      {"many_long_file_arguments", std::vector<std::string>(50, long_name), "", 7,
+       "open error on "},
+  };
+}
+
+class VekCommandLine : public ::testing::TestWithParam<VekCommandCase> {};
+
+TEST_P(VekCommandLine, StopsWithStatus7) {
+  const VekCommandCase& c = GetParam();
+  ScratchDir dir;
+  dir.write("prog.c", "int a; main(){ a = 1; }\n");
+  ChildOptions options;
+  options.dir = dir.path();
+  options.stdout_path = c.stdout_path;
+  std::vector<std::string> argv = {VEK_PATH};
+  argv.insert(argv.end(), c.args.begin(), c.args.end());
+  ChildResult r = run_child(argv, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.err.find(c.console), std::string::npos) << r.err;
+  EXPECT_FALSE(has_sanitizer_report(r.err)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adversarial, VekCommandLine, ::testing::ValuesIn(command_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace adversarial
