@@ -31,7 +31,7 @@ struct MemoryPlatform::Unit {
   // A reading unit has a source and reader; a writing unit names its file.
   std::unique_ptr<StringSource> source;
   std::unique_ptr<TextReader> reader;
-  std::string written_file;
+  std::string* written = nullptr;  // the file's text; map nodes never move
   bool writes = false;
 };
 
@@ -123,8 +123,8 @@ int MemoryPlatform::open(const char* name, char mode) {
   } else if (mode == 'w') {
     if (folders_.count(name)) return 0;
     u->writes = true;
-    u->written_file = name;
-    files_[name].clear();
+    u->written = &files_[name];
+    u->written->clear();
   } else {
     return 0;
   }
@@ -160,7 +160,7 @@ std::string* MemoryPlatform::output_of(int unit) {
   if (unit == kConsole) return &console_;
   Unit* u = unit_at(unit);
   if (u == nullptr || unit < 3 || !u->writes) return nullptr;
-  return &files_[u->written_file];
+  return u->written;
 }
 
 int MemoryPlatform::read_line(int unit, char* buf, int size) {
