@@ -1,6 +1,8 @@
 // The staging buffer and the text writers every emitter goes through.
 #include "compiler/codegen/output.h"
 
+#include <cstring>
+
 #include "compiler/driver/diagnostics.h"
 
 namespace vek {
@@ -25,7 +27,12 @@ void clear_stage(Compilation& c, int previous, int start) {
   c.stage_next = previous;
   if (previous != 0) return;
   if (start == 0) return;
-  for (int p = start; c.stage[p] != 0; ++p) write_char(c, c.stage[p], c.output_unit);
+  size_t n = std::strlen(c.stage.data() + start);
+  if (n != 0 && !c.platform.write_bytes(c.output_unit, c.stage.data() + start, n)) {
+    c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
+    c.platform.flush(dos::kConsole);
+    stop_with_code(c, kExitFatal);
+  }
 }
 
 char* stage_at(Compilation& c, int position) { return c.stage.data() + position; }
@@ -46,7 +53,21 @@ int out_byte(Compilation& c, int ch) {
 // Stops at the terminator and at any control character or byte from 128 up
 // (both compare below the blank as signed characters).
 void out_str(Compilation& c, const char* s) {
-  poll_console(c);
+  size_t n = 0;
+  while (static_cast<signed char>(s[n]) >= ' ') ++n;
+  if (c.stage_next == 0) {
+    if (n != 0 && !c.platform.write_bytes(c.output_unit, s, n)) {
+      c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
+      c.platform.flush(dos::kConsole);
+      stop_with_code(c, kExitFatal);
+    }
+    return;
+  }
+  if (c.stage_next + static_cast<int>(n) < kStageLimit) {
+    std::memcpy(c.stage.data() + c.stage_next, s, n);
+    c.stage_next += static_cast<int>(n);
+    return;
+  }
   for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
 }
 
@@ -95,7 +116,10 @@ void out_unsigned(Compilation& c, uint32_t n) {
   while (k > 0) out_byte(c, digits[--k]);
 }
 
-void new_line(Compilation& c) { out_byte(c, '\n'); }
+void new_line(Compilation& c) {
+  poll_console(c);
+  out_byte(c, '\n');
+}
 
 void put_colon(Compilation& c) { out_byte(c, ':'); }
 

@@ -43,11 +43,6 @@ int next_byte(Compilation& c) {
   return take_char(c);
 }
 
-bool is_blank(Compilation& c) {
-  if (c.stack_guard.exhausted()) stop_with_code(c, kExitMemory);
-  return c.ch != 0 && c.ch <= ' ';
-}
-
 // Crosses line ends, except while the preprocessor works on the raw line:
 // a directive test must never read the next line.
 void skip_blanks(Compilation& c) {
@@ -61,10 +56,6 @@ void skip_blanks(Compilation& c) {
     if (c.end_of_input) return;
   }
 }
-
-bool is_alpha(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_'; }
-
-bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
 
 bool scan_name(Compilation& c, char* buf) {
   skip_blanks(c);
@@ -80,9 +71,12 @@ bool scan_name(Compilation& c, char* buf) {
 }
 
 int prefix_length(const char* text, const char* literal) {
-  size_t n = std::strlen(literal);
-  if (n == 0 || std::strncmp(text, literal, n) != 0) return 0;
-  return static_cast<int>(n);
+  int n = 0;
+  while (literal[n] != 0) {
+    if (text[n] != literal[n]) return 0;
+    ++n;
+  }
+  return n;
 }
 
 int word_length(const char* text, const char* literal, int limit) {
@@ -97,6 +91,7 @@ int word_length(const char* text, const char* literal, int limit) {
 
 bool match(Compilation& c, const char* literal) {
   skip_blanks(c);
+  if (c.ch != char_at(literal)) return false;  // most tries fail on the first character
   int n = prefix_length(cursor_text(c), literal);
   if (n == 0) return false;
   set_cursor(c, n);
@@ -105,6 +100,7 @@ bool match(Compilation& c, const char* literal) {
 
 bool match_word(Compilation& c, const char* literal) {
   skip_blanks(c);
+  if (c.ch != char_at(literal)) return false;
   int n = word_length(cursor_text(c), literal, static_cast<int>(std::strlen(literal)));
   if (n == 0) return false;
   set_cursor(c, n);
@@ -118,20 +114,19 @@ bool next_operator(Compilation& c, const char* list) {
   const char* text = cursor_text(c);
   const char* p = list;
   for (;;) {
-    char scratch[4] = {0, 0, 0, 0};
     int k = 0;
-    while (p[k] != 0 && p[k] != ' ' && k < 3) {
-      scratch[k] = p[k];
-      ++k;
+    while (k < 3 && p[k] != 0 && p[k] != ' ' && text[k] == p[k]) ++k;
+    bool whole = k != 0 && (k == 3 || p[k] == 0 || p[k] == ' ');
+    if (whole) {
+      c.operator_length = k;
+      char after = text[k];
+      if (after != '=' && after != p[k - 1]) return true;
     }
-    c.operator_length = prefix_length(text, scratch);
-    if (c.operator_length != 0) {
-      char after = text[c.operator_length];
-      if (after != '=' && after != scratch[c.operator_length - 1]) return true;
+    while (*p != 0 && *p != ' ') ++p;
+    if (*p == 0) {
+      c.operator_length = 0;
+      return false;
     }
-    p += k;
-    while (*p != 0 && *p != ' ') ++p;  // an operator longer than 3 characters
-    if (*p == 0) return false;
     ++p;
     ++c.operator_index;
   }

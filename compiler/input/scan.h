@@ -10,10 +10,12 @@ void set_cursor(Compilation& c, int n);  // 0: to the line start; else n on
 int take_char(Compilation& c);
 void empty_line(Compilation& c);
 int next_byte(Compilation& c);
-bool is_blank(Compilation& c);  // runs the memory watch first
+inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
 void skip_blanks(Compilation& c);
-bool is_alpha(int ch);
-bool is_alnum(int ch);
+inline bool is_alpha(int ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
+}
+inline bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);
