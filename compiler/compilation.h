@@ -55,6 +55,9 @@ constexpr int kGlobalSlotSize = 14;
 constexpr int kGlobalSlots = 200;  // the 200th is never filled
 constexpr int kNameSize = 9;       // 8 significant characters and a terminator
 
+// Text of the output unit held back before it goes to the platform.
+constexpr int kOutputBufferSize = 64 * 1024;
+
 // Symbol record layout (byte offsets), identical in both tables.
 constexpr int kIdentityOffset = 0;
 constexpr int kTypeOffset = 1;
@@ -175,6 +178,12 @@ struct Compilation {
   // that position 0 can mean "off".
   std::array<char, kStageSize + 1> stage{};
   int stage_next = 0;  // 0: staging off
+
+  // Text for the output unit, handed to the platform in whole blocks
+  // (codegen/output): no platform call per character.
+  std::array<char, kOutputBufferSize> output_buffer{};
+  int output_fill = 0;
+  bool output_by_lines = false;  // the output unit is a terminal: each line at its end
 
   // Symbol area (symbols/): local table in the first 250 bytes, then the
   // 200 global slots.

@@ -1,4 +1,9 @@
 // The staging buffer and the text writers every emitter goes through.
+//
+// Text for the output unit collects in the compilation's output buffer and
+// goes to the platform in whole blocks. Every other unit is written straight
+// through, after the output buffer has been handed over, so the platform
+// sees the units' text in the order it was written.
 #include "compiler/codegen/output.h"
 
 #include <cstring>
@@ -12,7 +17,65 @@ constexpr const char kOutputError[] = "output error";
 // The last position of the buffer holds the terminator written by
 // clear_stage, so positions 1 to kStageSize - 1 take text.
 constexpr int kStageLimit = kStageSize;
+
+// Straight to the platform: a failing console must not recurse here.
+[[noreturn]] void output_failed(Compilation& c) {
+  c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
+  c.platform.flush(dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
+// One byte for the output unit. A terminal gets each line as it ends, as
+// it would from the platform's own buffering.
+inline void emit_byte(Compilation& c, char ch) {
+  if (c.output_fill == kOutputBufferSize) flush_output(c);
+  c.output_buffer[c.output_fill++] = ch;
+  if (ch == '\n' && c.output_by_lines) flush_output(c);
+}
+
+// Bytes for the output unit, copied in as large pieces as fit.
+void emit_bytes(Compilation& c, const char* s, size_t n) {
+  if (c.output_by_lines) {
+    while (n-- > 0) emit_byte(c, *s++);
+    return;
+  }
+  while (n > 0) {
+    if (c.output_fill == kOutputBufferSize) flush_output(c);
+    size_t room = static_cast<size_t>(kOutputBufferSize - c.output_fill);
+    size_t piece = n < room ? n : room;
+    std::memcpy(c.output_buffer.data() + c.output_fill, s, piece);
+    c.output_fill += static_cast<int>(piece);
+    s += piece;
+    n -= piece;
+  }
+}
+
+// The length of the text out_str writes: up to the terminator, a control
+// character or a byte from 128 up (both compare below the blank as signed
+// characters).
+size_t printable_length(const char* s) {
+  size_t n = 0;
+  while (static_cast<signed char>(s[n]) >= ' ') ++n;
+  return n;
+}
 }  // namespace
+
+bool hand_over_output(Compilation& c) {
+  if (c.output_fill == 0) return true;
+  size_t n = static_cast<size_t>(c.output_fill);
+  c.output_fill = 0;
+  return c.platform.write_bytes(c.output_unit, c.output_buffer.data(), n);
+}
+
+void flush_output(Compilation& c) {
+  if (!hand_over_output(c)) output_failed(c);
+}
+
+void set_output_unit(Compilation& c, int unit) {
+  flush_output(c);
+  c.output_unit = unit;
+  c.output_by_lines = c.platform.is_console(unit);
+}
 
 StageMark set_stage(Compilation& c) {
   StageMark m;
@@ -27,19 +90,14 @@ void clear_stage(Compilation& c, int previous, int start) {
   c.stage_next = previous;
   if (previous != 0) return;
   if (start == 0) return;
-  size_t n = std::strlen(c.stage.data() + start);
-  if (n != 0 && !c.platform.write_bytes(c.output_unit, c.stage.data() + start, n)) {
-    c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
-    c.platform.flush(dos::kConsole);
-    stop_with_code(c, kExitFatal);
-  }
+  emit_bytes(c, c.stage.data() + start, std::strlen(c.stage.data() + start));
 }
 
 char* stage_at(Compilation& c, int position) { return c.stage.data() + position; }
 
 int out_byte(Compilation& c, int ch) {
   if (c.stage_next == 0) {
-    write_char(c, ch, c.output_unit);
+    emit_byte(c, static_cast<char>(ch));
     return ch;
   }
   if (c.stage_next >= kStageLimit) {
@@ -50,25 +108,17 @@ int out_byte(Compilation& c, int ch) {
   return ch;
 }
 
-// Stops at the terminator and at any control character or byte from 128 up
-// (both compare below the blank as signed characters).
 void out_str(Compilation& c, const char* s) {
-  size_t n = 0;
-  while (static_cast<signed char>(s[n]) >= ' ') ++n;
+  const size_t n = printable_length(s);
   if (c.stage_next == 0) {
-    if (n != 0 && !c.platform.write_bytes(c.output_unit, s, n)) {
-      c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
-      c.platform.flush(dos::kConsole);
-      stop_with_code(c, kExitFatal);
-    }
-    return;
-  }
-  if (c.stage_next + static_cast<int>(n) < kStageLimit) {
+    emit_bytes(c, s, n);
+  } else if (c.stage_next + static_cast<int>(n) < kStageLimit) {
     std::memcpy(c.stage.data() + c.stage_next, s, n);
     c.stage_next += static_cast<int>(n);
-    return;
+  } else {
+    // Byte by byte, so the overflow is reported where it happens.
+    for (size_t k = 0; k < n; ++k) out_byte(c, s[k]);
   }
-  for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
 }
 
 void out_line(Compilation& c, const char* s) {
@@ -116,6 +166,7 @@ void out_unsigned(Compilation& c, uint32_t n) {
   while (k > 0) out_byte(c, digits[--k]);
 }
 
+// Every emitted line ends here, so the keyboard is polled once per line.
 void new_line(Compilation& c) {
   poll_console(c);
   out_byte(c, '\n');
@@ -124,14 +175,19 @@ void new_line(Compilation& c) {
 void put_colon(Compilation& c) { out_byte(c, ':'); }
 
 void write_char(Compilation& c, int ch, int unit) {
-  if (c.platform.write_char(unit, ch & 0xFF) != -1) return;
-  // Straight to the platform: a failing console must not recurse here.
-  c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
-  c.platform.flush(dos::kConsole);
-  stop_with_code(c, kExitFatal);
+  if (unit == c.output_unit) {
+    emit_byte(c, static_cast<char>(ch));
+    return;
+  }
+  flush_output(c);
+  if (c.platform.write_char(unit, ch & 0xFF) == -1) output_failed(c);
 }
 
 void write_str(Compilation& c, const char* s, int unit) {
+  if (unit == c.output_unit) {
+    emit_bytes(c, s, std::strlen(s));
+    return;
+  }
   for (; *s != 0; ++s) write_char(c, *s, unit);
 }
 
