@@ -57,6 +57,8 @@ constexpr int kNameSize = 9;       // 8 significant characters and a terminator
 
 // Text of the output unit held back before it goes to the platform.
 constexpr int kOutputBufferSize = 64 * 1024;
+// Remembered global slots (a search aid, not a capacity).
+constexpr int kGlobalHints = 512;
 
 // Symbol record layout (byte offsets), identical in both tables.
 constexpr int kIdentityOffset = 0;
@@ -190,6 +192,9 @@ struct Compilation {
   std::array<uint8_t, kSymbolAreaSize> symbols{};
   uint8_t* local_top = symbols.data();
   uint8_t* current_entry = nullptr;  // set by every search
+  // The global slot last found for a name, by a hash of the name
+  // (symbols/symbols.cpp); a faster path to the same slot.
+  std::array<uint8_t*, kGlobalHints> global_hints{};
 
   // Literal queue (expressions/constants).
   std::array<uint8_t, kLiteralSize> literals{};

@@ -50,14 +50,6 @@ void emit_bytes(Compilation& c, const char* s, size_t n) {
   }
 }
 
-// The length of the text out_str writes: up to the terminator, a control
-// character or a byte from 128 up (both compare below the blank as signed
-// characters).
-size_t printable_length(const char* s) {
-  size_t n = 0;
-  while (static_cast<signed char>(s[n]) >= ' ') ++n;
-  return n;
-}
 }  // namespace
 
 bool hand_over_output(Compilation& c) {
@@ -77,19 +69,7 @@ void set_output_unit(Compilation& c, int unit) {
   c.output_by_lines = c.platform.is_console(unit);
 }
 
-StageMark set_stage(Compilation& c) {
-  StageMark m;
-  m.previous = c.stage_next;
-  if (c.stage_next == 0) c.stage_next = 1;
-  m.start = c.stage_next;
-  return m;
-}
-
-void clear_stage(Compilation& c, int previous, int start) {
-  c.stage[c.stage_next] = 0;
-  c.stage_next = previous;
-  if (previous != 0) return;
-  if (start == 0) return;
+void write_staged(Compilation& c, int start) {
   emit_bytes(c, c.stage.data() + start, std::strlen(c.stage.data() + start));
 }
 
@@ -108,17 +88,27 @@ int out_byte(Compilation& c, int ch) {
   return ch;
 }
 
+// Copies in one pass, testing each character as it goes: most strings are a
+// few characters of an instruction template. Printable text holds no line
+// feed, so a terminal's line-by-line hand-over has nothing to do here.
 void out_str(Compilation& c, const char* s) {
-  const size_t n = printable_length(s);
   if (c.stage_next == 0) {
-    emit_bytes(c, s, n);
-  } else if (c.stage_next + static_cast<int>(n) < kStageLimit) {
-    std::memcpy(c.stage.data() + c.stage_next, s, n);
-    c.stage_next += static_cast<int>(n);
-  } else {
-    // Byte by byte, so the overflow is reported where it happens.
-    for (size_t k = 0; k < n; ++k) out_byte(c, s[k]);
+    for (;;) {
+      char* out = c.output_buffer.data() + c.output_fill;
+      char* const end = c.output_buffer.data() + kOutputBufferSize;
+      while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
+      c.output_fill = static_cast<int>(out - c.output_buffer.data());
+      if (static_cast<signed char>(*s) < ' ') return;
+      flush_output(c);
+    }
   }
+  char* out = c.stage.data() + c.stage_next;
+  char* const end = c.stage.data() + kStageLimit;
+  while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
+  c.stage_next = static_cast<int>(out - c.stage.data());
+  // Past the end of the stage, each further byte is an overflow, reported
+  // where it happens.
+  for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
 }
 
 void out_line(Compilation& c, const char* s) {
@@ -133,37 +123,31 @@ void out_name(Compilation& c, const char* name) {
   out_str(c, name);
 }
 
-// Digits by repeated subtraction on the unsigned 16-bit magnitude, so that
-// -32768 (whose negation does not fit) comes out right.
+// The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
+// -1 and -32768 (whose negation does not fit) comes out right.
 void out_dec(Compilation& c, int n) {
-  int16_t v = static_cast<int16_t>(n);
-  uint16_t magnitude = static_cast<uint16_t>(v);
-  if (v < 0) {
-    out_byte(c, '-');
-    magnitude = static_cast<uint16_t>(-static_cast<int32_t>(v));
-  }
-  bool written = false;
-  for (uint16_t divisor = 10000; divisor >= 1; divisor /= 10) {
-    int digit = 0;
-    while (magnitude >= divisor) {
-      magnitude = static_cast<uint16_t>(magnitude - divisor);
-      ++digit;
-    }
-    if (digit != 0 || divisor == 1 || written) {
-      out_byte(c, '0' + digit);
-      written = true;
-    }
-  }
+  const int16_t v = static_cast<int16_t>(n);
+  uint16_t magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
+  char text[8];  // sign, five digits, terminator
+  int k = sizeof text - 1;
+  text[k] = 0;
+  do {
+    text[--k] = static_cast<char>('0' + magnitude % 10);
+    magnitude = static_cast<uint16_t>(magnitude / 10);
+  } while (magnitude != 0);
+  if (v < 0) text[--k] = '-';
+  out_str(c, text + k);
 }
 
 void out_unsigned(Compilation& c, uint32_t n) {
-  char digits[10];
-  int k = 0;
+  char text[11];  // ten digits, terminator
+  int k = sizeof text - 1;
+  text[k] = 0;
   do {
-    digits[k++] = static_cast<char>('0' + n % 10);
+    text[--k] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n != 0);
-  while (k > 0) out_byte(c, digits[--k]);
+  out_str(c, text + k);
 }
 
 // Every emitted line ends here, so the keyboard is polled once per line.

@@ -7,12 +7,25 @@
 
 namespace vek {
 
-// Staging. Positions are opaque ints (0 = off / discard).
-StageMark set_stage(Compilation& c);
+// Staging. Positions are opaque ints (0 = off / discard). Every operator
+// level opens and closes a stage, so both are in line.
+inline StageMark set_stage(Compilation& c) {
+  StageMark m;
+  m.previous = c.stage_next;
+  if (c.stage_next == 0) c.stage_next = 1;
+  m.start = c.stage_next;
+  return m;
+}
+// Writes the staged text from the position on to the output unit.
+void write_staged(Compilation& c, int start);
 // Discards the text from mark.previous on when staging stays on; when
 // staging goes off, writes the text from mark.start on (nothing when start
 // is 0) to the output unit.
-void clear_stage(Compilation& c, int previous, int start);
+inline void clear_stage(Compilation& c, int previous, int start) {
+  c.stage[c.stage_next] = 0;
+  c.stage_next = previous;
+  if (previous == 0 && start != 0) write_staged(c, start);
+}
 inline void clear_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, m.start); }
 inline int stage_position(const Compilation& c) { return c.stage_next; }
 // The staged text at a position (for unpush, zero_jump and tests).

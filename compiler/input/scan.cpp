@@ -8,11 +8,6 @@
 
 namespace vek {
 
-namespace {
-// Characters are compared as signed bytes: 128 and up fall below the blank.
-inline int char_at(const char* p) { return static_cast<signed char>(*p); }
-}  // namespace
-
 void set_cursor(Compilation& c, int n) {
   if (n == 0) {
     c.cursor = 0;
@@ -22,12 +17,6 @@ void set_cursor(Compilation& c, int n) {
   }
   c.ch = char_at(c.current_line + c.cursor);
   c.nch = c.ch == 0 ? 0 : char_at(c.current_line + c.cursor + 1);
-}
-
-int take_char(Compilation& c) {
-  int taken = c.ch;
-  if (taken != 0) set_cursor(c, 1);
-  return taken;
 }
 
 void empty_line(Compilation& c) {
@@ -45,7 +34,7 @@ int next_byte(Compilation& c) {
 
 // Crosses line ends, except while the preprocessor works on the raw line:
 // a directive test must never read the next line.
-void skip_blanks(Compilation& c) {
+void skip_blanks_and_lines(Compilation& c) {
   for (;;) {
     while (c.ch != 0) {
       if (!is_blank(c)) return;
@@ -89,18 +78,14 @@ int word_length(const char* text, const char* literal, int limit) {
   return k;
 }
 
-bool match(Compilation& c, const char* literal) {
-  skip_blanks(c);
-  if (c.ch != char_at(literal)) return false;  // most tries fail on the first character
+bool match_rest(Compilation& c, const char* literal) {
   int n = prefix_length(cursor_text(c), literal);
   if (n == 0) return false;
   set_cursor(c, n);
   return true;
 }
 
-bool match_word(Compilation& c, const char* literal) {
-  skip_blanks(c);
-  if (c.ch != char_at(literal)) return false;
+bool match_word_rest(Compilation& c, const char* literal) {
   int n = word_length(cursor_text(c), literal, static_cast<int>(std::strlen(literal)));
   if (n == 0) return false;
   set_cursor(c, n);
@@ -108,9 +93,23 @@ bool match_word(Compilation& c, const char* literal) {
   return true;
 }
 
+namespace {
+// True when the character occurs in the list (never for the blank or the
+// terminator, which no operator begins with).
+bool lists_character(const char* list, int ch) {
+  if (ch <= ' ') return false;
+  for (const char* p = list; *p != 0; ++p) {
+    if (*p == ch) return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool next_operator(Compilation& c, const char* list) {
   c.operator_index = 0;
   skip_blanks(c);
+  // Mostly no operator of the list follows: that shows on the first character.
+  if (!lists_character(list, c.ch)) return false;
   const char* text = cursor_text(c);
   const char* p = list;
   for (;;) {
