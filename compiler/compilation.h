@@ -175,6 +175,9 @@ struct Compilation {
   // Macro tables (input/preprocessor).
   std::array<uint8_t, kMacroTableSize> macro_table{};
   std::array<char, kMacroQueueSize> macro_queue{};
+  // One bit per first character of a defined macro name (its low six bits):
+  // a name whose bit is clear is no macro, and needs no search.
+  uint64_t macro_initials = 0;
 
   // Staging buffer and output (codegen/output). Index 0 is never used, so
   // that position 0 can mean "off".

@@ -93,18 +93,6 @@ bool match_word_rest(Compilation& c, const char* literal) {
   return true;
 }
 
-namespace {
-// True when the character occurs in the list (never for the blank or the
-// terminator, which no operator begins with).
-bool lists_character(const char* list, int ch) {
-  if (ch <= ' ') return false;
-  for (const char* p = list; *p != 0; ++p) {
-    if (*p == ch) return true;
-  }
-  return false;
-}
-}  // namespace
-
 bool next_operator(Compilation& c, const char* list) {
   c.operator_index = 0;
   skip_blanks(c);

@@ -49,8 +49,23 @@ inline bool match_word(Compilation& c, const char* literal) {  // limit = its le
   skip_blanks(c);
   return c.ch == char_at(literal) && match_word_rest(c, literal);
 }
+// True when the character occurs in the list (never for the blank or the
+// terminator, which no operator begins with).
+inline bool lists_character(const char* list, int ch) {
+  if (ch <= ' ') return false;
+  for (const char* p = list; *p != 0; ++p) {
+    if (*p == ch) return true;
+  }
+  return false;
+}
 // Sets c.operator_index / c.operator_length; never moves the cursor.
 bool next_operator(Compilation& c, const char* list);
+// Whether an operator of the list may follow: mostly none does, and that
+// shows on the first character, in line.
+inline bool operator_may_follow(Compilation& c, const char* list) {
+  skip_blanks(c);
+  return lists_character(list, c.ch);
+}
 bool at_statement_end(Compilation& c);
 // The text at the cursor.
 inline const char* cursor_text(const Compilation& c) { return c.current_line + c.cursor; }
