@@ -55,6 +55,11 @@ constexpr int kGlobalSlotSize = 14;
 constexpr int kGlobalSlots = 200;  // the 200th is never filled
 constexpr int kNameSize = 9;       // 8 significant characters and a terminator
 
+// Text of the output unit held back before it goes to the platform.
+constexpr int kOutputBufferSize = 64 * 1024;
+// Remembered global slots (a search aid, not a capacity).
+constexpr int kGlobalHints = 512;
+
 // Symbol record layout (byte offsets), identical in both tables.
 constexpr int kIdentityOffset = 0;
 constexpr int kTypeOffset = 1;
@@ -171,17 +176,29 @@ struct Compilation {
   // Macro tables (input/preprocessor).
   std::array<uint8_t, kMacroTableSize> macro_table{};
   std::array<char, kMacroQueueSize> macro_queue{};
+  // One bit per first character of a defined macro name (its low six bits):
+  // a name whose bit is clear is no macro, and needs no search.
+  uint64_t macro_initials = 0;
 
   // Staging buffer and output (codegen/output). Index 0 is never used, so
   // that position 0 can mean "off".
   std::array<char, kStageSize + 1> stage{};
   int stage_next = 0;  // 0: staging off
 
+  // Text for the output unit, handed to the platform in whole blocks
+  // (codegen/output): no platform call per character.
+  std::array<char, kOutputBufferSize> output_buffer{};
+  int output_fill = 0;
+  bool output_by_lines = false;  // the output unit is a terminal: each line at its end
+
   // Symbol area (symbols/): local table in the first 250 bytes, then the
   // 200 global slots.
   std::array<uint8_t, kSymbolAreaSize> symbols{};
   uint8_t* local_top = symbols.data();
   uint8_t* current_entry = nullptr;  // set by every search
+  // The global slot last found for a name, by a hash of the name
+  // (symbols/symbols.cpp); a faster path to the same slot.
+  std::array<uint8_t*, kGlobalHints> global_hints{};
 
   // Literal queue (expressions/constants).
   std::array<uint8_t, kLiteralSize> literals{};

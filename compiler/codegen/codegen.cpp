@@ -316,7 +316,10 @@ void unpush(Compilation& c, int position) {
   std::memcpy(stage_at(c, position), kUnpushed, sizeof kUnpushed - 1);
   const int tail = sizeof kLocalAddressTail - 1;
   for (int p = c.stage_next - tail; p > position; --p) {
-    if (std::strncmp(stage_at(c, p), kLocalAddressTail, tail) != 0) continue;
+    if (c.stage[p + tail - 1] != kLocalAddressTail[tail - 1] ||
+        std::strncmp(stage_at(c, p), kLocalAddressTail, tail) != 0) {
+      continue;
+    }
     int borrow = 2;
     for (int q = p - 2; q > position && c.stage[q] >= '0' && c.stage[q] <= '9'; --q) {
       int digit = c.stage[q] - '0' - borrow;

@@ -1,5 +1,12 @@
 // The staging buffer and the text writers every emitter goes through.
+//
+// Text for the output unit collects in the compilation's output buffer and
+// goes to the platform in whole blocks. Every other unit is written straight
+// through, after the output buffer has been handed over, so the platform
+// sees the units' text in the order it was written.
 #include "compiler/codegen/output.h"
+
+#include <cstring>
 
 #include "compiler/driver/diagnostics.h"
 
@@ -10,29 +17,67 @@ constexpr const char kOutputError[] = "output error";
 // The last position of the buffer holds the terminator written by
 // clear_stage, so positions 1 to kStageSize - 1 take text.
 constexpr int kStageLimit = kStageSize;
-}  // namespace
 
-StageMark set_stage(Compilation& c) {
-  StageMark m;
-  m.previous = c.stage_next;
-  if (c.stage_next == 0) c.stage_next = 1;
-  m.start = c.stage_next;
-  return m;
+// Straight to the platform: a failing console must not recurse here.
+[[noreturn]] void output_failed(Compilation& c) {
+  c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
+  c.platform.flush(dos::kConsole);
+  stop_with_code(c, kExitFatal);
 }
 
-void clear_stage(Compilation& c, int previous, int start) {
-  c.stage[c.stage_next] = 0;
-  c.stage_next = previous;
-  if (previous != 0) return;
-  if (start == 0) return;
-  for (int p = start; c.stage[p] != 0; ++p) write_char(c, c.stage[p], c.output_unit);
+// One byte for the output unit. A terminal gets each line as it ends, as
+// it would from the platform's own buffering.
+inline void emit_byte(Compilation& c, char ch) {
+  if (c.output_fill == kOutputBufferSize) flush_output(c);
+  c.output_buffer[c.output_fill++] = ch;
+  if (ch == '\n' && c.output_by_lines) flush_output(c);
+}
+
+// Bytes for the output unit, copied in as large pieces as fit.
+void emit_bytes(Compilation& c, const char* s, size_t n) {
+  if (c.output_by_lines) {
+    while (n-- > 0) emit_byte(c, *s++);
+    return;
+  }
+  while (n > 0) {
+    if (c.output_fill == kOutputBufferSize) flush_output(c);
+    size_t room = static_cast<size_t>(kOutputBufferSize - c.output_fill);
+    size_t piece = n < room ? n : room;
+    std::memcpy(c.output_buffer.data() + c.output_fill, s, piece);
+    c.output_fill += static_cast<int>(piece);
+    s += piece;
+    n -= piece;
+  }
+}
+
+}  // namespace
+
+bool hand_over_output(Compilation& c) {
+  if (c.output_fill == 0) return true;
+  size_t n = static_cast<size_t>(c.output_fill);
+  c.output_fill = 0;
+  return c.platform.write_bytes(c.output_unit, c.output_buffer.data(), n);
+}
+
+void flush_output(Compilation& c) {
+  if (!hand_over_output(c)) output_failed(c);
+}
+
+void set_output_unit(Compilation& c, int unit) {
+  flush_output(c);
+  c.output_unit = unit;
+  c.output_by_lines = c.platform.is_console(unit);
+}
+
+void write_staged(Compilation& c, int start) {
+  emit_bytes(c, c.stage.data() + start, std::strlen(c.stage.data() + start));
 }
 
 char* stage_at(Compilation& c, int position) { return c.stage.data() + position; }
 
 int out_byte(Compilation& c, int ch) {
   if (c.stage_next == 0) {
-    write_char(c, ch, c.output_unit);
+    emit_byte(c, static_cast<char>(ch));
     return ch;
   }
   if (c.stage_next >= kStageLimit) {
@@ -43,10 +88,26 @@ int out_byte(Compilation& c, int ch) {
   return ch;
 }
 
-// Stops at the terminator and at any control character or byte from 128 up
-// (both compare below the blank as signed characters).
+// Copies in one pass, testing each character as it goes: most strings are a
+// few characters of an instruction template. Printable text holds no line
+// feed, so a terminal's line-by-line hand-over has nothing to do here.
 void out_str(Compilation& c, const char* s) {
-  poll_console(c);
+  if (c.stage_next == 0) {
+    for (;;) {
+      char* out = c.output_buffer.data() + c.output_fill;
+      char* const end = c.output_buffer.data() + kOutputBufferSize;
+      while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
+      c.output_fill = static_cast<int>(out - c.output_buffer.data());
+      if (static_cast<signed char>(*s) < ' ') return;
+      flush_output(c);
+    }
+  }
+  char* out = c.stage.data() + c.stage_next;
+  char* const end = c.stage.data() + kStageLimit;
+  while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
+  c.stage_next = static_cast<int>(out - c.stage.data());
+  // Past the end of the stage, each further byte is an overflow, reported
+  // where it happens.
   for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
 }
 
@@ -62,52 +123,55 @@ void out_name(Compilation& c, const char* name) {
   out_str(c, name);
 }
 
-// Digits by repeated subtraction on the unsigned 16-bit magnitude, so that
-// -32768 (whose negation does not fit) comes out right.
+// The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
+// -1 and -32768 (whose negation does not fit) comes out right.
 void out_dec(Compilation& c, int n) {
-  int16_t v = static_cast<int16_t>(n);
-  uint16_t magnitude = static_cast<uint16_t>(v);
-  if (v < 0) {
-    out_byte(c, '-');
-    magnitude = static_cast<uint16_t>(-static_cast<int32_t>(v));
-  }
-  bool written = false;
-  for (uint16_t divisor = 10000; divisor >= 1; divisor /= 10) {
-    int digit = 0;
-    while (magnitude >= divisor) {
-      magnitude = static_cast<uint16_t>(magnitude - divisor);
-      ++digit;
-    }
-    if (digit != 0 || divisor == 1 || written) {
-      out_byte(c, '0' + digit);
-      written = true;
-    }
-  }
+  const int16_t v = static_cast<int16_t>(n);
+  uint16_t magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
+  char text[8];  // sign, five digits, terminator
+  int k = sizeof text - 1;
+  text[k] = 0;
+  do {
+    text[--k] = static_cast<char>('0' + magnitude % 10);
+    magnitude = static_cast<uint16_t>(magnitude / 10);
+  } while (magnitude != 0);
+  if (v < 0) text[--k] = '-';
+  out_str(c, text + k);
 }
 
 void out_unsigned(Compilation& c, uint32_t n) {
-  char digits[10];
-  int k = 0;
+  char text[11];  // ten digits, terminator
+  int k = sizeof text - 1;
+  text[k] = 0;
   do {
-    digits[k++] = static_cast<char>('0' + n % 10);
+    text[--k] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n != 0);
-  while (k > 0) out_byte(c, digits[--k]);
+  out_str(c, text + k);
 }
 
-void new_line(Compilation& c) { out_byte(c, '\n'); }
+// Every emitted line ends here, so the keyboard is polled once per line.
+void new_line(Compilation& c) {
+  poll_console(c);
+  out_byte(c, '\n');
+}
 
 void put_colon(Compilation& c) { out_byte(c, ':'); }
 
 void write_char(Compilation& c, int ch, int unit) {
-  if (c.platform.write_char(unit, ch & 0xFF) != -1) return;
-  // Straight to the platform: a failing console must not recurse here.
-  c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
-  c.platform.flush(dos::kConsole);
-  stop_with_code(c, kExitFatal);
+  if (unit == c.output_unit) {
+    emit_byte(c, static_cast<char>(ch));
+    return;
+  }
+  flush_output(c);
+  if (c.platform.write_char(unit, ch & 0xFF) == -1) output_failed(c);
 }
 
 void write_str(Compilation& c, const char* s, int unit) {
+  if (unit == c.output_unit) {
+    emit_bytes(c, s, std::strlen(s));
+    return;
+  }
   for (; *s != 0; ++s) write_char(c, *s, unit);
 }
 

@@ -1,17 +1,31 @@
-// Every character of generated text passes through out_byte: straight to the
-// output unit, or into the staging buffer while a stage is open.
+// Every character of generated text passes through out_byte: to the output
+// unit (through the output buffer), or into the staging buffer while a stage
+// is open.
 #pragma once
 
 #include "compiler/compilation.h"
 
 namespace vek {
 
-// Staging. Positions are opaque ints (0 = off / discard).
-StageMark set_stage(Compilation& c);
+// Staging. Positions are opaque ints (0 = off / discard). Every operator
+// level opens and closes a stage, so both are in line.
+inline StageMark set_stage(Compilation& c) {
+  StageMark m;
+  m.previous = c.stage_next;
+  if (c.stage_next == 0) c.stage_next = 1;
+  m.start = c.stage_next;
+  return m;
+}
+// Writes the staged text from the position on to the output unit.
+void write_staged(Compilation& c, int start);
 // Discards the text from mark.previous on when staging stays on; when
 // staging goes off, writes the text from mark.start on (nothing when start
 // is 0) to the output unit.
-void clear_stage(Compilation& c, int previous, int start);
+inline void clear_stage(Compilation& c, int previous, int start) {
+  c.stage[c.stage_next] = 0;
+  c.stage_next = previous;
+  if (previous == 0 && start != 0) write_staged(c, start);
+}
 inline void clear_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, m.start); }
 inline int stage_position(const Compilation& c) { return c.stage_next; }
 // The staged text at a position (for unpush, zero_jump and tests).
@@ -22,12 +36,21 @@ void out_str(Compilation& c, const char* s);
 void out_line(Compilation& c, const char* s);
 void out_text(Compilation& c, const char* s);
 void out_name(Compilation& c, const char* name);
-void out_dec(Compilation& c, int n);        // 16-bit signed
+void out_dec(Compilation& c, int n);            // 16-bit signed
 void out_unsigned(Compilation& c, uint32_t n);  // label numbers
 void new_line(Compilation& c);
 void put_colon(Compilation& c);
 
-// Straight to a unit; a failed write prints "output error" and stops with 7.
+// The output buffer. hand_over_output gives its text to the platform and
+// tells whether the platform took it; flush_output does the same and stops
+// a run whose output fails. set_output_unit directs later text to a unit.
+bool hand_over_output(Compilation& c);
+void flush_output(Compilation& c);
+void set_output_unit(Compilation& c, int unit);
+
+// To a unit: the output unit through the output buffer, any other straight
+// to the platform once the output buffer is handed over. A failed write
+// prints "output error" and stops with 7.
 void write_char(Compilation& c, int ch, int unit);
 void write_str(Compilation& c, const char* s, int unit);
 void write_line(Compilation& c, const char* s, int unit);

@@ -23,6 +23,7 @@ void write_marker_block(Compilation& c, const char* message, int unit) {
 }
 
 void wait_for_enter(Compilation& c) {
+  flush_output(c);  // the text so far shows before the wait
   for (;;) {
     int key = c.platform.read_key();
     if (key == -1 || key == '\n' || key == '\r') return;
@@ -70,7 +71,10 @@ void stop_with_code(Compilation&, int code) { throw StopRun{code}; }
 void poll_console(Compilation& c) {
   int key = c.platform.poll_key();
   if (key == dos::kNoKey) return;
-  if (key == dos::kCtrlS) key = c.platform.read_key();  // the end of input resumes
+  if (key == dos::kCtrlS) {
+    flush_output(c);              // the text so far shows during the pause
+    key = c.platform.read_key();  // the end of input resumes
+  }
   if (key == dos::kCtrlC) stop_with_code(c, kExitAbort);
 }
 

@@ -25,4 +25,12 @@ void skip_junk(Compilation& c);
 // The console poll: a key may pause (Ctrl-S) or end the run (Ctrl-C).
 void poll_console(Compilation& c);
 
+// The memory watch: ends the run with 77 once the stack has grown past its
+// limit. Only recursion can exhaust the stack, so it runs at the entry of
+// the routines that recurse (statements, unary and primary expressions),
+// not on the scanning hot path.
+inline void watch_memory(Compilation& c) {
+  if (c.stack_guard.exhausted()) stop_with_code(c, kExitMemory);
+}
+
 }  // namespace vek

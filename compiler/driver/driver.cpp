@@ -82,15 +82,17 @@ void read_options(Compilation& c) {
 // Ends the run with the output flushed and closed; a write that failed on
 // the way shows here at the latest.
 void close_output(Compilation& c) {
-  bool ok = c.output_unit > dos::kConsole ? c.platform.close(c.output_unit)
-                                          : c.platform.flush(c.output_unit);
-  if (!ok) {
+  const bool handed_over = hand_over_output(c);
+  const bool closed = c.output_unit > dos::kConsole ? c.platform.close(c.output_unit)
+                                                    : c.platform.flush(c.output_unit);
+  if (!handed_over || !closed) {
     c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
     stop_with_code(c, kExitFatal);
   }
 }
 
 void compile(Compilation& c) {
+  set_output_unit(c, dos::kStdout);  // until a named source gives a file
   write_str(c, kBanner, dos::kConsole);
   read_options(c);
   open_next_source_file(c);
@@ -144,7 +146,7 @@ void open_next_source_file(Compilation& c) {
   if (dot == std::string::npos) name += kSourceSuffix;
   c.main_unit = open_or_stop(c, name.c_str(), 'r');
   if (c.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
-    c.output_unit = open_or_stop(c, (base + kModuleSuffix).c_str(), 'w');
+    set_output_unit(c, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
   }
   c.sources_taken = 1;
   empty_line(c);
@@ -187,6 +189,9 @@ int run_compiler(dos::Platform& platform) {
     if (status != kExitAbort) platform.write_char(dos::kConsole, status);
   }
   platform.flush(dos::kConsole);
+  // The text a stopped run had written still reaches its unit; a failure
+  // here has nothing left to report it.
+  hand_over_output(*c);
   return status;
 }
 

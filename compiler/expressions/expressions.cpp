@@ -162,14 +162,14 @@ namespace {
 // binary: next { operator-of-list next }   (left to right)
 int binary_level(Compilation& c, const char* list, int base, LevelRoutine next, ExprRecord& r) {
   int k = staged_level(c, next, r);
-  if (!next_operator(c, list)) return k;
+  if (!operator_may_follow(c, list) || !next_operator(c, list)) return k;
   if (k) fetch_value(c, r);
-  while (next_operator(c, list)) {
+  do {
     const int n = base + c.operator_index;
     set_cursor(c, c.operator_length);
     ExprRecord right;
     apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], next, r, right);
-  }
+  } while (operator_may_follow(c, list) && next_operator(c, list));
   return 0;
 }
 

@@ -98,6 +98,7 @@ int subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
 // unary: ("++" | "--") unary | ("~" | "!" | "-" | "*" | "&") unary
 //      | postfix [ "++" | "--" ]
 int unary_level(Compilation& c, ExprRecord& r) {
+  watch_memory(c);
   const bool increment = match(c, "++");
   if (increment || match(c, "--")) {
     if (!unary_level(c, r)) {
@@ -208,6 +209,7 @@ int postfix_level(Compilation& c, ExprRecord& r) {
 
 // primary: "(" expression { "," expression } ")" | name | constant
 int primary_level(Compilation& c, ExprRecord& r) {
+  watch_memory(c);
   if (match(c, "(")) {
     int k = 0;
     do {

@@ -24,6 +24,8 @@ void read_line(Compilation& c) {
   if (c.end_of_input) return;
   bool from_include = c.include_unit != -1;
   int unit = from_include ? c.include_unit : c.main_unit;
+  // Typed source: what was written so far shows before the wait for a line.
+  if (c.platform.is_console(unit)) flush_output(c);
   int n = c.platform.read_line(unit, c.current_line, kReadSize);
   if (n == 0) {
     c.platform.close(unit);

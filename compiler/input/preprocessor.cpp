@@ -20,6 +20,9 @@ bool find_macro(Compilation& c, const char* name) {
   return hashed_search(c, name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
 }
 
+// The bit of a name in the set of macro initials.
+uint64_t initial_bit(char first) { return uint64_t{1} << (first & 63); }
+
 void put_out(Compilation& c, int ch) {
   if (c.output_index < kLastOutput) c.line[++c.output_index] = static_cast<char>(ch);
 }
@@ -67,7 +70,7 @@ void substitute_name(Compilation& c) {
   int k = 0;
   while (k < kNameSize - 1 && is_alnum(c.ch)) name[k++] = static_cast<char>(take_char(c));
   name[k] = 0;
-  if (!find_macro(c, name)) {
+  if ((c.macro_initials & initial_bit(name[0])) == 0 || !find_macro(c, name)) {
     // The rest of a longer name is scanned again as a name of its own.
     for (int i = 0; i < k; ++i) put_out(c, name[i]);
     return;
@@ -191,6 +194,7 @@ void define_macro(Compilation& c) {
     }
     for (int k = 0; k < kNameSize; ++k) c.current_entry[k] = static_cast<uint8_t>(name[k]);
   }
+  c.macro_initials |= initial_bit(name[0]);
   put_value(c.macro_fill, c.current_entry + kMacroIndexOffset, 2);
   while (c.ch != 0 && is_blank(c)) take_char(c);
   int ch;

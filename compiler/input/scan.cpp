@@ -8,11 +8,6 @@
 
 namespace vek {
 
-namespace {
-// Characters are compared as signed bytes: 128 and up fall below the blank.
-inline int char_at(const char* p) { return static_cast<signed char>(*p); }
-}  // namespace
-
 void set_cursor(Compilation& c, int n) {
   if (n == 0) {
     c.cursor = 0;
@@ -22,12 +17,6 @@ void set_cursor(Compilation& c, int n) {
   }
   c.ch = char_at(c.current_line + c.cursor);
   c.nch = c.ch == 0 ? 0 : char_at(c.current_line + c.cursor + 1);
-}
-
-int take_char(Compilation& c) {
-  int taken = c.ch;
-  if (taken != 0) set_cursor(c, 1);
-  return taken;
 }
 
 void empty_line(Compilation& c) {
@@ -43,14 +32,9 @@ int next_byte(Compilation& c) {
   return take_char(c);
 }
 
-bool is_blank(Compilation& c) {
-  if (c.stack_guard.exhausted()) stop_with_code(c, kExitMemory);
-  return c.ch != 0 && c.ch <= ' ';
-}
-
 // Crosses line ends, except while the preprocessor works on the raw line:
 // a directive test must never read the next line.
-void skip_blanks(Compilation& c) {
+void skip_blanks_and_lines(Compilation& c) {
   for (;;) {
     while (c.ch != 0) {
       if (!is_blank(c)) return;
@@ -61,10 +45,6 @@ void skip_blanks(Compilation& c) {
     if (c.end_of_input) return;
   }
 }
-
-bool is_alpha(int ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_'; }
-
-bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
 
 bool scan_name(Compilation& c, char* buf) {
   skip_blanks(c);
@@ -80,9 +60,12 @@ bool scan_name(Compilation& c, char* buf) {
 }
 
 int prefix_length(const char* text, const char* literal) {
-  size_t n = std::strlen(literal);
-  if (n == 0 || std::strncmp(text, literal, n) != 0) return 0;
-  return static_cast<int>(n);
+  int n = 0;
+  while (literal[n] != 0) {
+    if (text[n] != literal[n]) return 0;
+    ++n;
+  }
+  return n;
 }
 
 int word_length(const char* text, const char* literal, int limit) {
@@ -95,16 +78,14 @@ int word_length(const char* text, const char* literal, int limit) {
   return k;
 }
 
-bool match(Compilation& c, const char* literal) {
-  skip_blanks(c);
+bool match_rest(Compilation& c, const char* literal) {
   int n = prefix_length(cursor_text(c), literal);
   if (n == 0) return false;
   set_cursor(c, n);
   return true;
 }
 
-bool match_word(Compilation& c, const char* literal) {
-  skip_blanks(c);
+bool match_word_rest(Compilation& c, const char* literal) {
   int n = word_length(cursor_text(c), literal, static_cast<int>(std::strlen(literal)));
   if (n == 0) return false;
   set_cursor(c, n);
@@ -115,23 +96,24 @@ bool match_word(Compilation& c, const char* literal) {
 bool next_operator(Compilation& c, const char* list) {
   c.operator_index = 0;
   skip_blanks(c);
+  // Mostly no operator of the list follows: that shows on the first character.
+  if (!lists_character(list, c.ch)) return false;
   const char* text = cursor_text(c);
   const char* p = list;
   for (;;) {
-    char scratch[4] = {0, 0, 0, 0};
     int k = 0;
-    while (p[k] != 0 && p[k] != ' ' && k < 3) {
-      scratch[k] = p[k];
-      ++k;
+    while (k < 3 && p[k] != 0 && p[k] != ' ' && text[k] == p[k]) ++k;
+    bool whole = k != 0 && (k == 3 || p[k] == 0 || p[k] == ' ');
+    if (whole) {
+      c.operator_length = k;
+      char after = text[k];
+      if (after != '=' && after != p[k - 1]) return true;
     }
-    c.operator_length = prefix_length(text, scratch);
-    if (c.operator_length != 0) {
-      char after = text[c.operator_length];
-      if (after != '=' && after != scratch[c.operator_length - 1]) return true;
+    while (*p != 0 && *p != ' ') ++p;
+    if (*p == 0) {
+      c.operator_length = 0;
+      return false;
     }
-    p += k;
-    while (*p != 0 && *p != ' ') ++p;  // an operator longer than 3 characters
-    if (*p == 0) return false;
     ++p;
     ++c.operator_index;
   }

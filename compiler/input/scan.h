@@ -6,22 +6,66 @@
 
 namespace vek {
 
+// Characters are compared as signed bytes: 128 and up fall below the blank.
+inline int char_at(const char* p) { return static_cast<signed char>(*p); }
+
 void set_cursor(Compilation& c, int n);  // 0: to the line start; else n on
-int take_char(Compilation& c);
+// Takes the current character (0 at the line end, which stays put).
+inline int take_char(Compilation& c) {
+  const int taken = c.ch;
+  if (taken != 0) {
+    ++c.cursor;
+    c.ch = char_at(c.current_line + c.cursor);
+    c.nch = c.ch == 0 ? 0 : char_at(c.current_line + c.cursor + 1);
+  }
+  return taken;
+}
 void empty_line(Compilation& c);
 int next_byte(Compilation& c);
-bool is_blank(Compilation& c);  // runs the memory watch first
-void skip_blanks(Compilation& c);
-bool is_alpha(int ch);
-bool is_alnum(int ch);
+inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
+// Skips blanks and line ends; the parser calls it before every test, and
+// mostly it already stands on a character that is not blank.
+void skip_blanks_and_lines(Compilation& c);
+inline void skip_blanks(Compilation& c) {
+  if (c.ch <= ' ') skip_blanks_and_lines(c);
+}
+inline bool is_alpha(int ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
+}
+inline bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);
 int word_length(const char* text, const char* literal, int limit);
-bool match(Compilation& c, const char* literal);
-bool match_word(Compilation& c, const char* literal);  // limit = its length
+// The whole tests, for a literal whose first character is the current one.
+bool match_rest(Compilation& c, const char* literal);
+bool match_word_rest(Compilation& c, const char* literal);
+// Most tries fail on the first character, so that test is made in line.
+inline bool match(Compilation& c, const char* literal) {
+  skip_blanks(c);
+  return c.ch == char_at(literal) && match_rest(c, literal);
+}
+inline bool match_word(Compilation& c, const char* literal) {  // limit = its length
+  skip_blanks(c);
+  return c.ch == char_at(literal) && match_word_rest(c, literal);
+}
+// True when the character occurs in the list (never for the blank or the
+// terminator, which no operator begins with).
+inline bool lists_character(const char* list, int ch) {
+  if (ch <= ' ') return false;
+  for (const char* p = list; *p != 0; ++p) {
+    if (*p == ch) return true;
+  }
+  return false;
+}
 // Sets c.operator_index / c.operator_length; never moves the cursor.
 bool next_operator(Compilation& c, const char* list);
+// Whether an operator of the list may follow: mostly none does, and that
+// shows on the first character, in line.
+inline bool operator_may_follow(Compilation& c, const char* list) {
+  skip_blanks(c);
+  return lists_character(list, c.ch);
+}
 bool at_statement_end(Compilation& c);
 // The text at the cursor.
 inline const char* cursor_text(const Compilation& c) { return c.current_line + c.cursor; }

@@ -141,6 +141,7 @@ void return_statement(Compilation& c) {
 }  // namespace
 
 int compile_statement(Compilation& c) {
+  watch_memory(c);
   if (at_end_of_input(c)) return c.last_statement;
   if (match_word(c, "char")) {
     declare_local(c, kCharType);

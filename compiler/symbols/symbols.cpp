@@ -21,6 +21,19 @@ uint16_t name_hash(const char* name) {
   }
   return h;
 }
+
+// With the global slots nearly full, a search may probe a long run of
+// slots. A global's slot never changes and no two slots hold the same name,
+// so the slot found last for a name is remembered (by a hash of its 8
+// significant characters) and tried first: when it holds the name, it is
+// the very slot the search would find.
+uint8_t*& found_slot_hint(Compilation& c, const char* name) {
+  uint32_t h = 2166136261u;
+  for (int k = 0; k < kSignificant && is_alnum(name[k]); ++k) {
+    h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
+  }
+  return c.global_hints[(h ^ (h >> 16)) % kGlobalHints];
+}
 }  // namespace
 
 int get_value(const uint8_t* address, int width) {
@@ -44,15 +57,6 @@ void entry_name(const uint8_t* e, char* buf) {
   buf[k] = 0;
 }
 
-// Equal on the first 8 characters, or up to a point where both stop being
-// part of a name (the terminator of a slot, the length byte of a local).
-bool names_equal(const char* a, const char* b) {
-  int k = 0;
-  while (k < kSignificant && a[k] == b[k] && static_cast<signed char>(a[k]) >= ' ') ++k;
-  if (k == kSignificant) return true;
-  return !is_alnum(a[k]) && !is_alnum(b[k]);
-}
-
 bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_size,
                    const uint8_t* end_bound, int count, int name_offset) {
   uint8_t* start = table + (name_hash(name) % (count - 1)) * entry_size;
@@ -71,9 +75,15 @@ bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_s
 }
 
 uint8_t* find_global(Compilation& c, const char* name) {
+  uint8_t*& hint = found_slot_hint(c, name);
+  if (hint != nullptr && names_equal(reinterpret_cast<const char*>(hint + kNameOffset), name)) {
+    c.current_entry = hint;
+    return hint;
+  }
   uint8_t* table = global_start(c);
   const uint8_t* end_bound = table + (kGlobalSlots - 1) * kGlobalSlotSize;
   if (hashed_search(c, name, table, kGlobalSlotSize, end_bound, kGlobalSlots, kNameOffset)) {
+    hint = c.current_entry;
     return c.current_entry;
   }
   return nullptr;

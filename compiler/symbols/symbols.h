@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compiler/compilation.h"
+#include "compiler/input/scan.h"
 
 namespace vek {
 
@@ -30,7 +31,16 @@ uint8_t* find_local(Compilation& c, const char* name);
 uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, int value,
                     Table table, int storage_class);
 uint8_t* next_local_entry(uint8_t* entry);
-bool names_equal(const char* a, const char* b);
+// Equal on the first 8 characters, or up to a point where both stop being
+// part of a name (the terminator of a slot, the length byte of a local).
+// In line: every name in an expression is compared along a search.
+inline bool names_equal(const char* a, const char* b) {
+  constexpr int kSignificant = kNameSize - 1;
+  int k = 0;
+  while (k < kSignificant && a[k] == b[k] && static_cast<signed char>(a[k]) >= ' ') ++k;
+  if (k == kSignificant) return true;
+  return !is_alnum(a[k]) && !is_alnum(b[k]);
+}
 bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_size,
                    const uint8_t* end_bound, int count, int name_offset);
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "compiler/driver/driver.h"
 #include "support.h"
 
 namespace vek::test {
@@ -78,16 +79,52 @@ TEST(Staging, HoldsElevenHundredNinetyNineCharactersAndReportsTheNext) {
   EXPECT_EQ(rig.out(), std::string(1199, 'x'));
 }
 
-TEST(WriteChar, AFailedWriteStopsWithOutputError) {
+TEST(WriteChar, AFailedWriteStopsWithOutputErrorWhenTheBufferIsHandedOver) {
   Rig rig;
   rig.platform.fail_writes(dos::kStdout);
+  out_text(*rig.c, "x");  // held in the output buffer
   try {
-    out_text(*rig.c, "x");
+    flush_output(*rig.c);
     FAIL() << "no stop";
   } catch (const StopRun& s) {
     EXPECT_EQ(s.code, kExitFatal);
   }
   EXPECT_EQ(rig.console(), "output error");
+}
+
+// Text written to another unit goes out after the output buffer, so the
+// platform sees both in the order they were written.
+TEST(WriteChar, AnotherUnitGetsItsTextAfterTheBufferedOutput) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  out_text(c, "held");
+  write_str(c, "console", dos::kConsole);
+  EXPECT_EQ(rig.platform.stdout_text(), "held");
+  EXPECT_EQ(rig.console(), "console");
+}
+
+TEST(WriteChar, AWriteFailureInALongRunStopsItBeforeItsEnd) {
+  // Far more text than the output buffer holds, then an error on the last
+  // line: the failure must end the run before that line is reached.
+  std::string source = "int g;\nt() {\n";
+  for (int i = 0; i < 20000; ++i) source += "g = g + 1;\n";
+  source += "}\n#endif\n";
+  dos::MemoryPlatform platform;
+  platform.set_arguments({"vek"});
+  platform.set_stdin(source);
+  platform.fail_writes(dos::kStdout);
+  EXPECT_EQ(run_compiler(platform), kExitFatal);
+  const std::string console = platform.console_text();
+  EXPECT_NE(console.find("output error\a"), std::string::npos) << console;
+  EXPECT_EQ(console.find("#endif"), std::string::npos) << console;
+}
+
+TEST(WriteChar, AStoppedRunStillDeliversTheTextWrittenBeforeTheStop) {
+  std::string source = "int g;\nt() {\ng =\n";
+  for (int i = 0; i < 3000; ++i) source += std::string(100, '(') + "\n";
+  const CompileResult r = compile_string(source);  // stopped by the memory watch
+  ASSERT_EQ(r.status, kExitMemory);
+  EXPECT_EQ(r.text.compare(0, 17, " INCLUDE PROLOG.H"), 0) << r.text.substr(0, 200);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "compiler/expressions/expressions.h"
 #include "compiler/input/preprocessor.h"
+#include "compiler/statements/statements.h"
 #include "support.h"
 
 namespace vek::test {
@@ -112,22 +114,45 @@ TEST(Scan, SkipBlanksCrossesLinesAndStatementEndIsSeen) {
   EXPECT_EQ(c.end_of_input, 1);
 }
 
-TEST(Scan, TheMemoryWatchStopsWithSeventySeven) {
-  LineRig rig("x\n");
-  Compilation& c = *rig.c;
-  c.stack_guard.mark(0);
-  auto deeper = [&c](auto& self, int depth) -> void {
-    volatile char pad[256];
-    pad[0] = 0;
-    if (depth > 0) self(self, depth - 1);
-    is_blank(c);
-    (void)pad[0];
+// The watch runs at the entry of every routine that recurses: with no stack
+// left to spare, each of them stops the run at once with 77, before it reads
+// anything.
+TEST(Scan, TheMemoryWatchStopsEachRecursiveRoutineWithSeventySeven) {
+  using Entry = void (*)(Compilation&);
+  const struct {
+    const char* name;
+    Entry enter;
+  } kEntries[] = {
+      {"compile_statement", [](Compilation& c) { compile_statement(c); }},
+      {"unary_level",
+       [](Compilation& c) {
+         ExprRecord r;
+         unary_level(c, r);
+       }},
+      {"primary_level",
+       [](Compilation& c) {
+         ExprRecord r;
+         primary_level(c, r);
+       }},
   };
-  try {
-    deeper(deeper, 4);
-    FAIL() << "no stop";
-  } catch (const StopRun& s) {
-    EXPECT_EQ(s.code, kExitMemory);
+  for (const auto& k : kEntries) {
+    LineRig rig("x;\n");
+    Compilation& c = *rig.c;
+    c.stack_guard.mark(0);
+    auto deeper = [&c, &k](auto& self, int depth) -> void {
+      volatile char pad[256];
+      pad[0] = 0;
+      if (depth > 0) self(self, depth - 1);
+      k.enter(c);
+      (void)pad[0];
+    };
+    try {
+      deeper(deeper, 4);
+      ADD_FAILURE() << k.name << ": no stop";
+    } catch (const StopRun& s) {
+      EXPECT_EQ(s.code, kExitMemory) << k.name;
+      EXPECT_EQ(c.cursor, 0) << k.name << " read on before the watch stopped it";
+    }
   }
 }
 

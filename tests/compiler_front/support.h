@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/codegen/output.h"
 #include "compiler/compilation.h"
 #include "platform/memory_platform.h"
 
@@ -17,7 +18,11 @@ struct Rig {
     platform.set_stdin(source);
     c = std::make_unique<Compilation>(platform);
   }
-  std::string out() const { return platform.stdout_text(); }
+  // The text written so far, the compiler's output buffer included.
+  std::string out() const {
+    hand_over_output(*c);
+    return platform.stdout_text();
+  }
   std::string console() const { return platform.console_text(); }
 
   dos::MemoryPlatform platform;
