@@ -39,14 +39,18 @@ run_target() {
   local seeds=fuzz/corpus/$target work=$build/corpus/$target
   local artifacts=$build/artifacts/$target/ log=$build/$target.log
   mkdir -p "$work" "$artifacts" "$seeds"
+  # The compiler's seeds also include every test program and example, read
+  # where they stand rather than copied into the corpus.
+  local more=()
+  [ "$target" = compile ] && more=(tests/programs examples)
   local common=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                 -max_len="${FUZZ_MAX_LEN:-1024}"
                 -artifact_prefix="$artifacts")
   if [ "$workers" -gt 1 ]; then
     "$exe" "${common[@]}" -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        "$work" "$seeds" >"$log" 2>&1
+        "$work" "$seeds" "${more[@]}" >"$log" 2>&1
   else
-    "$exe" "${common[@]}" "$work" "$seeds" >"$log" 2>&1
+    "$exe" "${common[@]}" "$work" "$seeds" "${more[@]}" >"$log" 2>&1
   fi
 }
 
