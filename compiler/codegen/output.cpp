@@ -111,6 +111,33 @@ void out_str(Compilation& c, const char* s) {
   for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
 }
 
+// Templates, names and numbers are a few printable characters: one copy
+// when they fit, else byte by byte so that a full buffer is handed over and
+// an overflowing stage reports each byte past its end, as out_byte does.
+void out_chars(Compilation& c, const char* s, int n) {
+  if (c.stage_next == 0) {
+    if (!c.output_by_lines && c.output_fill + n <= kOutputBufferSize) {
+      std::memcpy(c.output_buffer.data() + c.output_fill, s, static_cast<size_t>(n));
+      c.output_fill += n;
+    } else {
+      emit_bytes(c, s, static_cast<size_t>(n));
+    }
+    return;
+  }
+  int room = kStageLimit - c.stage_next;
+  int piece = n < room ? n : room;
+  if (piece > 0) {
+    std::memcpy(c.stage.data() + c.stage_next, s, static_cast<size_t>(piece));
+    c.stage_next += piece;
+  }
+  for (int i = piece < 0 ? 0 : piece; i < n; ++i) out_byte(c, s[i]);
+}
+
+void out_line(Compilation& c, const Text& t) {
+  out_text(c, t);
+  new_line(c);
+}
+
 void out_line(Compilation& c, const char* s) {
   out_str(c, s);
   new_line(c);
@@ -119,7 +146,7 @@ void out_line(Compilation& c, const char* s) {
 void out_text(Compilation& c, const char* s) { out_str(c, s); }
 
 void out_name(Compilation& c, const char* name) {
-  out_text(c, "_");
+  out_byte(c, '_');
   out_str(c, name);
 }
 
@@ -136,7 +163,7 @@ void out_dec(Compilation& c, int n) {
     magnitude = static_cast<uint16_t>(magnitude / 10);
   } while (magnitude != 0);
   if (v < 0) text[--k] = '-';
-  out_str(c, text + k);
+  out_chars(c, text + k, static_cast<int>(sizeof text) - 1 - k);
 }
 
 void out_unsigned(Compilation& c, uint32_t n) {
@@ -147,7 +174,7 @@ void out_unsigned(Compilation& c, uint32_t n) {
     text[--k] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n != 0);
-  out_str(c, text + k);
+  out_chars(c, text + k, static_cast<int>(sizeof text) - 1 - k);
 }
 
 // Every emitted line ends here, so the keyboard is polled once per line.
