@@ -159,43 +159,98 @@ void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, Level
 
 namespace {
 
+// For every character, a bit for each binary level that has an operator
+// beginning with it. After an operand mostly no operator follows; one look
+// in this table tells each level so, without going through its list.
+enum LevelBit : uint8_t {
+  kOrBit = 1,
+  kXorBit = 2,
+  kAndBit = 4,
+  kEqualityBit = 8,
+  kRelationalBit = 16,
+  kShiftBit = 32,
+  kAdditiveBit = 64,
+  kMultiplicativeBit = 128,
+};
+struct OperatorStarts {
+  uint8_t levels[128] = {};
+};
+constexpr OperatorStarts make_operator_starts() {
+  struct Level {
+    const char* list;
+    uint8_t bit;
+  };
+  constexpr Level kLevels[] = {
+      {kOrList, kOrBit},
+      {kXorList, kXorBit},
+      {kAndList, kAndBit},
+      {kEqualityList, kEqualityBit},
+      {kRelationalList, kRelationalBit},
+      {kShiftList, kShiftBit},
+      {kAdditiveList, kAdditiveBit},
+      {kMultiplicativeList, kMultiplicativeBit},
+  };
+  OperatorStarts t;
+  for (const Level& level : kLevels) {
+    bool first = true;  // the list is operators parted by blanks
+    for (const char* p = level.list; *p != 0; ++p) {
+      if (first && *p != ' ') t.levels[static_cast<unsigned char>(*p)] |= level.bit;
+      first = *p == ' ';
+    }
+  }
+  return t;
+}
+constexpr OperatorStarts kOperatorStarts = make_operator_starts();
+
+// Whether an operator of the level may begin at the next character.
+inline bool level_operator_may_follow(Compilation& c, uint8_t bit) {
+  skip_blanks(c);
+  return c.ch > ' ' && (kOperatorStarts.levels[c.ch] & bit) != 0;
+}
+
 // binary: next { operator-of-list next }   (left to right)
-int binary_level(Compilation& c, const char* list, int base, LevelRoutine next, ExprRecord& r) {
-  int k = staged_level(c, next, r);
-  if (!operator_may_follow(c, list) || !next_operator(c, list)) return k;
+// The next level is a template argument, so that the chain of levels is made
+// of direct calls the compiler can put in line.
+template <LevelRoutine Next>
+int binary_level(Compilation& c, const char* list, int base, uint8_t bit, ExprRecord& r) {
+  const StageMark mark = set_stage(c);
+  int k = Next(c, r);
+  if (r.constant) clear_stage(c, mark.previous, 0);
+  if (!level_operator_may_follow(c, bit) || !next_operator(c, list)) return k;
   if (k) fetch_value(c, r);
   do {
     const int n = base + c.operator_index;
     set_cursor(c, c.operator_length);
     ExprRecord right;
-    apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], next, r, right);
-  } while (operator_may_follow(c, list) && next_operator(c, list));
+    apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], Next, r, right);
+  } while (level_operator_may_follow(c, bit) && next_operator(c, list));
   return 0;
 }
 
 int multiplicative_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kMultiplicativeList, kMultiplicativeBase, unary_level, r);
+  return binary_level<unary_level>(c, kMultiplicativeList, kMultiplicativeBase, kMultiplicativeBit,
+                                   r);
 }
 int additive_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kAdditiveList, kAdditiveBase, multiplicative_level, r);
+  return binary_level<multiplicative_level>(c, kAdditiveList, kAdditiveBase, kAdditiveBit, r);
 }
 int shift_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kShiftList, kShiftBase, additive_level, r);
+  return binary_level<additive_level>(c, kShiftList, kShiftBase, kShiftBit, r);
 }
 int relational_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kRelationalList, kRelationalBase, shift_level, r);
+  return binary_level<shift_level>(c, kRelationalList, kRelationalBase, kRelationalBit, r);
 }
 int equality_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kEqualityList, kEqualityBase, relational_level, r);
+  return binary_level<relational_level>(c, kEqualityList, kEqualityBase, kEqualityBit, r);
 }
 int and_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kAndList, kAndBase, equality_level, r);
+  return binary_level<equality_level>(c, kAndList, kAndBase, kAndBit, r);
 }
 int xor_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kXorList, kXorBase, and_level, r);
+  return binary_level<and_level>(c, kXorList, kXorBase, kXorBit, r);
 }
 int or_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kOrList, kOrBase, xor_level, r);
+  return binary_level<xor_level>(c, kOrList, kOrBase, kOrBit, r);
 }
 
 // Brings an operand of "||" / "&&" into BX: fetched, or its constant loaded.
