@@ -65,23 +65,6 @@ void skip_comment(Compilation& c) {
   set_cursor(c, 2);
 }
 
-void substitute_name(Compilation& c) {
-  char name[kNameSize];
-  int k = 0;
-  while (k < kNameSize - 1 && is_alnum(c.ch)) name[k++] = static_cast<char>(take_char(c));
-  name[k] = 0;
-  if ((c.macro_initials & initial_bit(name[0])) == 0 || !find_macro(c, name)) {
-    // The rest of a longer name is scanned again as a name of its own.
-    for (int i = 0; i < k; ++i) put_out(c, name[i]);
-    return;
-  }
-  int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
-  for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
-    put_out(c, c.macro_queue[i]);
-  }
-  while (is_alnum(c.ch)) take_char(c);
-}
-
 // The conditional directives; true when the line was one.
 bool conditional_directive(Compilation& c) {
   char name[kNameSize];
@@ -122,6 +105,68 @@ void store_macro_char(Compilation& c, int ch) {
   c.macro_queue[c.macro_fill] = static_cast<char>(ch);
   if (c.macro_fill < kQueueLast) ++c.macro_fill;
 }
+
+// Puts the cursor on the character at p of the current line.
+void move_cursor_to(Compilation& c, const char* p) {
+  c.cursor = static_cast<int>(p - c.current_line);
+  c.ch = char_at(p);
+  c.nch = c.ch == 0 ? 0 : char_at(p + 1);
+}
+
+// The raw line into the processed one: a run of blanks (any character up to
+// the blank, the line feed among them) becomes one blank, comments go,
+// quoted text is copied whole and macro names are replaced by their text.
+// The plain characters, the blanks and the names are handled here with a
+// pointer into the line and a local output index; the cursor is brought up
+// to date only for the routines that work with it (quoted text, comments).
+void squeeze_line(Compilation& c) {
+  char* const out = c.line.data();
+  int last = -1;  // index of the last character stored
+  auto put = [&](char ch) {
+    if (last < kLastOutput) out[++last] = ch;
+  };
+  const char* p = c.current_line + c.cursor;
+  for (;;) {
+    const int ch = char_at(p);
+    if (ch == 0 || ch == '\n') break;
+    if (ch <= ' ') {
+      put(' ');
+      do {
+        ++p;
+      } while (char_at(p) != 0 && char_at(p) <= ' ');
+    } else if (ch == '"' || ch == '\'' || (ch == '/' && p[1] == '*')) {
+      move_cursor_to(c, p);
+      c.output_index = last;
+      if (ch == '/') {
+        skip_comment(c);
+      } else {
+        copy_quoted(c, ch, ch == '"' ? "no quote" : "no apostrophe");
+      }
+      last = c.output_index;
+      p = c.current_line + c.cursor;
+    } else if (is_alnum(ch)) {
+      // The rest of a longer name is scanned again as a name of its own.
+      char name[kNameSize];
+      int k = 0;
+      while (k < kNameSize - 1 && is_alnum(char_at(p))) name[k++] = *p++;
+      name[k] = 0;
+      if ((c.macro_initials & initial_bit(name[0])) == 0 || !find_macro(c, name)) {
+        for (int i = 0; i < k; ++i) put(name[i]);
+        continue;
+      }
+      int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
+      for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
+        put(c.macro_queue[i]);
+      }
+      while (is_alnum(char_at(p))) ++p;
+    } else {
+      put(static_cast<char>(ch));
+      ++p;
+    }
+  }
+  move_cursor_to(c, p);
+  c.output_index = last;
+}
 }  // namespace
 
 bool is_macro(Compilation& c, const char* name) { return find_macro(c, name); }
@@ -151,23 +196,7 @@ void preprocess_line(Compilation& c) {
     empty_line(c);
     return;
   }
-  c.output_index = -1;
-  while (!at_line_end(c)) {
-    if (is_blank(c)) {
-      put_out(c, ' ');
-      while (is_blank(c)) take_char(c);
-    } else if (c.ch == '"') {
-      copy_quoted(c, '"', "no quote");
-    } else if (c.ch == '\'') {
-      copy_quoted(c, '\'', "no apostrophe");
-    } else if (c.ch == '/' && c.nch == '*') {
-      skip_comment(c);
-    } else if (is_alnum(c.ch)) {
-      substitute_name(c);
-    } else {
-      put_out(c, take_char(c));
-    }
-  }
+  squeeze_line(c);
   if (c.output_index == kLastOutput) {
     error(c, "line too long");
     c.output_index = kLastOutput - 1;
