@@ -106,13 +106,6 @@ void store_macro_char(Compilation& c, int ch) {
   if (c.macro_fill < kQueueLast) ++c.macro_fill;
 }
 
-// Puts the cursor on the character at p of the current line.
-void move_cursor_to(Compilation& c, const char* p) {
-  c.cursor = static_cast<int>(p - c.current_line);
-  c.ch = char_at(p);
-  c.nch = c.ch == 0 ? 0 : char_at(p + 1);
-}
-
 // The raw line into the processed one: a run of blanks (any character up to
 // the blank, the line feed among them) becomes one blank, comments go,
 // quoted text is copied whole and macro names are replaced by their text.

@@ -38,7 +38,10 @@ void skip_blanks_and_lines(Compilation& c) {
   for (;;) {
     while (c.ch != 0) {
       if (!is_blank(c)) return;
-      take_char(c);
+      // A run of blanks (indentation mostly) is passed with a pointer.
+      const char* p = c.current_line + c.cursor + 1;
+      while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
+      move_cursor_to(c, p);
     }
     if (c.current_line == c.raw_line.data()) return;
     preprocess_line(c);

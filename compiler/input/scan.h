@@ -20,6 +20,13 @@ inline int take_char(Compilation& c) {
   }
   return taken;
 }
+// Puts the cursor on the character at p of the current line (for routines
+// that walk the line with a pointer of their own).
+inline void move_cursor_to(Compilation& c, const char* p) {
+  c.cursor = static_cast<int>(p - c.current_line);
+  c.ch = char_at(p);
+  c.nch = c.ch == 0 ? 0 : char_at(p + 1);
+}
 void empty_line(Compilation& c);
 int next_byte(Compilation& c);
 inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
