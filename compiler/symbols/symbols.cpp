@@ -89,15 +89,21 @@ uint8_t* find_global(Compilation& c, const char* name) {
   return nullptr;
 }
 
-// Newest first: the byte below an entry's end is its name length.
+// Newest first: the byte below an entry's end is its name length. A local
+// holds the name characters of its name (at most the significant ones), so
+// only an entry of the name's own length can match: the length byte rejects
+// most entries before any character is compared.
 uint8_t* find_local(Compilation& c, const char* name) {
+  int name_length = 0;
+  while (name_length < kSignificant && is_alnum(name[name_length])) ++name_length;
   uint8_t* bottom = local_start(c);
   uint8_t* end = c.local_top;
   while (end > bottom) {
     int length = end[-1];
     uint8_t* entry = end - 1 - length - kHeaderSize;
     if (entry < bottom) break;
-    if (names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
+    if (length == name_length &&
+        names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
       c.current_entry = entry;
       return entry;
     }
