@@ -75,7 +75,7 @@ void write_staged(Compilation& c, int start) {
 
 char* stage_at(Compilation& c, int position) { return c.stage.data() + position; }
 
-int out_byte(Compilation& c, int ch) {
+int write_byte(Compilation& c, int ch) {
   if (c.stage_next == 0) {
     emit_byte(c, static_cast<char>(ch));
     return ch;
@@ -175,12 +175,6 @@ void out_unsigned(Compilation& c, uint32_t n) {
     n /= 10;
   } while (n != 0);
   out_chars(c, text + k, static_cast<int>(sizeof text) - 1 - k);
-}
-
-// Every emitted line ends here, so the keyboard is polled once per line.
-void new_line(Compilation& c) {
-  poll_console(c);
-  out_byte(c, '\n');
 }
 
 void put_colon(Compilation& c) { out_byte(c, ':'); }

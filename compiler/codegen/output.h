@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "compiler/compilation.h"
+#include "compiler/driver/diagnostics.h"
 
 namespace vek {
 
@@ -49,7 +50,21 @@ struct Text {
   int size = 0;                    // 0 ends a table of lines
 };
 
-int out_byte(Compilation& c, int ch);
+// One character of generated text; the common case (room in the stage or
+// in the output buffer of a file) in line, the rest in write_byte.
+int write_byte(Compilation& c, int ch);
+inline int out_byte(Compilation& c, int ch) {
+  if (c.stage_next != 0) {
+    if (c.stage_next < kStageSize) {
+      c.stage[c.stage_next++] = static_cast<char>(ch);
+      return ch;
+    }
+  } else if (!c.output_by_lines && c.output_fill < kOutputBufferSize) {
+    c.output_buffer[c.output_fill++] = static_cast<char>(ch);
+    return ch;
+  }
+  return write_byte(c, ch);
+}
 void out_str(Compilation& c, const char* s);
 // The n printable characters at s, as out_str would write them.
 void out_chars(Compilation& c, const char* s, int n);
@@ -78,7 +93,11 @@ void out_text(Compilation& c, const char* s);
 void out_name(Compilation& c, const char* name);
 void out_dec(Compilation& c, int n);            // 16-bit signed
 void out_unsigned(Compilation& c, uint32_t n);  // label numbers
-void new_line(Compilation& c);
+// Every emitted line ends here, so the keyboard is polled once per line.
+inline void new_line(Compilation& c) {
+  poll_console(c);
+  out_byte(c, '\n');
+}
 void put_colon(Compilation& c);
 
 // The output buffer. hand_over_output gives its text to the platform and
