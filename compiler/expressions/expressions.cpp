@@ -159,42 +159,39 @@ void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, Level
 
 namespace {
 
+// The binary levels from the loosest ("|") to the tightest ("*" "/" "%"):
+// the operators each tries and the table index of its first operator.
+struct BinaryLevel {
+  const char* list;
+  int base;
+};
+constexpr BinaryLevel kBinaryLevels[] = {
+    {kOrList, kOrBase},
+    {kXorList, kXorBase},
+    {kAndList, kAndBase},
+    {kEqualityList, kEqualityBase},
+    {kRelationalList, kRelationalBase},
+    {kShiftList, kShiftBase},
+    {kAdditiveList, kAdditiveBase},
+    {kMultiplicativeList, kMultiplicativeBase},
+};
+constexpr int kOrLevel = 0;
+constexpr int kTightestLevel = 7;
+static_assert(sizeof kBinaryLevels / sizeof kBinaryLevels[0] == kTightestLevel + 1,
+              "one entry per binary level");
+
 // For every character, a bit for each binary level that has an operator
 // beginning with it. After an operand mostly no operator follows; one look
 // in this table tells each level so, without going through its list.
-enum LevelBit : uint8_t {
-  kOrBit = 1,
-  kXorBit = 2,
-  kAndBit = 4,
-  kEqualityBit = 8,
-  kRelationalBit = 16,
-  kShiftBit = 32,
-  kAdditiveBit = 64,
-  kMultiplicativeBit = 128,
-};
 struct OperatorStarts {
   uint8_t levels[128] = {};
 };
 constexpr OperatorStarts make_operator_starts() {
-  struct Level {
-    const char* list;
-    uint8_t bit;
-  };
-  constexpr Level kLevels[] = {
-      {kOrList, kOrBit},
-      {kXorList, kXorBit},
-      {kAndList, kAndBit},
-      {kEqualityList, kEqualityBit},
-      {kRelationalList, kRelationalBit},
-      {kShiftList, kShiftBit},
-      {kAdditiveList, kAdditiveBit},
-      {kMultiplicativeList, kMultiplicativeBit},
-  };
   OperatorStarts t;
-  for (const Level& level : kLevels) {
+  for (int level = 0; level <= kTightestLevel; ++level) {
     bool first = true;  // the list is operators parted by blanks
-    for (const char* p = level.list; *p != 0; ++p) {
-      if (first && *p != ' ') t.levels[static_cast<unsigned char>(*p)] |= level.bit;
+    for (const char* p = kBinaryLevels[level].list; *p != 0; ++p) {
+      if (first && *p != ' ') t.levels[static_cast<unsigned char>(*p)] |= 1u << level;
       first = *p == ' ';
     }
   }
@@ -203,55 +200,64 @@ constexpr OperatorStarts make_operator_starts() {
 constexpr OperatorStarts kOperatorStarts = make_operator_starts();
 
 // Whether an operator of the level may begin at the next character.
-inline bool level_operator_may_follow(Compilation& c, uint8_t bit) {
+inline bool level_operator_may_follow(Compilation& c, int level) {
   skip_blanks(c);
-  return c.ch > ' ' && (kOperatorStarts.levels[c.ch] & bit) != 0;
+  return c.ch > ' ' && (kOperatorStarts.levels[c.ch] >> level & 1) != 0;
 }
 
-// binary: next { operator-of-list next }   (left to right)
-// The next level is a template argument, so that the chain of levels is made
-// of direct calls the compiler can put in line.
-template <LevelRoutine Next>
-int binary_level(Compilation& c, const char* list, int base, uint8_t bit, ExprRecord& r) {
-  const StageMark mark = set_stage(c);
-  int k = Next(c, r);
-  if (r.constant) clear_stage(c, mark.previous, 0);
-  if (!level_operator_may_follow(c, bit) || !next_operator(c, list)) return k;
+int binary_levels(Compilation& c, int top, ExprRecord& r);
+
+// The right operand of an operator of the level: an operand of the next
+// tighter level.
+int tighter_operand(Compilation& c, int level, ExprRecord& r) {
+  return level == kTightestLevel ? unary_level(c, r) : binary_levels(c, level + 1, r);
+}
+
+// The operators of one level after its left operand r (k: r is an lvalue
+// not yet fetched), applied left to right; the new k. Called when an
+// operator of the level may follow.
+template <int Level>
+int apply_level_operators(Compilation& c, int k, ExprRecord& r) {
+  constexpr BinaryLevel kLevel = kBinaryLevels[Level];
+  if (!next_operator(c, kLevel.list)) return k;
   if (k) fetch_value(c, r);
+  constexpr LevelRoutine kRightOperand = [](Compilation& c, ExprRecord& r) {
+    return tighter_operand(c, Level, r);
+  };
   do {
-    const int n = base + c.operator_index;
+    const int n = kLevel.base + c.operator_index;
     set_cursor(c, c.operator_length);
     ExprRecord right;
-    apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], Next, r, right);
-  } while (level_operator_may_follow(c, bit) && next_operator(c, list));
+    apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], kRightOperand, r, right);
+  } while (level_operator_may_follow(c, Level) && next_operator(c, kLevel.list));
   return 0;
 }
 
-int multiplicative_level(Compilation& c, ExprRecord& r) {
-  return binary_level<unary_level>(c, kMultiplicativeList, kMultiplicativeBase, kMultiplicativeBit,
-                                   r);
+// binary: next { operator-of-list next }   (left to right), for the levels
+// from `top` to the tightest. Each level would open a stage, compile its
+// left operand at the next tighter level, cut a constant's text and then
+// try its operators; nothing is written between the levels' openings, so
+// they are made here in one pass: the operand once, then from the tightest
+// level out to `top`, each level's cut and operators.
+int binary_levels(Compilation& c, int top, ExprRecord& r) {
+  using LevelOperators = int (*)(Compilation&, int, ExprRecord&);
+  static constexpr LevelOperators kLevelOperators[] = {
+      apply_level_operators<0>, apply_level_operators<1>, apply_level_operators<2>,
+      apply_level_operators<3>, apply_level_operators<4>, apply_level_operators<5>,
+      apply_level_operators<6>, apply_level_operators<7>,
+  };
+  const StageMark mark = set_stage(c);
+  int k = unary_level(c, r);
+  for (int level = kTightestLevel; level >= top; --level) {
+    // The levels inside `top` opened their stages after it had opened its
+    // own, so they start where its stage starts.
+    if (r.constant) clear_stage(c, level == top ? mark.previous : mark.start, 0);
+    if (level_operator_may_follow(c, level)) k = kLevelOperators[level](c, k, r);
+  }
+  return k;
 }
-int additive_level(Compilation& c, ExprRecord& r) {
-  return binary_level<multiplicative_level>(c, kAdditiveList, kAdditiveBase, kAdditiveBit, r);
-}
-int shift_level(Compilation& c, ExprRecord& r) {
-  return binary_level<additive_level>(c, kShiftList, kShiftBase, kShiftBit, r);
-}
-int relational_level(Compilation& c, ExprRecord& r) {
-  return binary_level<shift_level>(c, kRelationalList, kRelationalBase, kRelationalBit, r);
-}
-int equality_level(Compilation& c, ExprRecord& r) {
-  return binary_level<relational_level>(c, kEqualityList, kEqualityBase, kEqualityBit, r);
-}
-int and_level(Compilation& c, ExprRecord& r) {
-  return binary_level<equality_level>(c, kAndList, kAndBase, kAndBit, r);
-}
-int xor_level(Compilation& c, ExprRecord& r) {
-  return binary_level<and_level>(c, kXorList, kXorBase, kXorBit, r);
-}
-int or_level(Compilation& c, ExprRecord& r) {
-  return binary_level<xor_level>(c, kOrList, kOrBase, kOrBit, r);
-}
+
+int or_level(Compilation& c, ExprRecord& r) { return binary_levels(c, kOrLevel, r); }
 
 // Brings an operand of "||" / "&&" into BX: fetched, or its constant loaded.
 void finish_operand(Compilation& c, ExprRecord& r, int k) {
@@ -264,16 +270,26 @@ void finish_operand(Compilation& c, ExprRecord& r, int k) {
 
 using JumpRoutine = void (*)(Compilation&, int);
 
+// staged_level for a level known where it is called: a direct call.
+template <LevelRoutine Level>
+int staged(Compilation& c, ExprRecord& r) {
+  const StageMark mark = set_stage(c);
+  int k = Level(c, r);
+  if (r.constant) clear_stage(c, mark.previous, 0);
+  return k;
+}
+
 // logical: next { operator next }, short-circuit jumps to one label
+template <LevelRoutine Next>
 int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jumped,
-                  int when_not_jumped, LevelRoutine next, ExprRecord& r) {
-  int k = staged_level(c, next, r);
+                  int when_not_jumped, ExprRecord& r) {
+  int k = staged<Next>(c, r);
   int label = 0;
   while (match(c, op)) {
     if (label == 0) label = new_label(c);
     finish_operand(c, r, k);
     jump(c, label);
-    k = staged_level(c, next, r);
+    k = staged<Next>(c, r);
   }
   if (label == 0) return k;
   finish_operand(c, r, k);
@@ -298,12 +314,12 @@ int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jum
 
 // logical-and: or { "&&" or }
 int logical_and_level(Compilation& c, ExprRecord& r) {
-  return logical_level(c, "&&", jump_if_zero, 0, 1, or_level, r);
+  return logical_level<or_level>(c, "&&", jump_if_zero, 0, 1, r);
 }
 
 // logical-or: logical-and { "||" logical-and }
 int logical_or_level(Compilation& c, ExprRecord& r) {
-  return logical_level(c, "||", jump_if_nonzero, 1, 0, logical_and_level, r);
+  return logical_level<logical_and_level>(c, "||", jump_if_nonzero, 1, 0, r);
 }
 
 }  // namespace
@@ -344,7 +360,7 @@ void store_value(Compilation& c, ExprRecord& r) {
 
 // assignment: logical-or [ assignment-operator assignment ]   (right to left)
 int assignment_level(Compilation& c, ExprRecord& r) {
-  int k = staged_level(c, logical_or_level, r);
+  int k = staged<logical_or_level>(c, r);
   if (r.constant) load_primary_const(c, r.value);
   const AssignmentOperator* chosen = nullptr;
   for (const AssignmentOperator& a : kAssignmentOperators) {
