@@ -226,7 +226,7 @@ int apply_level_operators(Compilation& c, int k, ExprRecord& r) {
   };
   do {
     const int n = kLevel.base + c.operator_index;
-    set_cursor(c, c.operator_length);
+    move_cursor_to(c, cursor_text(c) + c.operator_length);  // past the operator's characters
     ExprRecord right;
     apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], kRightOperand, r, right);
   } while (level_operator_may_follow(c, Level) && next_operator(c, kLevel.list));
