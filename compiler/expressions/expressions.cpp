@@ -49,11 +49,24 @@ struct AssignmentOperator {
   const char* text;
   CodeRoutine routine;
 };
-const AssignmentOperator kAssignmentOperators[] = {
+constexpr AssignmentOperator kAssignmentOperators[] = {
     {"|=", op_or},           {"^=", op_xor},         {"&=", op_and},    {"+=", op_add},
     {"-=", op_subtract},     {"*=", op_multiply},    {"/=", op_divide}, {"%=", op_remainder},
     {">>=", op_shift_right}, {"<<=", op_shift_left}, {"=", nullptr},
 };
+
+// The first characters of the assignment operators.
+constexpr const char kAssignmentStarts[] = "|^&+-*/%><=";
+
+constexpr bool every_assignment_start_listed() {
+  for (const AssignmentOperator& a : kAssignmentOperators) {
+    bool listed = false;
+    for (const char* p = kAssignmentStarts; *p != 0; ++p) listed = listed || *p == a.text[0];
+    if (!listed) return false;
+  }
+  return true;
+}
+static_assert(every_assignment_start_listed(), "an assignment operator the quick test misses");
 
 // A multiplier of 2 (as a shift count) when an int pointer meets a plain
 // number in an addition or subtraction.
@@ -362,6 +375,9 @@ void store_value(Compilation& c, ExprRecord& r) {
 int assignment_level(Compilation& c, ExprRecord& r) {
   int k = staged<logical_or_level>(c, r);
   if (r.constant) load_primary_const(c, r.value);
+  // Mostly no assignment follows; that shows on the first character.
+  skip_blanks(c);
+  if (!lists_character(kAssignmentStarts, c.ch)) return k;
   const AssignmentOperator* chosen = nullptr;
   for (const AssignmentOperator& a : kAssignmentOperators) {
     if (match(c, a.text)) {
