@@ -36,10 +36,10 @@ void skip_blanks_and_lines(Compilation& c);
 inline void skip_blanks(Compilation& c) {
   if (c.ch <= ' ') skip_blanks_and_lines(c);
 }
-inline bool is_alpha(int ch) {
+constexpr bool is_alpha(int ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
 }
-inline bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
+constexpr bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);
