@@ -57,6 +57,7 @@ constexpr AssignmentOperator kAssignmentOperators[] = {
 
 // The first characters of the assignment operators.
 constexpr const char kAssignmentStarts[] = "|^&+-*/%><=";
+constexpr CharSet kAssignmentStartSet(kAssignmentStarts);
 
 constexpr bool every_assignment_start_listed() {
   for (const AssignmentOperator& a : kAssignmentOperators) {
@@ -377,7 +378,7 @@ int assignment_level(Compilation& c, ExprRecord& r) {
   if (r.constant) load_primary_const(c, r.value);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);
-  if (!lists_character(kAssignmentStarts, c.ch)) return k;
+  if (!kAssignmentStartSet.has(c.ch)) return k;
   const AssignmentOperator* chosen = nullptr;
   for (const AssignmentOperator& a : kAssignmentOperators) {
     if (match(c, a.text)) {

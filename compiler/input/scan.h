@@ -36,10 +36,28 @@ void skip_blanks_and_lines(Compilation& c);
 inline void skip_blanks(Compilation& c) {
   if (c.ch <= ' ') skip_blanks_and_lines(c);
 }
-constexpr bool is_alpha(int ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
-}
-constexpr bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
+// A set of ASCII characters, tested with a shift and a mask.
+class CharSet {
+ public:
+  constexpr explicit CharSet(const char* members) {
+    for (; *members != 0; ++members) {
+      const unsigned ch = static_cast<unsigned char>(*members);
+      if (ch < 128) bits_[ch >> 6] |= uint64_t{1} << (ch & 63);
+    }
+  }
+  constexpr bool has(int ch) const {
+    return static_cast<unsigned>(ch) < 128 &&
+           (bits_[static_cast<unsigned>(ch) >> 6] >> (static_cast<unsigned>(ch) & 63) & 1) != 0;
+  }
+
+ private:
+  uint64_t bits_[2] = {0, 0};
+};
+constexpr CharSet kLetters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
+constexpr CharSet kNameChars(
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789");
+constexpr bool is_alpha(int ch) { return kLetters.has(ch); }
+constexpr bool is_alnum(int ch) { return kNameChars.has(ch); }
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);
