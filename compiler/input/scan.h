@@ -53,11 +53,10 @@ class CharSet {
  private:
   uint64_t bits_[2] = {0, 0};
 };
-constexpr CharSet kLetters("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_");
-constexpr CharSet kNameChars(
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_0123456789");
-constexpr bool is_alpha(int ch) { return kLetters.has(ch); }
-constexpr bool is_alnum(int ch) { return kNameChars.has(ch); }
+constexpr bool is_alpha(int ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
+}
+constexpr bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);
