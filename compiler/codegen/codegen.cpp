@@ -315,11 +315,18 @@ void unpush(Compilation& c, int position) {
   }
   std::memcpy(stage_at(c, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
   const int tail = kLocalAddressTail.size;
-  for (int p = c.stage_next - tail; p > position; --p) {
-    if (c.stage[p + tail - 1] != kLocalAddressTail.chars[tail - 1] ||
-        std::strncmp(stage_at(c, p), kLocalAddressTail.chars, tail) != 0) {
-      continue;
-    }
+  const char last = kLocalAddressTail.chars[tail - 1];
+  // From the end back: each tail is found by its last character (memrchr),
+  // at a start p with position < p <= stage_next - tail. The digits rewritten
+  // stay digits, so no tail is made or broken by the rewriting.
+  for (int end = c.stage_next - 1; end >= position + tail;) {
+    const void* found = memrchr(stage_at(c, position + tail), last,
+                                static_cast<size_t>(end - (position + tail) + 1));
+    if (found == nullptr) break;
+    end = static_cast<int>(static_cast<const char*>(found) - c.stage.data());
+    const int p = end - tail + 1;
+    --end;
+    if (std::strncmp(stage_at(c, p), kLocalAddressTail.chars, tail) != 0) continue;
     int borrow = 2;
     for (int q = p - 2; q > position && c.stage[q] >= '0' && c.stage[q] <= '9'; --q) {
       int digit = c.stage[q] - '0' - borrow;
