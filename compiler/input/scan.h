@@ -34,7 +34,13 @@ inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
 // mostly it already stands on a character that is not blank.
 void skip_blanks_and_lines(Compilation& c);
 inline void skip_blanks(Compilation& c) {
-  if (c.ch <= ' ') skip_blanks_and_lines(c);
+  if (c.ch > ' ') return;
+  // A processed line has single blanks: one before a character is taken here.
+  if (c.ch != 0 && c.nch > ' ') {
+    take_char(c);
+    return;
+  }
+  skip_blanks_and_lines(c);
 }
 // A set of ASCII characters, tested with a shift and a mask.
 class CharSet {
