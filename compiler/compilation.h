@@ -116,7 +116,7 @@ struct ExprRecord {
   int value = 0;              // the constant (16-bit); literal offset; 1 after "*"
   int secondary_busy = 0;     // 1: the operand's code used DX or the stack
   CodeRoutine last_operator = nullptr;
-  int zero_mark = 0;          // 0, or the stage position a zero test may cut to
+  int zero_mark = 0;  // 0, or the stage position a zero test may cut to
 };
 
 // A pair of stage positions returned by set_stage (codegen/output.h).
@@ -148,8 +148,8 @@ struct Compilation {
   int argument_index = 0;
   int sources_taken = 0;
   int end_of_input = 0;
-  int error_flag = 0;        // suppresses reports until the next ";"
-  int errors_reported = 0;   // sticky: the run reported at least one error
+  int error_flag = 0;       // suppresses reports until the next ";"
+  int errors_reported = 0;  // sticky: the run reported at least one error
   int compound_depth = 0;
   int preprocessing = 1;
   int first_function = 1;
@@ -157,7 +157,7 @@ struct Compilation {
   int conditional_depth = 0;
   int skip_level = 0;
   int macro_fill = 0;
-  int switch_context = 0;  // inside a switch body
+  int switch_context = 0;        // inside a switch body
   int first_function_label = 0;  // reserved by the module head
 
   // Current line (input/): the raw line as read and the processed line.
@@ -195,6 +195,9 @@ struct Compilation {
   // 200 global slots.
   std::array<uint8_t, kSymbolAreaSize> symbols{};
   uint8_t* local_top = symbols.data();
+  // A bit for each (first character, length) of the local names entered
+  // since the table was last emptied: a name whose bit is clear is no local.
+  uint64_t local_name_bits = 0;
   uint8_t* current_entry = nullptr;  // set by every search
   // The global slot last found for a name, by a hash of the name
   // (symbols/symbols.cpp); a faster path to the same slot.
@@ -228,7 +231,7 @@ struct Compilation {
 
   // Case table: (label, value) pairs of all active switches.
   std::array<int, kCaseTableSize / 2> case_table{};
-  int case_next = 0;   // index of the next free word
+  int case_next = 0;  // index of the next free word
   int default_label = 0;
 
   // Operator table: signed and unsigned columns, filled at start.

@@ -181,6 +181,7 @@ void HostPlatform::prepare_read(Unit& u) {
   flush(kStdout);
   flush(kConsole);
   keyboard_.suspend();
+  quiet_polls_ = 0;  // the next poll takes the terminal back at once
 }
 
 int HostPlatform::read_line(int unit, char* buf, int size) {
@@ -247,7 +248,13 @@ bool HostPlatform::is_console(int unit) {
   return u != nullptr && u->terminal;
 }
 
-int HostPlatform::poll_key() { return keyboard_.poll(); }
+// The keyboard looks at the terminal only every so many polls; the polls in
+// between are left to poll_key_cheaply, without a virtual call.
+int HostPlatform::poll_key() {
+  int key = keyboard_.poll();
+  quiet_polls_ = keyboard_.take_quiet_polls();
+  return key;
+}
 
 int HostPlatform::read_key() {
   flush(kStdout);

@@ -183,6 +183,17 @@ int Keyboard::poll() {
   return queue_pos_ < queue_len_ ? pop() : kNoKey;
 }
 
+unsigned Keyboard::take_quiet_polls() {
+  if (queue_pos_ < queue_len_) return 0;
+  if (state_ == State::kAbsent) return 1u << 30;
+  if (state_ != State::kActive) return 0;
+  // poll() looks at the clock when its count reaches a multiple of
+  // kPollsPerClock; the polls before that are all kNoKey.
+  unsigned quiet = kPollsPerClock - 1 - polls_ % kPollsPerClock;
+  polls_ += quiet;
+  return quiet;
+}
+
 int Keyboard::read() {
   if (queue_pos_ < queue_len_) return pop();
   if (state_ == State::kActive && !g_saved.active) state_ = State::kSuspended;

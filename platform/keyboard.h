@@ -31,6 +31,11 @@ class Keyboard {
   // counter increment and a compare.
   int poll();
 
+  // How many of the next polls would give kNoKey without looking at the
+  // terminal, counted as done: the caller may answer them itself. None
+  // while keys are queued; a great many when there is no terminal.
+  unsigned take_quiet_polls();
+
   // Waits for a key; -1 when the terminal hangs up or there is none.
   int read();
 

@@ -75,6 +75,17 @@ class Platform {
   // system call when nothing can be waiting.
   virtual int poll_key() = 0;
 
+  // A poll for the cost of a counter test: kNoKey without a call while the
+  // implementation has said that no key can show in the next polls (see
+  // quiet_polls_), else poll_key().
+  int poll_key_cheaply() {
+    if (quiet_polls_ != 0) {
+      --quiet_polls_;
+      return kNoKey;
+    }
+    return poll_key();
+  }
+
   // Waits for one console key; -1 at the end of console input.
   virtual int read_key() = 0;
 
@@ -89,6 +100,10 @@ class Platform {
   virtual bool local_time(std::time_t t, std::tm* out) = 0;
 
  protected:
+  // Polls that poll_key_cheaply may answer itself; an implementation that
+  // only looks at the keyboard every so many polls sets it in poll_key.
+  unsigned quiet_polls_ = 0;
+
   // A line read from the console is made of keys, up to and including Enter
   // (a line feed); read_line on unit 2 is this in both implementations.
   int read_console_line(char* buf, int size) {

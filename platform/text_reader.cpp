@@ -1,5 +1,6 @@
 #include "platform/text_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace dos {
@@ -43,10 +44,38 @@ inline int TextReader::next() {
 
 int TextReader::read_char() { return next(); }
 
+namespace {
+// Shortens the run at p to the bytes before the first `mark` in it.
+inline void cut_at(const char* p, int mark, size_t& run) {
+  const void* at = std::memchr(p, mark, run);
+  if (at != nullptr) run = static_cast<size_t>(static_cast<const char*>(at) - p);
+}
+}  // namespace
+
+// Plain bytes need no translation, so they are copied in runs: up to and
+// including a line feed, and short of a carriage return or Ctrl-Z. Those two,
+// the line feed after a carriage return and the refill at the end of the
+// buffer go one character at a time through next().
 int TextReader::read_line(char* buf, int size) {
   if (size < 1) return 0;
   int count = 0;
   while (count < size - 1) {
+    if (!after_cr_ && pos_ < len_) {
+      const char* p = buffer_.data() + pos_;
+      size_t run = std::min(len_ - pos_, static_cast<size_t>(size - 1 - count));
+      const void* line_end = std::memchr(p, '\n', run);
+      if (line_end != nullptr)
+        run = static_cast<size_t>(static_cast<const char*>(line_end) - p) + 1;
+      cut_at(p, '\r', run);
+      cut_at(p, kEndOfFileMark, run);
+      if (run > 0) {
+        std::memcpy(buf + count, p, run);
+        count += static_cast<int>(run);
+        pos_ += run;
+        if (buf[count - 1] == '\n') break;
+        continue;
+      }
+    }
     int c = next();
     if (c < 0) break;
     buf[count++] = static_cast<char>(c);

@@ -13,11 +13,11 @@ namespace vek {
 
 namespace {
 
-// A template of whole lines, ended by nullptr.
-using Lines = const char* const[];
+// A template of whole lines, ended by an empty Text.
+using Lines = const Text[];
 
-void out_lines(Compilation& c, const char* const* lines) {
-  for (; *lines != nullptr; ++lines) out_line(c, *lines);
+void out_lines(Compilation& c, const Text* lines) {
+  for (; lines->size != 0; ++lines) out_line(c, *lines);
 }
 
 void out_symbol_name(Compilation& c, const uint8_t* symbol) {
@@ -31,76 +31,76 @@ bool is_byte_object(const uint8_t* symbol) {
   return type(symbol) == kCharType && identity(symbol) != kPointer;
 }
 
-constexpr const char kLabelPrefix[] = "_VEK";
+constexpr Text kLabelPrefix = "_VEK";
 
 // Loading, storing and addressing.
-constexpr Lines kFetchStaticCharTail = {" CBW", " MOV BX,AX", nullptr};
-constexpr const char kFetchStaticChar[] = " MOV AL,";
-constexpr const char kFetchStaticWord[] = " MOV BX,";
-constexpr const char kLocalAddress[] = " MOV BX,";
-constexpr const char kLocalAddressTail[] = " ADD BX,SP";
-constexpr const char kStoreStatic[] = " MOV ";
-constexpr const char kStoreStaticByte[] = ",BL";
-constexpr const char kStoreStaticWord[] = ",BX";
-constexpr Lines kStoreIndirectChar = {" MOV SI,DX", " MOV [SI],BL", nullptr};
-constexpr Lines kStoreIndirectInt = {" MOV SI,DX", " MOV [SI],BX", nullptr};
-constexpr Lines kFetchIndirectChar = {" MOV AL,[BX]", " CBW", " MOV BX,AX", nullptr};
-constexpr Lines kFetchIndirectInt = {" MOV BX,[BX]", nullptr};
-constexpr const char kCopyToSecondary[] = " MOV DX,BX";
-constexpr const char kSwap[] = " XCHG BX,DX";
-constexpr const char kPrimaryConst[] = " MOV BX,";
-constexpr const char kSecondaryConst[] = " MOV DX,";
-constexpr const char kLiteralAddress[] = " MOV BX,OFFSET ";
-constexpr const char kStaticAddress[] = " MOV BX,OFFSET ";
-constexpr const char kPush[] = " PUSH BX  ;";
-constexpr const char kPop[] = " POP DX";
-constexpr Lines kSwapStackTop = {" MOV SI,SP", " XCHG [SI],BX", nullptr};
-constexpr const char kDouble[] = " ADD BX,BX";
-constexpr const char kStackUp[] = " ADD SP,";
-constexpr const char kStackDown[] = " SUB SP,";
+constexpr Lines kFetchStaticCharTail = {" CBW", " MOV BX,AX", Text()};
+constexpr Text kFetchStaticChar = " MOV AL,";
+constexpr Text kFetchStaticWord = " MOV BX,";
+constexpr Text kLocalAddress = " MOV BX,";
+constexpr Text kLocalAddressTail = " ADD BX,SP";
+constexpr Text kStoreStatic = " MOV ";
+constexpr Text kStoreStaticByte = ",BL";
+constexpr Text kStoreStaticWord = ",BX";
+constexpr Lines kStoreIndirectChar = {" MOV SI,DX", " MOV [SI],BL", Text()};
+constexpr Lines kStoreIndirectInt = {" MOV SI,DX", " MOV [SI],BX", Text()};
+constexpr Lines kFetchIndirectChar = {" MOV AL,[BX]", " CBW", " MOV BX,AX", Text()};
+constexpr Lines kFetchIndirectInt = {" MOV BX,[BX]", Text()};
+constexpr Text kCopyToSecondary = " MOV DX,BX";
+constexpr Text kSwap = " XCHG BX,DX";
+constexpr Text kPrimaryConst = " MOV BX,";
+constexpr Text kSecondaryConst = " MOV DX,";
+constexpr Text kLiteralAddress = " MOV BX,OFFSET ";
+constexpr Text kStaticAddress = " MOV BX,OFFSET ";
+constexpr Text kPush = " PUSH BX  ;";
+constexpr Text kPop = " POP DX";
+constexpr Lines kSwapStackTop = {" MOV SI,SP", " XCHG [SI],BX", Text()};
+constexpr Text kDouble = " ADD BX,BX";
+constexpr Text kStackUp = " ADD SP,";
+constexpr Text kStackDown = " SUB SP,";
 
 // Calls and jumps.
 constexpr const char kNoCountMacro[] = "NOVEKARGC";
-constexpr const char kArgumentCount[] = " MOV AL,";
-constexpr const char kNoArguments[] = " XOR AL,AL";
-constexpr const char kCall[] = " CALL ";
-constexpr const char kCallPrimary[] = " CALL BX";
-constexpr const char kCallSwitch[] = " CALL _VEKSWITCH";
-constexpr const char kReturn[] = " RET";
-constexpr const char kJump[] = " JMP ";
-constexpr Lines kTestJumpHead = {" OR BX,BX", " JNZ $+5", nullptr};
+constexpr Text kArgumentCount = " MOV AL,";
+constexpr Text kNoArguments = " XOR AL,AL";
+constexpr Text kCall = " CALL ";
+constexpr Text kCallPrimary = " CALL BX";
+constexpr Text kCallSwitch = " CALL _VEKSWITCH";
+constexpr Text kReturn = " RET";
+constexpr Text kJump = " JMP ";
+constexpr Lines kTestJumpHead = {" OR BX,BX", " JNZ $+5", Text()};
 
 // Binary operators: DX op BX, result in BX.
-constexpr Lines kOr = {" OR BX,DX", nullptr};
-constexpr Lines kXor = {" XOR BX,DX", nullptr};
-constexpr Lines kAnd = {" AND BX,DX", nullptr};
-constexpr Lines kShiftRight = {" MOV CL,BL", " SAR DX,CL", " MOV BX,DX", " XOR CX,CX", nullptr};
-constexpr Lines kShiftLeft = {" MOV CL,BL", " SAL DX,CL", " MOV BX,DX", " XOR CX,CX", nullptr};
-constexpr Lines kAdd = {" ADD BX,DX", nullptr};
-constexpr Lines kSubtract = {" SUB DX,BX", " MOV BX,DX", nullptr};
-constexpr Lines kMultiply = {" MOV AX,DX", " IMUL BX", " MOV BX,AX", nullptr};
+constexpr Lines kOr = {" OR BX,DX", Text()};
+constexpr Lines kXor = {" XOR BX,DX", Text()};
+constexpr Lines kAnd = {" AND BX,DX", Text()};
+constexpr Lines kShiftRight = {" MOV CL,BL", " SAR DX,CL", " MOV BX,DX", " XOR CX,CX", Text()};
+constexpr Lines kShiftLeft = {" MOV CL,BL", " SAL DX,CL", " MOV BX,DX", " XOR CX,CX", Text()};
+constexpr Lines kAdd = {" ADD BX,DX", Text()};
+constexpr Lines kSubtract = {" SUB DX,BX", " MOV BX,DX", Text()};
+constexpr Lines kMultiply = {" MOV AX,DX", " IMUL BX", " MOV BX,AX", Text()};
 // CWD sign-extends the dividend, so negative dividends divide correctly.
-constexpr Lines kDivide = {" MOV AX,DX", " CWD", " IDIV BX", " MOV BX,AX", nullptr};
+constexpr Lines kDivide = {" MOV AX,DX", " CWD", " IDIV BX", " MOV BX,AX", Text()};
 constexpr Lines kRemainder = {" MOV AX,DX", " CWD",        " IDIV BX",
-                              " MOV BX,AX", " XCHG BX,DX", nullptr};
+                              " MOV BX,AX", " XCHG BX,DX", Text()};
 
 // Comparisons producing 0 or 1: the jump skips the one-byte INC BX when the
 // relation does not hold.
-constexpr const char kCompareHead[] = " CMP DX,BX";
-constexpr const char kCompareZero[] = " MOV BX,CX";
-constexpr const char kCompareTail[] = " INC BX";
-constexpr const char kSkipUnlessEqual[] = " JNZ $+3";
-constexpr const char kSkipUnlessNotEqual[] = " JE $+3";
-constexpr const char kSkipUnlessLessEqual[] = " JG $+3";
-constexpr const char kSkipUnlessGreaterEqual[] = " JL $+3";
-constexpr const char kSkipUnlessLess[] = " JGE $+3";
-constexpr const char kSkipUnlessGreater[] = " JLE $+3";
-constexpr const char kSkipUnlessBelowEqual[] = " JA $+3";
-constexpr const char kSkipUnlessAboveEqual[] = " JB $+3";
-constexpr const char kSkipUnlessBelow[] = " JAE $+3";
-constexpr const char kSkipUnlessAbove[] = " JBE $+3";
+constexpr Text kCompareHead = " CMP DX,BX";
+constexpr Text kCompareZero = " MOV BX,CX";
+constexpr Text kCompareTail = " INC BX";
+constexpr Text kSkipUnlessEqual = " JNZ $+3";
+constexpr Text kSkipUnlessNotEqual = " JE $+3";
+constexpr Text kSkipUnlessLessEqual = " JG $+3";
+constexpr Text kSkipUnlessGreaterEqual = " JL $+3";
+constexpr Text kSkipUnlessLess = " JGE $+3";
+constexpr Text kSkipUnlessGreater = " JLE $+3";
+constexpr Text kSkipUnlessBelowEqual = " JA $+3";
+constexpr Text kSkipUnlessAboveEqual = " JB $+3";
+constexpr Text kSkipUnlessBelow = " JAE $+3";
+constexpr Text kSkipUnlessAbove = " JBE $+3";
 
-void compare(Compilation& c, const char* skip) {
+void compare(Compilation& c, const Text& skip) {
   out_line(c, kCompareHead);
   out_line(c, kCompareZero);
   out_line(c, skip);
@@ -108,33 +108,33 @@ void compare(Compilation& c, const char* skip) {
 }
 
 // Unary operations.
-constexpr Lines kNegate = {" NEG BX", nullptr};
-constexpr Lines kComplement = {" NOT BX", nullptr};
-constexpr Lines kLogicalNot = {" OR BX,BX", " MOV BX,CX", " JNZ $+3", " INC BX", nullptr};
-constexpr const char kIncrement[] = " INC BX";
-constexpr const char kAddConst[] = " ADD BX,";
-constexpr const char kDecrement[] = " DEC BX";
-constexpr const char kSubtractConst[] = " SUB BX,";
+constexpr Lines kNegate = {" NEG BX", Text()};
+constexpr Lines kComplement = {" NOT BX", Text()};
+constexpr Lines kLogicalNot = {" OR BX,BX", " MOV BX,CX", " JNZ $+3", " INC BX", Text()};
+constexpr Text kIncrement = " INC BX";
+constexpr Text kAddConst = " ADD BX,";
+constexpr Text kDecrement = " DEC BX";
+constexpr Text kSubtractConst = " SUB BX,";
 
 // Tests of BX against zero: the conditional jump skips the three-byte JMP.
-constexpr const char kZeroTest[] = " OR BX,BX";
-constexpr const char kSkipIfZero[] = " JZ $+5";
-constexpr const char kSkipIfNonzero[] = " JNZ $+5";
-constexpr const char kSkipIfNegative[] = " JS $+5";
-constexpr const char kSkipIfNotPositive[] = " JLE $+5";
-constexpr const char kSkipIfPositive[] = " JG $+5";
-constexpr const char kSkipIfNotNegative[] = " JGE $+5";
+constexpr Text kZeroTest = " OR BX,BX";
+constexpr Text kSkipIfZero = " JZ $+5";
+constexpr Text kSkipIfNonzero = " JNZ $+5";
+constexpr Text kSkipIfNegative = " JS $+5";
+constexpr Text kSkipIfNotPositive = " JLE $+5";
+constexpr Text kSkipIfPositive = " JG $+5";
+constexpr Text kSkipIfNotNegative = " JGE $+5";
 
-void zero_test_jump(Compilation& c, const char* skip, int label) {
+void zero_test_jump(Compilation& c, const Text& skip, int label) {
   out_line(c, kZeroTest);
   out_line(c, skip);
   jump_to(c, label);
 }
 
-constexpr const char kUnpushed[] = " XCHG DX,BX";  // as long as kPush
-static_assert(sizeof kUnpushed == sizeof kPush, "unpush rewrites the push in place");
+constexpr Text kUnpushed = " XCHG DX,BX";  // as long as kPush
+static_assert(kUnpushed.size == kPush.size, "unpush rewrites the push in place");
 
-void const_line(Compilation& c, const char* head, int n) {
+void const_line(Compilation& c, const Text& head, int n) {
   out_text(c, head);
   out_dec(c, n);
   new_line(c);
@@ -145,7 +145,7 @@ void const_line(Compilation& c, const char* head, int n) {
 int new_label(Compilation& c) { return static_cast<int>(++c.label_counter); }
 
 void put_label(Compilation& c, int n) {
-  out_str(c, kLabelPrefix);
+  out_text(c, kLabelPrefix);
   out_unsigned(c, static_cast<uint32_t>(n));
 }
 
@@ -309,17 +309,24 @@ void jump_if_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotN
 void unpush(Compilation& c, int position) {
   // After a staging buffer overflow the push may never have been staged;
   // then there is nothing to rewrite (the error has been reported).
-  if (position + static_cast<int>(sizeof kUnpushed) - 1 > c.stage_next) {
+  if (position + kUnpushed.size > c.stage_next) {
     c.stack_level += 2;
     return;
   }
-  std::memcpy(stage_at(c, position), kUnpushed, sizeof kUnpushed - 1);
-  const int tail = sizeof kLocalAddressTail - 1;
-  for (int p = c.stage_next - tail; p > position; --p) {
-    if (c.stage[p + tail - 1] != kLocalAddressTail[tail - 1] ||
-        std::strncmp(stage_at(c, p), kLocalAddressTail, tail) != 0) {
-      continue;
-    }
+  std::memcpy(stage_at(c, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
+  const int tail = kLocalAddressTail.size;
+  const char last = kLocalAddressTail.chars[tail - 1];
+  // From the end back: each tail is found by its last character (memrchr),
+  // at a start p with position < p <= stage_next - tail. The digits rewritten
+  // stay digits, so no tail is made or broken by the rewriting.
+  for (int end = c.stage_next - 1; end >= position + tail;) {
+    const void* found = memrchr(stage_at(c, position + tail), last,
+                                static_cast<size_t>(end - (position + tail) + 1));
+    if (found == nullptr) break;
+    end = static_cast<int>(static_cast<const char*>(found) - c.stage.data());
+    const int p = end - tail + 1;
+    --end;
+    if (std::strncmp(stage_at(c, p), kLocalAddressTail.chars, tail) != 0) continue;
     int borrow = 2;
     for (int q = p - 2; q > position && c.stage[q] >= '0' && c.stage[q] <= '9'; --q) {
       int digit = c.stage[q] - '0' - borrow;

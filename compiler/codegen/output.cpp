@@ -75,7 +75,7 @@ void write_staged(Compilation& c, int start) {
 
 char* stage_at(Compilation& c, int position) { return c.stage.data() + position; }
 
-int out_byte(Compilation& c, int ch) {
+int write_byte(Compilation& c, int ch) {
   if (c.stage_next == 0) {
     emit_byte(c, static_cast<char>(ch));
     return ch;
@@ -111,6 +111,33 @@ void out_str(Compilation& c, const char* s) {
   for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
 }
 
+// Templates, names and numbers are a few printable characters: one copy
+// when they fit, else byte by byte so that a full buffer is handed over and
+// an overflowing stage reports each byte past its end, as out_byte does.
+void out_chars(Compilation& c, const char* s, int n) {
+  if (c.stage_next == 0) {
+    if (!c.output_by_lines && c.output_fill + n <= kOutputBufferSize) {
+      std::memcpy(c.output_buffer.data() + c.output_fill, s, static_cast<size_t>(n));
+      c.output_fill += n;
+    } else {
+      emit_bytes(c, s, static_cast<size_t>(n));
+    }
+    return;
+  }
+  int room = kStageLimit - c.stage_next;
+  int piece = n < room ? n : room;
+  if (piece > 0) {
+    std::memcpy(c.stage.data() + c.stage_next, s, static_cast<size_t>(piece));
+    c.stage_next += piece;
+  }
+  for (int i = piece < 0 ? 0 : piece; i < n; ++i) out_byte(c, s[i]);
+}
+
+void out_line(Compilation& c, const Text& t) {
+  out_text(c, t);
+  new_line(c);
+}
+
 void out_line(Compilation& c, const char* s) {
   out_str(c, s);
   new_line(c);
@@ -119,41 +146,54 @@ void out_line(Compilation& c, const char* s) {
 void out_text(Compilation& c, const char* s) { out_str(c, s); }
 
 void out_name(Compilation& c, const char* name) {
-  out_text(c, "_");
+  out_byte(c, '_');
   out_str(c, name);
+}
+
+// Digits are made right to left in a buffer whose last kNumberBlock bytes
+// lie beyond them, so that out_number can copy a block of fixed size.
+constexpr int kNumberBlock = 16;
+
+// The n characters at s (s has kNumberBlock readable bytes): one copy of
+// fixed size where the stage or the output buffer has room for it.
+void out_number(Compilation& c, const char* s, int n) {
+  if (c.stage_next != 0) {
+    if (c.stage_next + kNumberBlock <= kStageSize) {
+      std::memcpy(c.stage.data() + c.stage_next, s, kNumberBlock);
+      c.stage_next += n;
+      return;
+    }
+  } else if (!c.output_by_lines && c.output_fill + kNumberBlock <= kOutputBufferSize) {
+    std::memcpy(c.output_buffer.data() + c.output_fill, s, kNumberBlock);
+    c.output_fill += n;
+    return;
+  }
+  out_chars(c, s, n);
 }
 
 // The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
 // -1 and -32768 (whose negation does not fit) comes out right.
 void out_dec(Compilation& c, int n) {
   const int16_t v = static_cast<int16_t>(n);
-  uint16_t magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
-  char text[8];  // sign, five digits, terminator
-  int k = sizeof text - 1;
-  text[k] = 0;
+  unsigned magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
+  char text[8 + kNumberBlock] = {};  // sign and five digits end at index 8
+  int k = 8;
   do {
     text[--k] = static_cast<char>('0' + magnitude % 10);
-    magnitude = static_cast<uint16_t>(magnitude / 10);
+    magnitude /= 10;
   } while (magnitude != 0);
   if (v < 0) text[--k] = '-';
-  out_str(c, text + k);
+  out_number(c, text + k, 8 - k);
 }
 
 void out_unsigned(Compilation& c, uint32_t n) {
-  char text[11];  // ten digits, terminator
-  int k = sizeof text - 1;
-  text[k] = 0;
+  char text[12 + kNumberBlock] = {};  // ten digits end at index 12
+  int k = 12;
   do {
     text[--k] = static_cast<char>('0' + n % 10);
     n /= 10;
   } while (n != 0);
-  out_str(c, text + k);
-}
-
-// Every emitted line ends here, so the keyboard is polled once per line.
-void new_line(Compilation& c) {
-  poll_console(c);
-  out_byte(c, '\n');
+  out_number(c, text + k, 12 - k);
 }
 
 void put_colon(Compilation& c) { out_byte(c, ':'); }

@@ -3,7 +3,10 @@
 // is open.
 #pragma once
 
+#include <cstring>
+
 #include "compiler/compilation.h"
+#include "compiler/driver/diagnostics.h"
 
 namespace vek {
 
@@ -31,14 +34,70 @@ inline int stage_position(const Compilation& c) { return c.stage_next; }
 // The staged text at a position (for unpush, zero_jump and tests).
 char* stage_at(Compilation& c, int position);
 
-int out_byte(Compilation& c, int ch);
+// A fixed text of printable characters (an instruction template), held with
+// its length in a block of fixed size: it is written with one copy of the
+// whole block, neither scanned nor measured. Made from a string constant:
+//   constexpr Text kPush = " PUSH BX  ;";
+struct Text {
+  static constexpr int kCapacity = 23;
+  constexpr Text() = default;
+  template <size_t N>
+  constexpr Text(const char (&s)[N]) : size(static_cast<int>(N - 1)) {  // NOLINT
+    static_assert(N - 1 <= kCapacity, "a template longer than a Text holds");
+    for (size_t i = 0; i + 1 < N; ++i) chars[i] = s[i];
+  }
+  char chars[kCapacity + 1] = {};  // terminated: kCapacity characters at most
+  int size = 0;                    // 0 ends a table of lines
+};
+
+// One character of generated text; the common case (room in the stage or
+// in the output buffer of a file) in line, the rest in write_byte.
+int write_byte(Compilation& c, int ch);
+inline int out_byte(Compilation& c, int ch) {
+  if (c.stage_next != 0) {
+    if (c.stage_next < kStageSize) {
+      c.stage[c.stage_next++] = static_cast<char>(ch);
+      return ch;
+    }
+  } else if (!c.output_by_lines && c.output_fill < kOutputBufferSize) {
+    c.output_buffer[c.output_fill++] = static_cast<char>(ch);
+    return ch;
+  }
+  return write_byte(c, ch);
+}
 void out_str(Compilation& c, const char* s);
+// The n printable characters at s, as out_str would write them.
+void out_chars(Compilation& c, const char* s, int n);
+
+// A template: where the stage or the output buffer has room for the whole
+// block, the block is copied and the position moves by the text's length
+// (what lies beyond is overwritten by the next text); else the careful way.
+inline void out_text(Compilation& c, const Text& t) {
+  constexpr int kBlock = static_cast<int>(sizeof t.chars);
+  if (c.stage_next != 0) {
+    if (c.stage_next + kBlock <= kStageSize) {
+      std::memcpy(c.stage.data() + c.stage_next, t.chars, kBlock);
+      c.stage_next += t.size;
+      return;
+    }
+  } else if (!c.output_by_lines && c.output_fill + kBlock <= kOutputBufferSize) {
+    std::memcpy(c.output_buffer.data() + c.output_fill, t.chars, kBlock);
+    c.output_fill += t.size;
+    return;
+  }
+  out_chars(c, t.chars, t.size);
+}
 void out_line(Compilation& c, const char* s);
+void out_line(Compilation& c, const Text& t);
 void out_text(Compilation& c, const char* s);
 void out_name(Compilation& c, const char* name);
 void out_dec(Compilation& c, int n);            // 16-bit signed
 void out_unsigned(Compilation& c, uint32_t n);  // label numbers
-void new_line(Compilation& c);
+// Every emitted line ends here, so the keyboard is polled once per line.
+inline void new_line(Compilation& c) {
+  poll_console(c);
+  out_byte(c, '\n');
+}
 void put_colon(Compilation& c);
 
 // The output buffer. hand_over_output gives its text to the platform and

@@ -68,9 +68,7 @@ void skip_junk(Compilation& c) {
 
 void stop_with_code(Compilation&, int code) { throw StopRun{code}; }
 
-void poll_console(Compilation& c) {
-  int key = c.platform.poll_key();
-  if (key == dos::kNoKey) return;
+void handle_console_key(Compilation& c, int key) {
   if (key == dos::kCtrlS) {
     flush_output(c);              // the text so far shows during the pause
     key = c.platform.read_key();  // the end of input resumes

@@ -22,8 +22,14 @@ void skip_junk(Compilation& c);
 // StopRun, which only the driver catches.
 [[noreturn]] void stop_with_code(Compilation& c, int code);
 
-// The console poll: a key may pause (Ctrl-S) or end the run (Ctrl-C).
-void poll_console(Compilation& c);
+// The console poll, before every source line and every emitted line: a key
+// may pause (Ctrl-S) or end the run (Ctrl-C). With no key waiting it is a
+// counter test in line.
+void handle_console_key(Compilation& c, int key);
+inline void poll_console(Compilation& c) {
+  int key = c.platform.poll_key_cheaply();
+  if (key != dos::kNoKey) handle_console_key(c, key);
+}
 
 // The memory watch: ends the run with 77 once the stack has grown past its
 // limit. Only recursion can exhaust the stack, so it runs at the entry of

@@ -49,11 +49,25 @@ struct AssignmentOperator {
   const char* text;
   CodeRoutine routine;
 };
-const AssignmentOperator kAssignmentOperators[] = {
+constexpr AssignmentOperator kAssignmentOperators[] = {
     {"|=", op_or},           {"^=", op_xor},         {"&=", op_and},    {"+=", op_add},
     {"-=", op_subtract},     {"*=", op_multiply},    {"/=", op_divide}, {"%=", op_remainder},
     {">>=", op_shift_right}, {"<<=", op_shift_left}, {"=", nullptr},
 };
+
+// The first characters of the assignment operators.
+constexpr const char kAssignmentStarts[] = "|^&+-*/%><=";
+constexpr CharSet kAssignmentStartSet(kAssignmentStarts);
+
+constexpr bool every_assignment_start_listed() {
+  for (const AssignmentOperator& a : kAssignmentOperators) {
+    bool listed = false;
+    for (const char* p = kAssignmentStarts; *p != 0; ++p) listed = listed || *p == a.text[0];
+    if (!listed) return false;
+  }
+  return true;
+}
+static_assert(every_assignment_start_listed(), "an assignment operator the quick test misses");
 
 // A multiplier of 2 (as a shift count) when an int pointer meets a plain
 // number in an addition or subtraction.
@@ -159,44 +173,105 @@ void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, Level
 
 namespace {
 
-// binary: next { operator-of-list next }   (left to right)
-int binary_level(Compilation& c, const char* list, int base, LevelRoutine next, ExprRecord& r) {
-  int k = staged_level(c, next, r);
-  if (!operator_may_follow(c, list) || !next_operator(c, list)) return k;
+// The binary levels from the loosest ("|") to the tightest ("*" "/" "%"):
+// the operators each tries and the table index of its first operator.
+struct BinaryLevel {
+  const char* list;
+  int base;
+};
+constexpr BinaryLevel kBinaryLevels[] = {
+    {kOrList, kOrBase},
+    {kXorList, kXorBase},
+    {kAndList, kAndBase},
+    {kEqualityList, kEqualityBase},
+    {kRelationalList, kRelationalBase},
+    {kShiftList, kShiftBase},
+    {kAdditiveList, kAdditiveBase},
+    {kMultiplicativeList, kMultiplicativeBase},
+};
+constexpr int kOrLevel = 0;
+constexpr int kTightestLevel = 7;
+static_assert(sizeof kBinaryLevels / sizeof kBinaryLevels[0] == kTightestLevel + 1,
+              "one entry per binary level");
+
+// For every character, a bit for each binary level that has an operator
+// beginning with it. After an operand mostly no operator follows; one look
+// in this table tells each level so, without going through its list.
+struct OperatorStarts {
+  uint8_t levels[128] = {};
+};
+constexpr OperatorStarts make_operator_starts() {
+  OperatorStarts t;
+  for (int level = 0; level <= kTightestLevel; ++level) {
+    bool first = true;  // the list is operators parted by blanks
+    for (const char* p = kBinaryLevels[level].list; *p != 0; ++p) {
+      if (first && *p != ' ') t.levels[static_cast<unsigned char>(*p)] |= 1u << level;
+      first = *p == ' ';
+    }
+  }
+  return t;
+}
+constexpr OperatorStarts kOperatorStarts = make_operator_starts();
+
+// Whether an operator of the level may begin at the next character.
+inline bool level_operator_may_follow(Compilation& c, int level) {
+  skip_blanks(c);
+  return c.ch > ' ' && (kOperatorStarts.levels[c.ch] >> level & 1) != 0;
+}
+
+int binary_levels(Compilation& c, int top, ExprRecord& r);
+
+// The right operand of an operator of the level: an operand of the next
+// tighter level.
+int tighter_operand(Compilation& c, int level, ExprRecord& r) {
+  return level == kTightestLevel ? unary_level(c, r) : binary_levels(c, level + 1, r);
+}
+
+// The operators of one level after its left operand r (k: r is an lvalue
+// not yet fetched), applied left to right; the new k. Called when an
+// operator of the level may follow.
+template <int Level>
+int apply_level_operators(Compilation& c, int k, ExprRecord& r) {
+  constexpr BinaryLevel kLevel = kBinaryLevels[Level];
+  if (!next_operator(c, kLevel.list)) return k;
   if (k) fetch_value(c, r);
+  constexpr LevelRoutine kRightOperand = [](Compilation& c, ExprRecord& r) {
+    return tighter_operand(c, Level, r);
+  };
   do {
-    const int n = base + c.operator_index;
-    set_cursor(c, c.operator_length);
+    const int n = kLevel.base + c.operator_index;
+    move_cursor_to(c, cursor_text(c) + c.operator_length);  // past the operator's characters
     ExprRecord right;
-    apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], next, r, right);
-  } while (operator_may_follow(c, list) && next_operator(c, list));
+    apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], kRightOperand, r, right);
+  } while (level_operator_may_follow(c, Level) && next_operator(c, kLevel.list));
   return 0;
 }
 
-int multiplicative_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kMultiplicativeList, kMultiplicativeBase, unary_level, r);
+// binary: next { operator-of-list next }   (left to right), for the levels
+// from `top` to the tightest. Each level would open a stage, compile its
+// left operand at the next tighter level, cut a constant's text and then
+// try its operators; nothing is written between the levels' openings, so
+// they are made here in one pass: the operand once, then from the tightest
+// level out to `top`, each level's cut and operators.
+int binary_levels(Compilation& c, int top, ExprRecord& r) {
+  using LevelOperators = int (*)(Compilation&, int, ExprRecord&);
+  static constexpr LevelOperators kLevelOperators[] = {
+      apply_level_operators<0>, apply_level_operators<1>, apply_level_operators<2>,
+      apply_level_operators<3>, apply_level_operators<4>, apply_level_operators<5>,
+      apply_level_operators<6>, apply_level_operators<7>,
+  };
+  const StageMark mark = set_stage(c);
+  int k = unary_level(c, r);
+  for (int level = kTightestLevel; level >= top; --level) {
+    // The levels inside `top` opened their stages after it had opened its
+    // own, so they start where its stage starts.
+    if (r.constant) clear_stage(c, level == top ? mark.previous : mark.start, 0);
+    if (level_operator_may_follow(c, level)) k = kLevelOperators[level](c, k, r);
+  }
+  return k;
 }
-int additive_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kAdditiveList, kAdditiveBase, multiplicative_level, r);
-}
-int shift_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kShiftList, kShiftBase, additive_level, r);
-}
-int relational_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kRelationalList, kRelationalBase, shift_level, r);
-}
-int equality_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kEqualityList, kEqualityBase, relational_level, r);
-}
-int and_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kAndList, kAndBase, equality_level, r);
-}
-int xor_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kXorList, kXorBase, and_level, r);
-}
-int or_level(Compilation& c, ExprRecord& r) {
-  return binary_level(c, kOrList, kOrBase, xor_level, r);
-}
+
+int or_level(Compilation& c, ExprRecord& r) { return binary_levels(c, kOrLevel, r); }
 
 // Brings an operand of "||" / "&&" into BX: fetched, or its constant loaded.
 void finish_operand(Compilation& c, ExprRecord& r, int k) {
@@ -209,16 +284,26 @@ void finish_operand(Compilation& c, ExprRecord& r, int k) {
 
 using JumpRoutine = void (*)(Compilation&, int);
 
+// staged_level for a level known where it is called: a direct call.
+template <LevelRoutine Level>
+int staged(Compilation& c, ExprRecord& r) {
+  const StageMark mark = set_stage(c);
+  int k = Level(c, r);
+  if (r.constant) clear_stage(c, mark.previous, 0);
+  return k;
+}
+
 // logical: next { operator next }, short-circuit jumps to one label
+template <LevelRoutine Next>
 int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jumped,
-                  int when_not_jumped, LevelRoutine next, ExprRecord& r) {
-  int k = staged_level(c, next, r);
+                  int when_not_jumped, ExprRecord& r) {
+  int k = staged<Next>(c, r);
   int label = 0;
   while (match(c, op)) {
     if (label == 0) label = new_label(c);
     finish_operand(c, r, k);
     jump(c, label);
-    k = staged_level(c, next, r);
+    k = staged<Next>(c, r);
   }
   if (label == 0) return k;
   finish_operand(c, r, k);
@@ -243,12 +328,12 @@ int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jum
 
 // logical-and: or { "&&" or }
 int logical_and_level(Compilation& c, ExprRecord& r) {
-  return logical_level(c, "&&", jump_if_zero, 0, 1, or_level, r);
+  return logical_level<or_level>(c, "&&", jump_if_zero, 0, 1, r);
 }
 
 // logical-or: logical-and { "||" logical-and }
 int logical_or_level(Compilation& c, ExprRecord& r) {
-  return logical_level(c, "||", jump_if_nonzero, 1, 0, logical_and_level, r);
+  return logical_level<logical_and_level>(c, "||", jump_if_nonzero, 1, 0, r);
 }
 
 }  // namespace
@@ -289,8 +374,11 @@ void store_value(Compilation& c, ExprRecord& r) {
 
 // assignment: logical-or [ assignment-operator assignment ]   (right to left)
 int assignment_level(Compilation& c, ExprRecord& r) {
-  int k = staged_level(c, logical_or_level, r);
+  int k = staged<logical_or_level>(c, r);
   if (r.constant) load_primary_const(c, r.value);
+  // Mostly no assignment follows; that shows on the first character.
+  skip_blanks(c);
+  if (!kAssignmentStartSet.has(c.ch)) return k;
   const AssignmentOperator* chosen = nullptr;
   for (const AssignmentOperator& a : kAssignmentOperators) {
     if (match(c, a.text)) {

@@ -2,6 +2,8 @@
 // string and character constants, macro substitution, #asm blocks.
 #include "compiler/input/preprocessor.h"
 
+#include <cstring>
+
 #include "compiler/codegen/output.h"
 #include "compiler/driver/diagnostics.h"
 #include "compiler/input/input.h"
@@ -65,23 +67,6 @@ void skip_comment(Compilation& c) {
   set_cursor(c, 2);
 }
 
-void substitute_name(Compilation& c) {
-  char name[kNameSize];
-  int k = 0;
-  while (k < kNameSize - 1 && is_alnum(c.ch)) name[k++] = static_cast<char>(take_char(c));
-  name[k] = 0;
-  if ((c.macro_initials & initial_bit(name[0])) == 0 || !find_macro(c, name)) {
-    // The rest of a longer name is scanned again as a name of its own.
-    for (int i = 0; i < k; ++i) put_out(c, name[i]);
-    return;
-  }
-  int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
-  for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
-    put_out(c, c.macro_queue[i]);
-  }
-  while (is_alnum(c.ch)) take_char(c);
-}
-
 // The conditional directives; true when the line was one.
 bool conditional_directive(Compilation& c) {
   char name[kNameSize];
@@ -122,6 +107,100 @@ void store_macro_char(Compilation& c, int ch) {
   c.macro_queue[c.macro_fill] = static_cast<char>(ch);
   if (c.macro_fill < kQueueLast) ++c.macro_fill;
 }
+
+// How squeeze_line treats a character of the raw line.
+enum CharClass : uint8_t { kPlain, kLineEnd, kBlank, kQuote, kSlash, kNameChar };
+struct CharClasses {
+  CharClass of[256] = {};
+};
+constexpr CharClasses make_char_classes() {
+  CharClasses t;
+  for (int i = 0; i < 256; ++i) {
+    const int ch = static_cast<signed char>(i);  // 128 and up fall below the blank
+    if (ch == 0 || ch == '\n') {
+      t.of[i] = kLineEnd;
+    } else if (ch <= ' ') {
+      t.of[i] = kBlank;
+    } else if (ch == '"' || ch == '\'') {
+      t.of[i] = kQuote;
+    } else if (ch == '/') {
+      t.of[i] = kSlash;
+    } else if (is_alnum(ch)) {
+      t.of[i] = kNameChar;
+    }
+  }
+  return t;
+}
+constexpr CharClasses kCharClasses = make_char_classes();
+
+// The raw line into the processed one: a run of blanks (any character up to
+// the blank, the line feed among them) becomes one blank, comments go,
+// quoted text is copied whole and macro names are replaced by their text.
+// The plain characters, the blanks and the names are handled here with a
+// pointer into the line and a local output index; the cursor is brought up
+// to date only for the routines that work with it (quoted text, comments).
+void squeeze_line(Compilation& c) {
+  char* const out = c.line.data();
+  int last = -1;  // index of the last character stored
+  auto put = [&](char ch) {
+    if (last < kLastOutput) out[++last] = ch;
+  };
+  // Characters past the last place are dropped, as put drops them.
+  auto put_run = [&](const char* from, int n) {
+    if (n > kLastOutput - last) n = kLastOutput - last;
+    std::memcpy(out + last + 1, from, static_cast<size_t>(n));
+    last += n;
+  };
+  const char* p = c.current_line + c.cursor;
+  for (;;) {
+    const CharClass kind = kCharClasses.of[static_cast<unsigned char>(*p)];
+    if (kind == kNameChar) {
+      // At most the significant characters; the rest of a longer name is
+      // scanned again as a name of its own.
+      const char* const start = p;
+      int k = 0;
+      while (k < kNameSize - 1 && is_alnum(char_at(p))) ++k, ++p;
+      if ((c.macro_initials & initial_bit(start[0])) != 0) {
+        char name[kNameSize];
+        std::memcpy(name, start, static_cast<size_t>(k));
+        name[k] = 0;
+        if (find_macro(c, name)) {
+          int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
+          for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
+            put(c.macro_queue[i]);
+          }
+          while (is_alnum(char_at(p))) ++p;
+          continue;
+        }
+      }
+      put_run(start, k);
+    } else if (kind == kPlain) {
+      put(*p++);
+    } else if (kind == kBlank) {
+      put(' ');
+      do {
+        ++p;
+      } while (char_at(p) != 0 && char_at(p) <= ' ');
+    } else if (kind == kLineEnd) {
+      break;
+    } else if (kind == kSlash && p[1] != '*') {
+      put(*p++);
+    } else {
+      const int ch = *p;
+      move_cursor_to(c, p);
+      c.output_index = last;
+      if (ch == '/') {
+        skip_comment(c);
+      } else {
+        copy_quoted(c, ch, ch == '"' ? "no quote" : "no apostrophe");
+      }
+      last = c.output_index;
+      p = c.current_line + c.cursor;
+    }
+  }
+  move_cursor_to(c, p);
+  c.output_index = last;
+}
 }  // namespace
 
 bool is_macro(Compilation& c, const char* name) { return find_macro(c, name); }
@@ -151,23 +230,7 @@ void preprocess_line(Compilation& c) {
     empty_line(c);
     return;
   }
-  c.output_index = -1;
-  while (!at_line_end(c)) {
-    if (is_blank(c)) {
-      put_out(c, ' ');
-      while (is_blank(c)) take_char(c);
-    } else if (c.ch == '"') {
-      copy_quoted(c, '"', "no quote");
-    } else if (c.ch == '\'') {
-      copy_quoted(c, '\'', "no apostrophe");
-    } else if (c.ch == '/' && c.nch == '*') {
-      skip_comment(c);
-    } else if (is_alnum(c.ch)) {
-      substitute_name(c);
-    } else {
-      put_out(c, take_char(c));
-    }
-  }
+  squeeze_line(c);
   if (c.output_index == kLastOutput) {
     error(c, "line too long");
     c.output_index = kLastOutput - 1;

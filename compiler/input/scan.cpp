@@ -38,7 +38,10 @@ void skip_blanks_and_lines(Compilation& c) {
   for (;;) {
     while (c.ch != 0) {
       if (!is_blank(c)) return;
-      take_char(c);
+      // A run of blanks (indentation mostly) is passed with a pointer.
+      const char* p = c.current_line + c.cursor + 1;
+      while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
+      move_cursor_to(c, p);
     }
     if (c.current_line == c.raw_line.data()) return;
     preprocess_line(c);
@@ -46,14 +49,16 @@ void skip_blanks_and_lines(Compilation& c) {
   }
 }
 
+// The name is walked with a pointer; the cursor is put after it once.
 bool scan_name(Compilation& c, char* buf) {
   skip_blanks(c);
   int k = 0;
   if (is_alpha(c.ch)) {
-    while (is_alnum(c.ch)) {
-      int taken = take_char(c);
-      if (k < kNameSize - 1) buf[k++] = static_cast<char>(taken);
+    const char* p = cursor_text(c);
+    for (; is_alnum(char_at(p)); ++p) {
+      if (k < kNameSize - 1) buf[k++] = *p;
     }
+    move_cursor_to(c, p);
   }
   buf[k] = 0;
   return k != 0;
@@ -81,7 +86,7 @@ int word_length(const char* text, const char* literal, int limit) {
 bool match_rest(Compilation& c, const char* literal) {
   int n = prefix_length(cursor_text(c), literal);
   if (n == 0) return false;
-  set_cursor(c, n);
+  move_cursor_to(c, cursor_text(c) + n);  // n characters of the line, none the terminator
   return true;
 }
 

@@ -20,6 +20,13 @@ inline int take_char(Compilation& c) {
   }
   return taken;
 }
+// Puts the cursor on the character at p of the current line (for routines
+// that walk the line with a pointer of their own).
+inline void move_cursor_to(Compilation& c, const char* p) {
+  c.cursor = static_cast<int>(p - c.current_line);
+  c.ch = char_at(p);
+  c.nch = c.ch == 0 ? 0 : char_at(p + 1);
+}
 void empty_line(Compilation& c);
 int next_byte(Compilation& c);
 inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
@@ -27,12 +34,35 @@ inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
 // mostly it already stands on a character that is not blank.
 void skip_blanks_and_lines(Compilation& c);
 inline void skip_blanks(Compilation& c) {
-  if (c.ch <= ' ') skip_blanks_and_lines(c);
+  if (c.ch > ' ') return;
+  // A processed line has single blanks: one before a character is taken here.
+  if (c.ch != 0 && c.nch > ' ') {
+    take_char(c);
+    return;
+  }
+  skip_blanks_and_lines(c);
 }
-inline bool is_alpha(int ch) {
+// A set of ASCII characters, tested with a shift and a mask.
+class CharSet {
+ public:
+  constexpr explicit CharSet(const char* members) {
+    for (; *members != 0; ++members) {
+      const unsigned ch = static_cast<unsigned char>(*members);
+      if (ch < 128) bits_[ch >> 6] |= uint64_t{1} << (ch & 63);
+    }
+  }
+  constexpr bool has(int ch) const {
+    return static_cast<unsigned>(ch) < 128 &&
+           (bits_[static_cast<unsigned>(ch) >> 6] >> (static_cast<unsigned>(ch) & 63) & 1) != 0;
+  }
+
+ private:
+  uint64_t bits_[2] = {0, 0};
+};
+constexpr bool is_alpha(int ch) {
   return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
 }
-inline bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
+constexpr bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);

@@ -89,15 +89,35 @@ uint8_t* find_global(Compilation& c, const char* name) {
   return nullptr;
 }
 
-// Newest first: the byte below an entry's end is its name length.
+namespace {
+// The bit of a local name in local_name_bits, by its first character and
+// its length (a name of no name characters matches any other such name).
+uint64_t local_name_bit(const char* name, int length) {
+  const unsigned first = length == 0 ? 0u : static_cast<unsigned char>(name[0]);
+  return uint64_t{1} << ((first + 13u * static_cast<unsigned>(length)) & 63);
+}
+}  // namespace
+
+// Newest first: the byte below an entry's end is its name length. A local
+// holds the name characters of its name (at most the significant ones), so
+// only an entry of the name's own length can match: the length byte rejects
+// most entries before any character is compared.
 uint8_t* find_local(Compilation& c, const char* name) {
+  int name_length = 0;
+  while (name_length < kSignificant && is_alnum(name[name_length])) ++name_length;
   uint8_t* bottom = local_start(c);
+  if (c.local_top == bottom) c.local_name_bits = 0;  // the table is empty
+  if ((c.local_name_bits & local_name_bit(name, name_length)) == 0) {
+    c.current_entry = nullptr;
+    return nullptr;
+  }
   uint8_t* end = c.local_top;
   while (end > bottom) {
     int length = end[-1];
     uint8_t* entry = end - 1 - length - kHeaderSize;
     if (entry < bottom) break;
-    if (names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
+    if (length == name_length &&
+        names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
       c.current_entry = entry;
       return entry;
     }
@@ -134,6 +154,7 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
     ++length;
   }
   if (table == kLocalTable) {
+    c.local_name_bits |= local_name_bit(name, length);
     entry[kNameOffset + length] = static_cast<uint8_t>(length);
     c.local_top = entry + kNameOffset + length + 1;
   }

@@ -104,6 +104,37 @@ TEST(Symbols, LocalsShadowGlobalsAndOuterLocals) {
   EXPECT_EQ(find_global(c, "x"), global);
 }
 
+// The local search skips the walk for names no local can match (by first
+// character and length); every local entered must still be found, longer
+// names by their first eight characters, after a block cut and after the
+// table is emptied and filled again.
+TEST(Symbols, LocalSearchFindsEveryLocalWhateverItsLengthAndNoOther) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  const char* const kNames[] = {"a", "ab", "b", "abcdefgh", "abcdefghij", "z9", "_"};
+  for (int round = 0; round < 2; ++round) {
+    c.local_top = local_start(c);
+    for (const char* name : kNames) {
+      add_symbol(c, name, kVariable, kIntType, 0, kLocalTable, kAutomatic);
+    }
+    for (const char* name : kNames) {
+      uint8_t* e = find_local(c, name);
+      ASSERT_NE(e, nullptr) << name << ", round " << round;
+      EXPECT_TRUE(names_equal(reinterpret_cast<const char*>(e + kNameOffset), name)) << name;
+    }
+    EXPECT_NE(find_local(c, "abcdefghXY"), nullptr);  // the same first eight
+    for (const char* absent : {"c", "abc", "abcdefg", "z", "ba", "a_"}) {
+      EXPECT_EQ(find_local(c, absent), nullptr) << absent;
+    }
+  }
+  uint8_t* kept = c.local_top;
+  uint8_t* inner = add_symbol(c, "q", kVariable, kIntType, 0, kLocalTable, kAutomatic);
+  EXPECT_EQ(find_local(c, "q"), inner);
+  c.local_top = kept;  // the block ends
+  EXPECT_EQ(find_local(c, "q"), nullptr);
+  EXPECT_NE(find_local(c, "z9"), nullptr);
+}
+
 TEST(Symbols, LocalEntriesAreWalkedInOrder) {
   Rig rig;
   Compilation& c = *rig.c;

@@ -59,8 +59,10 @@ bool wait_for_line_mode(int master) {
     int keys[3];
     int got = 0;
     time_t start = time(nullptr);
+    // The compiler's way of polling: most polls are answered without a call
+    // while the keyboard has said that no key can show yet.
     while (got < 3 && time(nullptr) - start < 5) {
-      int k = p.poll_key();
+      int k = p.poll_key_cheaply();
       if (k != dos::kNoKey) keys[got++] = k;
     }
     char line[64];

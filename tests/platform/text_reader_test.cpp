@@ -92,6 +92,45 @@ TEST(TextReader, CrLfSplitAcrossFillsIsOneLineEnd) {
   EXPECT_EQ(lines_of(raw, 127, 16), (std::vector<std::string>{std::string(15, 'a') + "\n", "b\n"}));
 }
 
+// read_line copies plain bytes in runs; whatever the mix of line ends,
+// Ctrl-Z, NUL, fill sizes and line sizes, its lines must be exactly what
+// the same reader gives one read_char at a time.
+TEST(TextReader, ReadLineAgreesWithReadCharOnMixedText) {
+  const char alphabet[] = {'a', 'b', '\n', '\r', '\0', ' ', '\x1a', '\xff'};
+  unsigned seed = 12345;
+  auto next_random = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) & 0x7fff;
+  };
+  for (int round = 0; round < 300; ++round) {
+    std::string raw;
+    int length = static_cast<int>(next_random() % 80);
+    for (int i = 0; i < length; ++i) {
+      // Ctrl-Z is rare, so that most texts have lines after the first.
+      unsigned pick = next_random() % 64;
+      raw += pick < 60 ? alphabet[pick % 6] : alphabet[6 + pick % 2];
+    }
+    const int size = 1 + static_cast<int>(next_random() % 12);
+    const size_t step = 1 + next_random() % 20;
+
+    ChunkSource char_src(raw, step);
+    dos::TextReader by_char(char_src, 16);
+    std::vector<std::string> expected;
+    std::string line;
+    for (int ch = by_char.read_char(); ch >= 0; ch = by_char.read_char()) {
+      line += static_cast<char>(ch);
+      if (ch == '\n' || static_cast<int>(line.size()) == size - 1) {
+        expected.push_back(line);
+        line.clear();
+      }
+    }
+    if (!line.empty()) expected.push_back(line);
+    if (size == 1) expected.clear();  // a line of size 1 holds no character
+
+    EXPECT_EQ(lines_of(raw, size, step), expected) << "round " << round << ", size " << size;
+  }
+}
+
 TEST(TextReader, ReadBytesKeepsNulAndCrossesLines) {
   ChunkSource src(std::string("a\0b\r\nc\x1a"
                               "d",
