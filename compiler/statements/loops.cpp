@@ -42,11 +42,13 @@ void jump_out(Compilation& c, int level, int label) {
 int find_or_add_label(Compilation& c, const char* name) {
   uint8_t* entry = find_local(c, name);
   if (entry != nullptr) {
-    if (identity(entry) != kLabel) {
-      error(c, "not a label");
-      return uint16_t(value(entry));
-    }
-    return static_cast<int>(c.statement_labels[value(entry)]);
+    if (identity(entry) != kLabel) error(c, "not a label");
+    // An argument whose type was never declared also has identity 0, but its
+    // class is automatic and its value no index here.
+    const bool label = identity(entry) == kLabel && storage_class(entry) == kNoClass;
+    const int index = value(entry);
+    if (!label || index < 0 || index >= c.statement_label_count) return uint16_t(index);
+    return static_cast<int>(c.statement_labels[index]);
   }
   const int index = c.statement_label_count;
   entry = add_symbol(c, name, kLabel, 0, index, kLocalTable, kNoClass);
