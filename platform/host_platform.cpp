@@ -1,5 +1,7 @@
 #include "platform/host_platform.h"
 
+#include "platform/arguments.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -263,12 +265,7 @@ int HostPlatform::read_key() {
 }
 
 bool HostPlatform::argument(int index, char* buf, int size) {
-  if (index < 0 || static_cast<size_t>(index) >= args_.size() || size < 1) return false;
-  const std::string& a = args_[index];
-  size_t n = std::min(a.size(), static_cast<size_t>(size - 1));
-  std::memcpy(buf, a.data(), n);
-  buf[n] = 0;
-  return true;
+  return copy_argument(args_, index, buf, size);
 }
 
 int HostPlatform::argument_count() { return static_cast<int>(args_.size()); }

@@ -1,5 +1,0 @@
-/* The first program: prints a greeting. */
-main()
-{
-	puts("hello, world");
-}
