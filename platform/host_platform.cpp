@@ -1,7 +1,5 @@
 #include "platform/host_platform.h"
 
-#include "platform/arguments.h"
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/arguments.h"
 #include "platform/file_names.h"
 #include "platform/text_reader.h"
 

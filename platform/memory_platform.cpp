@@ -1,10 +1,9 @@
 #include "platform/memory_platform.h"
 
-#include "platform/arguments.h"
-
 #include <algorithm>
 #include <cstring>
 
+#include "platform/arguments.h"
 #include "platform/file_names.h"
 
 namespace dos {
