@@ -59,10 +59,23 @@ class CharSet {
  private:
   uint64_t bits_[2] = {0, 0};
 };
-constexpr bool is_alpha(int ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
+// Name characters by byte: bit 1 a letter or "_", bit 2 a digit. Any int
+// is looked up by its low byte, so the signed bytes 128 and up (and -1)
+// are neither.
+struct NameCharTable {
+  uint8_t of[256] = {};
+};
+constexpr NameCharTable make_name_chars() {
+  NameCharTable t;
+  for (int ch = 'A'; ch <= 'Z'; ++ch) t.of[ch] = 1;
+  for (int ch = 'a'; ch <= 'z'; ++ch) t.of[ch] = 1;
+  t.of[static_cast<unsigned char>('_')] = 1;
+  for (int ch = '0'; ch <= '9'; ++ch) t.of[ch] = 2;
+  return t;
 }
-constexpr bool is_alnum(int ch) { return is_alpha(ch) || (ch >= '0' && ch <= '9'); }
+inline constexpr NameCharTable kNameChars = make_name_chars();
+constexpr bool is_alpha(int ch) { return kNameChars.of[static_cast<uint8_t>(ch)] == 1; }
+constexpr bool is_alnum(int ch) { return kNameChars.of[static_cast<uint8_t>(ch)] != 0; }
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);
