@@ -171,29 +171,54 @@ void out_number(Compilation& c, const char* s, int n) {
   out_chars(c, s, n);
 }
 
+namespace {
+// "00" to "99": numbers are made two digits at a time.
+struct DigitPairs {
+  char pair[200] = {};
+};
+constexpr DigitPairs make_digit_pairs() {
+  DigitPairs t;
+  for (int i = 0; i < 100; ++i) {
+    t.pair[2 * i] = static_cast<char>('0' + i / 10);
+    t.pair[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return t;
+}
+constexpr DigitPairs kDigitPairs = make_digit_pairs();
+
+// The digits of n, ending just before `end`; returns where they begin.
+inline char* put_digits(char* end, uint32_t n) {
+  while (n >= 100) {
+    const uint32_t pair = n % 100;
+    n /= 100;
+    end -= 2;
+    std::memcpy(end, kDigitPairs.pair + 2 * pair, 2);
+  }
+  if (n >= 10) {
+    end -= 2;
+    std::memcpy(end, kDigitPairs.pair + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+}  // namespace
+
 // The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
 // -1 and -32768 (whose negation does not fit) comes out right.
 void out_dec(Compilation& c, int n) {
   const int16_t v = static_cast<int16_t>(n);
-  unsigned magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
-  char text[8 + kNumberBlock] = {};  // sign and five digits end at index 8
-  int k = 8;
-  do {
-    text[--k] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (v < 0) text[--k] = '-';
-  out_number(c, text + k, 8 - k);
+  const unsigned magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
+  char text[8 + kNumberBlock];  // sign and five digits end at index 8
+  char* first = put_digits(text + 8, magnitude);
+  if (v < 0) *--first = '-';
+  out_number(c, first, static_cast<int>(text + 8 - first));
 }
 
 void out_unsigned(Compilation& c, uint32_t n) {
-  char text[12 + kNumberBlock] = {};  // ten digits end at index 12
-  int k = 12;
-  do {
-    text[--k] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  out_number(c, text + k, 12 - k);
+  char text[12 + kNumberBlock];  // ten digits end at index 12
+  char* first = put_digits(text + 12, n);
+  out_number(c, first, static_cast<int>(text + 12 - first));
 }
 
 void put_colon(Compilation& c) { out_byte(c, ':'); }

@@ -93,8 +93,7 @@ bool match_rest(Compilation& c, const char* literal) {
 bool match_word_rest(Compilation& c, const char* literal) {
   int n = word_length(cursor_text(c), literal, static_cast<int>(std::strlen(literal)));
   if (n == 0) return false;
-  set_cursor(c, n);
-  while (is_alnum(c.ch)) next_byte(c);
+  move_cursor_to(c, cursor_text(c) + n);  // n characters of the line, none the terminator
   return true;
 }
 

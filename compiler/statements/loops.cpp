@@ -199,8 +199,8 @@ bool label_statement(Compilation& c) {
     define_label(c, find_or_add_label(c, name));
     return true;
   }
-  set_cursor(c, 0);
-  if (start != 0) set_cursor(c, start);
+  // The name lies on the current line: back to where it began.
+  move_cursor_to(c, c.current_line + start);
   return false;
 }
 
