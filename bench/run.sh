@@ -8,6 +8,8 @@
 #   GCC_MAX=100000    largest size on which gcc -O0 -S is timed (it is far slower); 0 = never
 #   VEK=path          use this vek binary instead of building build-release/
 #
+#   PLAIN=0           do not build and time the release vek without profile guidance
+#
 # For every size it prints the median wall time, source lines per second and peak
 # resident memory of each tool, and the speed ratios of vek to tcc, to bcc's compiler
 # stage and to the read-and-write limit (a program that only reads the source and writes
@@ -35,6 +37,14 @@ command -v tcc >/dev/null || die "tcc is not installed (Debian package tcc)"
 command -v bcc >/dev/null || die "bcc is not installed (Debian package bcc)"
 # bcc is a driver; its compiler stage is a separate program, found through the driver.
 mkdir -p "$data/out"
+# The timed runs write into memory (tmpfs) where the host has it: hundreds of
+# megabytes written to disk in quick succession make the kernel hold writers
+# back at random moments, which times the disk, not the tools.
+timed=$data/out
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  timed=$(mktemp -d /dev/shm/vekbench.XXXXXX)
+  trap 'rm -rf "$timed"' EXIT
+fi
 echo 'int x;' >"$data/out/probe.c"
 bcc_cc1=$(bcc -v -S -o "$data/out/probe.s" "$data/out/probe.c" 2>&1 | awk '/cc1/ {print $1; exit}' || true)
 [ -n "$bcc_cc1" ] || bcc_cc1=/usr/lib/bcc/bcc-cc1
@@ -42,14 +52,24 @@ bcc_cc1=$(bcc -v -S -o "$data/out/probe.s" "$data/out/probe.c" 2>&1 | awk '/cc1/
 
 cc -O2 -Wall -Wextra -o "$data/rw_limit" "$root/bench/rw_limit.c"
 
+# vek is the profile-guided release build (bench/pgo_build.sh); "plain" is the
+# same release build without the profile, timed alongside for comparison.
 vek=${VEK:-}
+plain=""
 if [ -z "$vek" ]; then
-  say "building a release vek in $build"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEK_TESTS=OFF >/dev/null
-  if cmake --build "$build" -j "$(nproc)" >"$data/build.log" 2>&1; then
-    vek=$(find "$build" -path "$data" -prune -o -type f -name vek -perm -u+x -print | head -n 1)
+  say "building a profile-guided release vek in $build"
+  if vek=$(bash "$root/bench/pgo_build.sh" "$build" 2>"$data/build.log"); then
+    :
   else
+    vek=""
     say "bench: the release build failed (see $data/build.log); timing the peers only"
+  fi
+  if [ "${PLAIN:-1}" != 0 ]; then
+    say "building a plain release vek in $build-plain"
+    cmake -S "$root" -B "$build-plain" -DCMAKE_BUILD_TYPE=Release -DVEK_TESTS=OFF >/dev/null
+    if cmake --build "$build-plain" -j "$(nproc)" --target vek >>"$data/build.log" 2>&1; then
+      plain=$build-plain/compiler/vek
+    fi
   fi
 fi
 if [ -n "$vek" ] && [ ! -x "$vek" ]; then die "no vek binary at $vek"; fi
@@ -95,10 +115,11 @@ check_vek() {
 # ---- timing ------------------------------------------------------------------------------
 # run_one TOOL SRC: runs one tool once; appends "TOOL seconds KiB" to the results file.
 run_one() {
-  local tool=$1 src=$2 out=$data/out/$1 t0 t1 rc=0
+  local tool=$1 src=$2 out=$timed/$1 t0 t1 rc=0
   local -a cmd
   case $tool in
     vek) cmd=(sh -c 'exec "$0" <"$1" >"$2"' "$vek" "$src" "$out.mac") ;;
+    plain) cmd=(sh -c 'exec "$0" <"$1" >"$2"' "$plain" "$src" "$out.mac") ;;
     tcc) cmd=(tcc -w -c -o "$out.o" "$src") ;;
     bcc) cmd=("$bcc_cc1" -0 -o "$out.s" "$src") ;;
     gcc) cmd=(gcc -std=gnu89 -O0 -w -S -o "$out.s" "$src") ;;
@@ -126,6 +147,7 @@ for n in "${sizes[@]}"; do
   if [ -n "$vek" ]; then
     if check_vek "$src"; then
       tools+=(vek)
+      if [ -n "$plain" ]; then tools+=(plain); fi
       ratio=$(awk -v o="$(wc -c <"$data/out/check.mac")" -v i="$bytes" 'BEGIN {printf "%.3f", o / i}')
     else
       say "bench: vek is left out at $n lines"
@@ -155,6 +177,10 @@ for n in "${sizes[@]}"; do
     printf '  %-6s %10.4f %14.0f %10d\n' "$tool" "$(awk -v u="$med" 'BEGIN {print u / 1e6}')" \
       "$(awk -v u="$med" -v l="$lines" 'BEGIN {print l / (u / 1e6)}')" "$mem"
   done
+  if [ -n "${median_us[plain.$n]:-}" ] && [ -n "${median_us[tcc.$n]:-}" ]; then
+    printf '  speed plain/tcc  %6.2f\n' \
+      "$(awk -v v="${median_us[plain.$n]}" -v p="${median_us[tcc.$n]}" 'BEGIN {print p / v}')"
+  fi
   if [ -n "${median_us[vek.$n]:-}" ]; then
     for peer in tcc bcc limit gcc; do
       [ -n "${median_us[$peer.$n]:-}" ] || continue
