@@ -195,9 +195,11 @@ struct Compilation {
   // 200 global slots.
   std::array<uint8_t, kSymbolAreaSize> symbols{};
   uint8_t* local_top = symbols.data();
-  // A bit for each (first character, length) of the local names entered
-  // since the table was last emptied: a name whose bit is clear is no local.
-  uint64_t local_name_bits = 0;
+  // An index of the local table (symbols/symbols.cpp), by a hash of the
+  // name's first character and length: for each hash the newest entry's
+  // offset + 1 (0: none), and for each entry the next older one's.
+  std::array<uint8_t, 64> local_newest{};
+  std::array<uint8_t, kLocalTableSize> local_older{};
   uint8_t* current_entry = nullptr;  // set by every search
   // The global slot last found for a name, by a hash of the name
   // (symbols/symbols.cpp); a faster path to the same slot.

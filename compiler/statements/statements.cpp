@@ -48,7 +48,7 @@ void cut_locals_keeping_labels(Compilation& c, uint8_t* saved_top) {
     }
     entry = next;
   }
-  c.local_top = kept;
+  if (kept != c.local_top) cut_locals(c, kept);
 }
 
 // if: "if" "(" condition ")" statement [ "else" statement ]

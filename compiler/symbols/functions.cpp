@@ -50,7 +50,7 @@ void define_function(Compilation& c) {
   c.literal_index = 0;
   c.last_statement = kNoStatement;
   c.literal_label = new_label(c);
-  c.local_top = local_start(c);
+  clear_locals(c);
   if (c.monitor) write_line(c, c.current_line, dos::kConsole);
   char name[kNameSize] = {};
   if (!scan_name(c, name)) {
@@ -79,7 +79,7 @@ void define_function(Compilation& c) {
   }
   if (!match(c, "(")) error(c, "no open paren");
   function_entry(c, name);
-  c.local_top = local_start(c);
+  clear_locals(c);
   c.argument_counter = 0;
   argument_names(c);
   c.stack_level = 0;

@@ -90,38 +90,50 @@ uint8_t* find_global(Compilation& c, const char* name) {
 }
 
 namespace {
-// The bit of a local name in local_name_bits, by its first character and
-// its length (a name of no name characters matches any other such name).
-uint64_t local_name_bit(const char* name, int length) {
+// The index hash of a local name, by its first character and its length (a
+// name of no name characters matches any other such name).
+unsigned local_hash(const char* name, int length) {
   const unsigned first = length == 0 ? 0u : static_cast<unsigned char>(name[0]);
-  return uint64_t{1} << ((first + 13u * static_cast<unsigned>(length)) & 63);
+  return (first + 13u * static_cast<unsigned>(length)) & 63u;
+}
+
+void index_local(Compilation& c, uint8_t* entry, const char* name, int length) {
+  const unsigned h = local_hash(name, length);
+  const int offset = static_cast<int>(entry - local_start(c));
+  c.local_older[offset] = c.local_newest[h];
+  c.local_newest[h] = static_cast<uint8_t>(offset + 1);
 }
 }  // namespace
 
-// Newest first: the byte below an entry's end is its name length. A local
-// holds the name characters of its name (at most the significant ones), so
-// only an entry of the name's own length can match: the length byte rejects
-// most entries before any character is compared.
+void clear_locals(Compilation& c) {
+  c.local_top = local_start(c);
+  c.local_newest.fill(0);
+}
+
+void cut_locals(Compilation& c, uint8_t* top) {
+  c.local_top = top;
+  c.local_newest.fill(0);
+  for (uint8_t* entry = local_start(c); entry < c.local_top;) {
+    uint8_t* next = next_local_entry(entry);
+    index_local(c, entry, reinterpret_cast<const char*>(entry + kNameOffset),
+                static_cast<int>(next - 1 - (entry + kNameOffset)));
+    entry = next;
+  }
+}
+
+// Newest first among the entries of the name's hash. A local holds the name
+// characters of its name (at most the significant ones) and then its length.
 uint8_t* find_local(Compilation& c, const char* name) {
   int name_length = 0;
   while (name_length < kSignificant && is_alnum(name[name_length])) ++name_length;
   uint8_t* bottom = local_start(c);
-  if (c.local_top == bottom) c.local_name_bits = 0;  // the table is empty
-  if ((c.local_name_bits & local_name_bit(name, name_length)) == 0) {
-    c.current_entry = nullptr;
-    return nullptr;
-  }
-  uint8_t* end = c.local_top;
-  while (end > bottom) {
-    int length = end[-1];
-    uint8_t* entry = end - 1 - length - kHeaderSize;
-    if (entry < bottom) break;
-    if (length == name_length &&
+  for (int o = c.local_newest[local_hash(name, name_length)]; o != 0; o = c.local_older[o - 1]) {
+    uint8_t* entry = bottom + o - 1;
+    if (entry[kNameOffset + name_length] == name_length &&
         names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
       c.current_entry = entry;
       return entry;
     }
-    end = entry;
   }
   c.current_entry = nullptr;
   return nullptr;
@@ -154,8 +166,8 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
     ++length;
   }
   if (table == kLocalTable) {
-    c.local_name_bits |= local_name_bit(name, length);
     entry[kNameOffset + length] = static_cast<uint8_t>(length);
+    index_local(c, entry, name, length);
     c.local_top = entry + kNameOffset + length + 1;
   }
   return entry;

@@ -31,6 +31,10 @@ uint8_t* find_local(Compilation& c, const char* name);
 uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, int value,
                     Table table, int storage_class);
 uint8_t* next_local_entry(uint8_t* entry);
+// Empties the local table; cut_locals makes `top` its new top (the entries
+// below it stay, the index is made again from them).
+void clear_locals(Compilation& c);
+void cut_locals(Compilation& c, uint8_t* top);
 // Equal on the first 8 characters, or up to a point where both stop being
 // part of a name (the terminator of a slot, the length byte of a local).
 // In line: every name in an expression is compared along a search.

@@ -97,15 +97,15 @@ TEST(Symbols, LocalsShadowGlobalsAndOuterLocals) {
   uint8_t* inner = add_symbol(c, "x", kPointer, kCharType, -5, kLocalTable, kAutomatic);
   EXPECT_NE(outer, global);
   EXPECT_EQ(find_local(c, "x"), inner);
-  c.local_top = block_top;  // the block ends
+  cut_locals(c, block_top);  // the block ends
   EXPECT_EQ(find_local(c, "x"), outer);
   EXPECT_EQ(value(find_local(c, "y")), -3);
   EXPECT_EQ(find_local(c, "z"), nullptr);
   EXPECT_EQ(find_global(c, "x"), global);
 }
 
-// The local search skips the walk for names no local can match (by first
-// character and length); every local entered must still be found, longer
+// The local search goes through the entries of the name's hash (first
+// character and length) only; every local entered must still be found, longer
 // names by their first eight characters, after a block cut and after the
 // table is emptied and filled again.
 TEST(Symbols, LocalSearchFindsEveryLocalWhateverItsLengthAndNoOther) {
@@ -113,7 +113,7 @@ TEST(Symbols, LocalSearchFindsEveryLocalWhateverItsLengthAndNoOther) {
   Compilation& c = *rig.c;
   const char* const kNames[] = {"a", "ab", "b", "abcdefgh", "abcdefghij", "z9", "_"};
   for (int round = 0; round < 2; ++round) {
-    c.local_top = local_start(c);
+    clear_locals(c);
     for (const char* name : kNames) {
       add_symbol(c, name, kVariable, kIntType, 0, kLocalTable, kAutomatic);
     }
@@ -130,7 +130,7 @@ TEST(Symbols, LocalSearchFindsEveryLocalWhateverItsLengthAndNoOther) {
   uint8_t* kept = c.local_top;
   uint8_t* inner = add_symbol(c, "q", kVariable, kIntType, 0, kLocalTable, kAutomatic);
   EXPECT_EQ(find_local(c, "q"), inner);
-  c.local_top = kept;  // the block ends
+  cut_locals(c, kept);  // the block ends
   EXPECT_EQ(find_local(c, "q"), nullptr);
   EXPECT_NE(find_local(c, "z9"), nullptr);
 }
