@@ -262,13 +262,26 @@ int binary_levels(Compilation& c, int top, ExprRecord& r) {
   };
   const StageMark mark = set_stage(c);
   int k = unary_level(c, r);
-  for (int level = kTightestLevel; level >= top; --level) {
-    // The levels inside `top` opened their stages after it had opened its
-    // own, so they start where its stage starts.
+  // The levels are gone through from the tightest out; a level at which no
+  // operator can begin only cuts a constant's text, and cutting again at the
+  // next level out changes nothing more, so the loop goes straight to the
+  // tightest level left at which the next character may begin an operator.
+  // The levels inside `top` opened their stages after it had opened its
+  // own, so they start where its stage starts.
+  unsigned levels_left = (2u << kTightestLevel) - (1u << top);  // top ... tightest
+  for (;;) {
+    skip_blanks(c);
+    const unsigned may_follow = c.ch > ' ' ? kOperatorStarts.levels[c.ch] & levels_left : 0u;
+    if (may_follow == 0) {
+      if (r.constant) clear_stage(c, mark.previous, 0);
+      return k;
+    }
+    const int level = 31 - __builtin_clz(may_follow);
     if (r.constant) clear_stage(c, level == top ? mark.previous : mark.start, 0);
-    if (level_operator_may_follow(c, level)) k = kLevelOperators[level](c, k, r);
+    k = kLevelOperators[level](c, k, r);
+    if (level == top) return k;
+    levels_left &= (1u << level) - 1;
   }
-  return k;
 }
 
 int or_level(Compilation& c, ExprRecord& r) { return binary_levels(c, kOrLevel, r); }
