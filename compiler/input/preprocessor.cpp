@@ -141,26 +141,34 @@ constexpr CharClasses kCharClasses = make_char_classes();
 // to date only for the routines that work with it (quoted text, comments).
 void squeeze_line(Compilation& c) {
   char* const out = c.line.data();
-  int last = -1;  // index of the last character stored
+  char* const last_place = out + kLastOutput;  // the last byte that may be stored
+  char* o = out;                               // where the next byte goes
   auto put = [&](char ch) {
-    if (last < kLastOutput) out[++last] = ch;
-  };
-  // Characters past the last place are dropped, as put drops them.
-  auto put_run = [&](const char* from, int n) {
-    if (n > kLastOutput - last) n = kLastOutput - last;
-    std::memcpy(out + last + 1, from, static_cast<size_t>(n));
-    last += n;
+    if (o <= last_place) *o++ = ch;
   };
   const char* p = c.current_line + c.cursor;
   for (;;) {
-    const CharClass kind = kCharClasses.of[static_cast<unsigned char>(*p)];
-    if (kind == kNameChar) {
-      // At most the significant characters; the rest of a longer name is
-      // scanned again as a name of its own.
-      const char* const start = p;
-      int k = 0;
-      while (k < kNameSize - 1 && is_alnum(char_at(p))) ++k, ++p;
-      if ((c.macro_initials & initial_bit(start[0])) != 0) {
+    switch (kCharClasses.of[static_cast<unsigned char>(*p)]) {
+      case kNameChar: {
+        // At most the significant characters; the rest of a longer name is
+        // scanned again as a name of its own.
+        if ((c.macro_initials & initial_bit(*p)) == 0) {
+          // No macro begins so: the characters are copied as they are met.
+          const char* const stop = p + (kNameSize - 1);
+          if (last_place - o >= kNameSize - 1) {
+            do {
+              *o++ = *p++;
+            } while (p != stop && is_alnum(char_at(p)));
+          } else {
+            do {
+              put(*p++);
+            } while (p != stop && is_alnum(char_at(p)));
+          }
+          break;
+        }
+        const char* const start = p;
+        int k = 0;
+        while (k < kNameSize - 1 && is_alnum(char_at(p))) ++k, ++p;
         char name[kNameSize];
         std::memcpy(name, start, static_cast<size_t>(k));
         name[k] = 0;
@@ -170,36 +178,45 @@ void squeeze_line(Compilation& c) {
             put(c.macro_queue[i]);
           }
           while (is_alnum(char_at(p))) ++p;
-          continue;
+        } else {
+          for (int i = 0; i < k; ++i) put(start[i]);
         }
+        break;
       }
-      put_run(start, k);
-    } else if (kind == kPlain) {
-      put(*p++);
-    } else if (kind == kBlank) {
-      put(' ');
-      do {
-        ++p;
-      } while (char_at(p) != 0 && char_at(p) <= ' ');
-    } else if (kind == kLineEnd) {
-      break;
-    } else if (kind == kSlash && p[1] != '*') {
-      put(*p++);
-    } else {
-      const int ch = *p;
-      move_cursor_to(c, p);
-      c.output_index = last;
-      if (ch == '/') {
-        skip_comment(c);
-      } else {
-        copy_quoted(c, ch, ch == '"' ? "no quote" : "no apostrophe");
+      case kPlain:
+        put(*p++);
+        break;
+      case kBlank:
+        put(' ');
+        do {
+          ++p;
+        } while (char_at(p) != 0 && char_at(p) <= ' ');
+        break;
+      case kLineEnd:
+        move_cursor_to(c, p);
+        c.output_index = static_cast<int>(o - out) - 1;
+        return;
+      case kSlash:
+        if (p[1] != '*') {
+          put(*p++);
+          break;
+        }
+        [[fallthrough]];
+      case kQuote: {
+        const int ch = *p;
+        move_cursor_to(c, p);
+        c.output_index = static_cast<int>(o - out) - 1;
+        if (ch == '/') {
+          skip_comment(c);
+        } else {
+          copy_quoted(c, ch, ch == '"' ? "no quote" : "no apostrophe");
+        }
+        o = out + c.output_index + 1;
+        p = c.current_line + c.cursor;
+        break;
       }
-      last = c.output_index;
-      p = c.current_line + c.cursor;
     }
   }
-  move_cursor_to(c, p);
-  c.output_index = last;
 }
 }  // namespace
 
