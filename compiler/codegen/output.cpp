@@ -69,8 +69,9 @@ void set_output_unit(Compilation& c, int unit) {
   c.output_by_lines = c.platform.is_console(unit);
 }
 
-void write_staged(Compilation& c, int start) {
-  emit_bytes(c, c.stage.data() + start, std::strlen(c.stage.data() + start));
+// Staged text is printable characters and line feeds: it runs up to end.
+void write_staged(Compilation& c, int start, int end) {
+  if (end > start) emit_bytes(c, c.stage.data() + start, static_cast<size_t>(end - start));
 }
 
 char* stage_at(Compilation& c, int position) { return c.stage.data() + position; }

@@ -19,15 +19,16 @@ inline StageMark set_stage(Compilation& c) {
   m.start = c.stage_next;
   return m;
 }
-// Writes the staged text from the position on to the output unit.
-void write_staged(Compilation& c, int start);
+// Writes the staged text from start up to end to the output unit.
+void write_staged(Compilation& c, int start, int end);
 // Discards the text from mark.previous on when staging stays on; when
 // staging goes off, writes the text from mark.start on (nothing when start
 // is 0) to the output unit.
 inline void clear_stage(Compilation& c, int previous, int start) {
-  c.stage[c.stage_next] = 0;
+  const int end = c.stage_next;
+  c.stage[end] = 0;
   c.stage_next = previous;
-  if (previous == 0 && start != 0) write_staged(c, start);
+  if (previous == 0 && start != 0) write_staged(c, start, end);
 }
 inline void clear_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, m.start); }
 inline int stage_position(const Compilation& c) { return c.stage_next; }
