@@ -1,6 +1,7 @@
 // Cursor movement and matching on the current line.
 #include "compiler/input/scan.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "compiler/driver/diagnostics.h"
@@ -38,8 +39,12 @@ void skip_blanks_and_lines(Compilation& c) {
   for (;;) {
     while (c.ch != 0) {
       if (!is_blank(c)) return;
-      // A run of blanks (indentation mostly) is passed with a pointer.
+      // A run of blanks (indentation mostly) is passed with a pointer,
+      // eight spaces at a time where the line buffer holds eight more bytes.
       const char* p = c.current_line + c.cursor + 1;
+      const char* const eight_fit = c.current_line + kLineSize - 8;
+      constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+      for (uint64_t w; p <= eight_fit && (std::memcpy(&w, p, 8), w == kEightSpaces);) p += 8;
       while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
       move_cursor_to(c, p);
     }
