@@ -147,76 +147,68 @@ void squeeze_line(Compilation& c) {
     if (o <= last_place) *o++ = ch;
   };
   const char* p = c.current_line + c.cursor;
+  // Tested in the order of their frequency, as a chain of tests: a jump
+  // table on the class would be a hard-to-predict indirect jump per token.
   for (;;) {
-    switch (kCharClasses.of[static_cast<unsigned char>(*p)]) {
-      case kNameChar: {
-        // At most the significant characters; the rest of a longer name is
-        // scanned again as a name of its own.
-        if ((c.macro_initials & initial_bit(*p)) == 0) {
-          // No macro begins so: the characters are copied as they are met.
-          const char* const stop = p + (kNameSize - 1);
-          if (last_place - o >= kNameSize - 1) {
-            do {
-              *o++ = *p++;
-            } while (p != stop && is_alnum(char_at(p)));
-          } else {
-            do {
-              put(*p++);
-            } while (p != stop && is_alnum(char_at(p)));
-          }
-          break;
-        }
-        const char* const start = p;
-        int k = 0;
-        while (k < kNameSize - 1 && is_alnum(char_at(p))) ++k, ++p;
-        char name[kNameSize];
-        std::memcpy(name, start, static_cast<size_t>(k));
-        name[k] = 0;
-        if (find_macro(c, name)) {
-          int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
-          for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
-            put(c.macro_queue[i]);
-          }
-          while (is_alnum(char_at(p))) ++p;
+    const CharClass kind = kCharClasses.of[static_cast<unsigned char>(*p)];
+    if (kind == kNameChar) {
+      // At most the significant characters; the rest of a longer name is
+      // scanned again as a name of its own.
+      if ((c.macro_initials & initial_bit(*p)) == 0) {
+        // No macro begins so: the characters are copied as they are met.
+        const char* const stop = p + (kNameSize - 1);
+        if (last_place - o >= kNameSize - 1) {
+          do {
+            *o++ = *p++;
+          } while (p != stop && is_alnum(char_at(p)));
         } else {
-          for (int i = 0; i < k; ++i) put(start[i]);
+          do {
+            put(*p++);
+          } while (p != stop && is_alnum(char_at(p)));
         }
-        break;
+        continue;
       }
-      case kPlain:
-        put(*p++);
-        break;
-      case kBlank:
-        put(' ');
-        do {
-          ++p;
-        } while (char_at(p) != 0 && char_at(p) <= ' ');
-        break;
-      case kLineEnd:
-        move_cursor_to(c, p);
-        c.output_index = static_cast<int>(o - out) - 1;
-        return;
-      case kSlash:
-        if (p[1] != '*') {
-          put(*p++);
-          break;
+      const char* const start = p;
+      int k = 0;
+      while (k < kNameSize - 1 && is_alnum(char_at(p))) ++k, ++p;
+      char name[kNameSize];
+      std::memcpy(name, start, static_cast<size_t>(k));
+      name[k] = 0;
+      if (find_macro(c, name)) {
+        int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
+        for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
+          put(c.macro_queue[i]);
         }
-        [[fallthrough]];
-      case kQuote: {
-        const int ch = *p;
-        move_cursor_to(c, p);
-        c.output_index = static_cast<int>(o - out) - 1;
-        if (ch == '/') {
-          skip_comment(c);
-        } else {
-          copy_quoted(c, ch, ch == '"' ? "no quote" : "no apostrophe");
-        }
-        o = out + c.output_index + 1;
-        p = c.current_line + c.cursor;
-        break;
+        while (is_alnum(char_at(p))) ++p;
+      } else {
+        for (int i = 0; i < k; ++i) put(start[i]);
       }
+    } else if (kind == kPlain) {
+      put(*p++);
+    } else if (kind == kBlank) {
+      put(' ');
+      do {
+        ++p;
+      } while (char_at(p) != 0 && char_at(p) <= ' ');
+    } else if (kind == kLineEnd) {
+      break;
+    } else if (kind == kSlash && p[1] != '*') {
+      put(*p++);
+    } else {
+      const int ch = *p;
+      move_cursor_to(c, p);
+      c.output_index = static_cast<int>(o - out) - 1;
+      if (ch == '/') {
+        skip_comment(c);
+      } else {
+        copy_quoted(c, ch, ch == '"' ? "no quote" : "no apostrophe");
+      }
+      o = out + c.output_index + 1;
+      p = c.current_line + c.cursor;
     }
   }
+  move_cursor_to(c, p);
+  c.output_index = static_cast<int>(o - out) - 1;
 }
 }  // namespace
 
