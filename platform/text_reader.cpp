@@ -19,7 +19,14 @@ bool TextReader::refill() {
   }
   pos_ = 0;
   len_ = static_cast<size_t>(n);
+  next_cr_ = find_from(0, '\r');
+  next_eof_ = find_from(0, kEndOfFileMark);
   return true;
+}
+
+size_t TextReader::find_from(size_t from, int mark) const {
+  const void* at = std::memchr(buffer_.data() + from, mark, len_ - from);
+  return at == nullptr ? len_ : static_cast<size_t>(static_cast<const char*>(at) - buffer_.data());
 }
 
 inline int TextReader::next() {
@@ -44,14 +51,6 @@ inline int TextReader::next() {
 
 int TextReader::read_char() { return next(); }
 
-namespace {
-// Shortens the run at p to the bytes before the first `mark` in it.
-inline void cut_at(const char* p, int mark, size_t& run) {
-  const void* at = std::memchr(p, mark, run);
-  if (at != nullptr) run = static_cast<size_t>(static_cast<const char*>(at) - p);
-}
-}  // namespace
-
 // Plain bytes need no translation, so they are copied in runs: up to and
 // including a line feed, and short of a carriage return or Ctrl-Z. Those two,
 // the line feed after a carriage return and the refill at the end of the
@@ -62,12 +61,13 @@ int TextReader::read_line(char* buf, int size) {
   while (count < size - 1) {
     if (!after_cr_ && pos_ < len_) {
       const char* p = buffer_.data() + pos_;
-      size_t run = std::min(len_ - pos_, static_cast<size_t>(size - 1 - count));
+      if (next_cr_ < pos_) next_cr_ = find_from(pos_, '\r');
+      if (next_eof_ < pos_) next_eof_ = find_from(pos_, kEndOfFileMark);
+      size_t run = std::min({len_, next_cr_, next_eof_}) - pos_;
+      run = std::min(run, static_cast<size_t>(size - 1 - count));
       const void* line_end = std::memchr(p, '\n', run);
       if (line_end != nullptr)
         run = static_cast<size_t>(static_cast<const char*>(line_end) - p) + 1;
-      cut_at(p, '\r', run);
-      cut_at(p, kEndOfFileMark, run);
       if (run > 0) {
         std::memcpy(buf + count, p, run);
         count += static_cast<int>(run);

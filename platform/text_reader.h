@@ -49,6 +49,8 @@ class TextReader {
   bool refill();
   // Next translated character, or -1; the common path of all three reads.
   int next();
+  // The index of the first `mark` at or after `from` in the buffer, else len_.
+  size_t find_from(size_t from, int mark) const;
 
   ByteSource& source_;
   std::vector<char> buffer_;
@@ -56,6 +58,10 @@ class TextReader {
   size_t len_ = 0;
   bool ended_ = false;     // end of data, Ctrl-Z or read error seen
   bool after_cr_ = false;  // the last raw byte was a carriage return
+  // Where the next carriage return and the next Ctrl-Z of the buffer lie (len_
+  // when there is none); found again once the reading has passed them.
+  size_t next_cr_ = 0;
+  size_t next_eof_ = 0;
 };
 
 }  // namespace dos
