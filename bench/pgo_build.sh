@@ -17,7 +17,7 @@ train=$(mktemp -d)
 trap 'rm -rf "$train"' EXIT
 
 configure() {
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEK_TESTS=OFF -DVEK_PGO="$1" >/dev/null
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DVEK_TESTS=OFF -DVEK_PGO="$1" ${PGO_CMAKE_ARGS:-} >/dev/null
   cmake --build "$build" -j "$(nproc)" --target vek >/dev/null
 }
 

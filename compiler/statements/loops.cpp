@@ -192,6 +192,12 @@ void goto_statement(Compilation& c) {
 // label: name ":"
 bool label_statement(Compilation& c) {
   skip_blanks(c);
+  // Mostly a name here begins an expression: a look past it, without
+  // scanning it, shows that no colon follows.
+  if (!is_alpha(c.ch)) return false;
+  const char* past = cursor_text(c);
+  while (is_alnum(char_at(past))) ++past;
+  if (*past != ':') return false;
   const int start = c.cursor;
   char name[kNameSize] = {};
   if (scan_name(c, name) && c.ch == ':') {
