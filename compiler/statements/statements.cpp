@@ -140,70 +140,109 @@ void return_statement(Compilation& c) {
 
 }  // namespace
 
+// The statement's first character chooses the words worth trying; among
+// words of one first character the order is that of the grammar (a label is
+// tried before return, break and continue).
 int compile_statement(Compilation& c) {
   watch_memory(c);
   if (at_end_of_input(c)) return c.last_statement;
-  if (match_word(c, "char")) {
+  const int first = c.ch;  // no blank: at_end_of_input skipped them
+  if (first == 'c' && match_word(c, "char")) {
     declare_local(c, kCharType);
     require_semicolon(c);
     return c.last_statement;
   }
-  if (match_word(c, "int")) {
+  if (first == 'i' && match_word(c, "int")) {
     declare_local(c, kIntType);
     require_semicolon(c);
     return c.last_statement;
   }
   reserve_locals(c);
-  if (match(c, "{")) {
-    compound_statement(c);
-  } else if (match_word(c, "if")) {
-    if_statement(c);
-    c.last_statement = kIfStatement;
-  } else if (match_word(c, "while")) {
-    while_statement(c);
-    c.last_statement = kWhileStatement;
-  } else if (match_word(c, "do")) {
-    do_statement(c);
-    c.last_statement = kDoStatement;
-  } else if (match_word(c, "for")) {
-    for_statement(c);
-    c.last_statement = kForStatement;
-  } else if (match_word(c, "switch")) {
-    switch_statement(c);
-    c.last_statement = kSwitchStatement;
-  } else if (match_word(c, "case")) {
-    case_statement(c);
-    c.last_statement = kCaseStatement;
-  } else if (match_word(c, "default")) {
-    default_statement(c);
-    c.last_statement = kDefaultStatement;
-  } else if (match_word(c, "goto")) {
-    goto_statement(c);
-    c.last_statement = kGotoStatement;
-  } else if (label_statement(c)) {
-    c.last_statement = kLabelStatement;
-  } else if (match_word(c, "return")) {
-    return_statement(c);
-    require_semicolon(c);
-    c.last_statement = kReturnStatement;
-  } else if (match_word(c, "break")) {
-    break_statement(c);
-    require_semicolon(c);
-    c.last_statement = kBreakStatement;
-  } else if (match_word(c, "continue")) {
-    continue_statement(c);
-    require_semicolon(c);
-    c.last_statement = kContinueStatement;
-  } else if (match(c, ";")) {
-    c.error_flag = 0;
-  } else if (match(c, "#asm")) {
-    copy_assembly(c);
-    c.last_statement = kAsmStatement;
-  } else {
-    expression_statement(c);
-    require_semicolon(c);
-    c.last_statement = kExpressionStatement;
+  int kind = kNoStatement;
+  switch (first) {
+    case '{':
+      take_char(c);
+      compound_statement(c);
+      return c.last_statement;
+    case ';':
+      take_char(c);
+      c.error_flag = 0;
+      return c.last_statement;
+    case '#':
+      if (match(c, "#asm")) {
+        copy_assembly(c);
+        kind = kAsmStatement;
+      }
+      break;
+    case 'i':
+      if (match_word(c, "if")) {
+        if_statement(c);
+        kind = kIfStatement;
+      }
+      break;
+    case 'w':
+      if (match_word(c, "while")) {
+        while_statement(c);
+        kind = kWhileStatement;
+      }
+      break;
+    case 'd':
+      if (match_word(c, "do")) {
+        do_statement(c);
+        kind = kDoStatement;
+      } else if (match_word(c, "default")) {
+        default_statement(c);
+        kind = kDefaultStatement;
+      }
+      break;
+    case 'f':
+      if (match_word(c, "for")) {
+        for_statement(c);
+        kind = kForStatement;
+      }
+      break;
+    case 's':
+      if (match_word(c, "switch")) {
+        switch_statement(c);
+        kind = kSwitchStatement;
+      }
+      break;
+    case 'c':
+      if (match_word(c, "case")) {
+        case_statement(c);
+        kind = kCaseStatement;
+      }
+      break;
+    case 'g':
+      if (match_word(c, "goto")) {
+        goto_statement(c);
+        kind = kGotoStatement;
+      }
+      break;
+    default:
+      break;
   }
+  if (kind == kNoStatement && label_statement(c)) kind = kLabelStatement;
+  if (kind == kNoStatement) {
+    if (first == 'r' && match_word(c, "return")) {
+      return_statement(c);
+      require_semicolon(c);
+      kind = kReturnStatement;
+    } else if (first == 'b' && match_word(c, "break")) {
+      break_statement(c);
+      require_semicolon(c);
+      kind = kBreakStatement;
+    } else if (first == 'c' && match_word(c, "continue")) {
+      continue_statement(c);
+      require_semicolon(c);
+      kind = kContinueStatement;
+    } else {
+      expression_statement(c);
+      require_semicolon(c);
+      kind = kExpressionStatement;
+    }
+  }
+  c.last_statement = kind;
   return c.last_statement;
 }
 
