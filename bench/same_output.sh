@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Checks that two vek binaries write the same text, for work on speed.
+#
+#   bench/same_output.sh OLD_VEK NEW_VEK
+#
+# Compiles every source of a fixed corpus with both, plain and with -l1 and
+# -l2: the end-to-end test programs, the examples, the fuzz seeds, 60 programs
+# of the differential generator and a 10,000-line benchmark program. Compares
+# standard output, standard error and exit status of each compilation; prints
+# the first differences and exits 1 when there are any.
+set -uo pipefail
+
+[ $# = 2 ] || { echo "usage: bench/same_output.sh OLD_VEK NEW_VEK" >&2; exit 2; }
+old=$1 new=$2
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+mkdir -p "$work/src"
+for seed in $(seq 1 60); do
+  python3 "$root/tests/differential/gen.py" --out "$work/src/diff$seed.c" "$seed" >/dev/null
+done
+python3 "$root/bench/gen_program.py" 10000 -o "$work/src/bench10k.c"
+
+run() {  # run VEK SRC OPTION: everything the compilation shows, in one file
+  { "$1" $3 <"$2" 2>"$work/err"; echo "status $?"; cat "$work/err"; } >"$work/out.$4" 2>&1
+}
+
+compared=0 differing=0
+for src in "$root"/tests/programs/*.c "$root"/examples/*.c "$root"/fuzz/corpus/compile/* \
+           "$work"/src/*.c; do
+  for option in "" -l1 -l2; do
+    run "$old" "$src" "$option" old
+    run "$new" "$src" "$option" new
+    compared=$((compared + 1))
+    if ! cmp -s "$work/out.old" "$work/out.new"; then
+      differing=$((differing + 1))
+      if [ "$differing" -le 3 ]; then
+        echo "differs: ${src#"$root"/} ${option:-(no option)}"
+        diff "$work/out.old" "$work/out.new" | head -n 10
+      fi
+    fi
+  done
+done
+echo "$compared compilations compared, $differing differ"
+[ "$differing" = 0 ]
