@@ -205,18 +205,68 @@ inline char* put_digits(char* end, uint32_t n) {
 }
 }  // namespace
 
+// A number of at most eight characters is made in a register, first
+// character in the low byte, and stored with one 8-byte store where the
+// stage or the output buffer has room for eight bytes; the bytes past its
+// length are overwritten by the next text. Made in memory and copied from
+// there, the copy would have to wait for the small stores just made.
+inline bool out_packed(Compilation& c, uint64_t packed, int length) {
+  if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) return false;  // the low byte is not first
+  if (c.stage_next != 0) {
+    if (c.stage_next + 8 <= kStageLimit) {
+      std::memcpy(c.stage.data() + c.stage_next, &packed, 8);
+      c.stage_next += length;
+      return true;
+    }
+  } else if (!c.output_by_lines && c.output_fill + 8 <= kOutputBufferSize) {
+    std::memcpy(c.output_buffer.data() + c.output_fill, &packed, 8);
+    c.output_fill += length;
+    return true;
+  }
+  return false;
+}
+
+// The digits of n (below 100,000,000), packed: the last digit is made
+// first and each further one shifts it up a byte.
+inline uint64_t packed_digits(uint32_t n, int& length) {
+  uint64_t packed = 0;
+  length = 0;
+  do {
+    packed = packed << 8 | static_cast<uint64_t>('0' + n % 10);
+    n /= 10;
+    ++length;
+  } while (n != 0);
+  return packed;
+}
+
+// The careful way for a packed number: byte by byte.
+void out_unpacked(Compilation& c, uint64_t packed, int length) {
+  char text[8];
+  for (int i = 0; i < length; ++i) text[i] = static_cast<char>(packed >> (8 * i));
+  out_chars(c, text, length);
+}
+
 // The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
 // -1 and -32768 (whose negation does not fit) comes out right.
 void out_dec(Compilation& c, int n) {
   const int16_t v = static_cast<int16_t>(n);
   const unsigned magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
-  char text[8 + kNumberBlock];  // sign and five digits end at index 8
-  char* first = put_digits(text + 8, magnitude);
-  if (v < 0) *--first = '-';
-  out_number(c, first, static_cast<int>(text + 8 - first));
+  int length;
+  uint64_t packed = packed_digits(magnitude, length);
+  if (v < 0) {
+    packed = packed << 8 | '-';
+    ++length;
+  }
+  if (!out_packed(c, packed, length)) out_unpacked(c, packed, length);
 }
 
 void out_unsigned(Compilation& c, uint32_t n) {
+  if (n < 100000000) {
+    int length;
+    const uint64_t packed = packed_digits(n, length);
+    if (!out_packed(c, packed, length)) out_unpacked(c, packed, length);
+    return;
+  }
   char text[12 + kNumberBlock];  // ten digits end at index 12
   char* first = put_digits(text + 12, n);
   out_number(c, first, static_cast<int>(text + 12 - first));
