@@ -138,11 +138,33 @@ void return_statement(Compilation& c) {
   return_from_function(c);
 }
 
+// The statements that begin with a word, in the order they are tried: those
+// of the first table before a label, those of the second (each ended by a
+// semicolon) after it. The word's first character is compared before the
+// word is matched.
+struct KeywordStatement {
+  const char* word;
+  void (*compile)(Compilation&);
+  int kind;
+};
+constexpr KeywordStatement kKeywordsBeforeLabel[] = {
+    {"if", if_statement, kIfStatement},
+    {"while", while_statement, kWhileStatement},
+    {"do", do_statement, kDoStatement},
+    {"for", for_statement, kForStatement},
+    {"switch", switch_statement, kSwitchStatement},
+    {"case", case_statement, kCaseStatement},
+    {"default", default_statement, kDefaultStatement},
+    {"goto", goto_statement, kGotoStatement},
+};
+constexpr KeywordStatement kKeywordsAfterLabel[] = {
+    {"return", return_statement, kReturnStatement},
+    {"break", break_statement, kBreakStatement},
+    {"continue", continue_statement, kContinueStatement},
+};
+
 }  // namespace
 
-// The statement's first character chooses the words worth trying; among
-// words of one first character the order is that of the grammar (a label is
-// tried before return, break and continue).
 int compile_statement(Compilation& c) {
   watch_memory(c);
   if (at_end_of_input(c)) return c.last_statement;
@@ -158,91 +180,43 @@ int compile_statement(Compilation& c) {
     return c.last_statement;
   }
   reserve_locals(c);
-  int kind = kNoStatement;
-  switch (first) {
-    case '{':
-      take_char(c);
-      compound_statement(c);
-      return c.last_statement;
-    case ';':
-      take_char(c);
-      c.error_flag = 0;
-      return c.last_statement;
-    case '#':
-      if (match(c, "#asm")) {
-        copy_assembly(c);
-        kind = kAsmStatement;
-      }
-      break;
-    case 'i':
-      if (match_word(c, "if")) {
-        if_statement(c);
-        kind = kIfStatement;
-      }
-      break;
-    case 'w':
-      if (match_word(c, "while")) {
-        while_statement(c);
-        kind = kWhileStatement;
-      }
-      break;
-    case 'd':
-      if (match_word(c, "do")) {
-        do_statement(c);
-        kind = kDoStatement;
-      } else if (match_word(c, "default")) {
-        default_statement(c);
-        kind = kDefaultStatement;
-      }
-      break;
-    case 'f':
-      if (match_word(c, "for")) {
-        for_statement(c);
-        kind = kForStatement;
-      }
-      break;
-    case 's':
-      if (match_word(c, "switch")) {
-        switch_statement(c);
-        kind = kSwitchStatement;
-      }
-      break;
-    case 'c':
-      if (match_word(c, "case")) {
-        case_statement(c);
-        kind = kCaseStatement;
-      }
-      break;
-    case 'g':
-      if (match_word(c, "goto")) {
-        goto_statement(c);
-        kind = kGotoStatement;
-      }
-      break;
-    default:
-      break;
+  if (first == '{') {
+    take_char(c);
+    compound_statement(c);
+    return c.last_statement;
   }
-  if (kind == kNoStatement && label_statement(c)) kind = kLabelStatement;
-  if (kind == kNoStatement) {
-    if (first == 'r' && match_word(c, "return")) {
-      return_statement(c);
-      require_semicolon(c);
-      kind = kReturnStatement;
-    } else if (first == 'b' && match_word(c, "break")) {
-      break_statement(c);
-      require_semicolon(c);
-      kind = kBreakStatement;
-    } else if (first == 'c' && match_word(c, "continue")) {
-      continue_statement(c);
-      require_semicolon(c);
-      kind = kContinueStatement;
-    } else {
-      expression_statement(c);
-      require_semicolon(c);
-      kind = kExpressionStatement;
+  if (first == ';') {
+    take_char(c);
+    c.error_flag = 0;
+    return c.last_statement;
+  }
+  if (first == '#' && match(c, "#asm")) {
+    copy_assembly(c);
+    c.last_statement = kAsmStatement;
+    return c.last_statement;
+  }
+  for (const KeywordStatement& k : kKeywordsBeforeLabel) {
+    if (k.word[0] == first && match_word(c, k.word)) {
+      k.compile(c);
+      c.last_statement = k.kind;
+      return c.last_statement;
     }
   }
-  c.last_statement = kind;
+  if (label_statement(c)) {
+    c.last_statement = kLabelStatement;
+    return c.last_statement;
+  }
+  for (const KeywordStatement& k : kKeywordsAfterLabel) {
+    if (k.word[0] == first && match_word(c, k.word)) {
+      k.compile(c);
+      require_semicolon(c);
+      c.last_statement = k.kind;
+      return c.last_statement;
+    }
+  }
+  expression_statement(c);
+  require_semicolon(c);
+  c.last_statement = kExpressionStatement;
   return c.last_statement;
 }
 
