@@ -10,7 +10,7 @@
 #
 #   PLAIN=0           do not build and time the release vek without profile guidance
 #
-# For every size it prints the median wall time, source lines per second and peak
+# For every size it prints the median wall time (and the fastest run), source lines per second and peak
 # resident memory of each tool, and the speed ratios of vek to tcc, to bcc's compiler
 # stage and to the read-and-write limit (a program that only reads the source and writes
 # as many bytes as vek writes for it). A ratio above 1 means vek is the faster one.
@@ -167,15 +167,16 @@ for n in "${sizes[@]}"; do
 
   printf '\n%d lines, %d bytes (%s); vek output/input = %s (limit writes that ratio)\n' \
     "$lines" "$bytes" "$(basename "$src")" "$ratio"
-  printf '  %-6s %10s %14s %10s\n' tool "median s" "lines/s" "peak KiB"
+  printf '  %-6s %10s %14s %10s %10s\n' tool "median s" "lines/s" "peak KiB" "fastest s"
   for tool in "${tools[@]}"; do
-    read -r med mem < <(awk -v t="$tool" '$1 == t {print $2, $3}' "$results" | sort -n |
+    read -r med mem fastest < <(awk -v t="$tool" '$1 == t {print $2, $3}' "$results" | sort -n |
       awk '{ts[NR] = $1; if ($2 > m) m = $2}
            END {if (NR % 2) x = ts[(NR + 1) / 2]; else x = (ts[NR / 2] + ts[NR / 2 + 1]) / 2;
-                printf "%d %d\n", x, m}')
+                printf "%d %d %d\n", x, m, ts[1]}')
     median_us[$tool.$n]=$med
-    printf '  %-6s %10.4f %14.0f %10d\n' "$tool" "$(awk -v u="$med" 'BEGIN {print u / 1e6}')" \
-      "$(awk -v u="$med" -v l="$lines" 'BEGIN {print l / (u / 1e6)}')" "$mem"
+    printf '  %-6s %10.4f %14.0f %10d %10.4f\n' "$tool" "$(awk -v u="$med" 'BEGIN {print u / 1e6}')" \
+      "$(awk -v u="$med" -v l="$lines" 'BEGIN {print l / (u / 1e6)}')" "$mem" \
+      "$(awk -v u="$fastest" 'BEGIN {print u / 1e6}')"
   done
   if [ -n "${median_us[plain.$n]:-}" ] && [ -n "${median_us[tcc.$n]:-}" ]; then
     printf '  speed plain/tcc  %6.2f\n' \
