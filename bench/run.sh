@@ -10,9 +10,9 @@
 #
 #   PLAIN=0           do not build and time the release vek without profile guidance
 #
-# For every size it prints the median wall time (and the fastest run), source lines per second and peak
-# resident memory of each tool, and the speed ratios of vek to tcc, to bcc's compiler
-# stage and to the read-and-write limit (a program that only reads the source and writes
+# For every size it prints the median wall time (and the fastest run), source lines per
+# second and peak resident memory of each tool, and the speed ratios of vek to tcc, to bcc's
+# compiler stage and to the read-and-write limit (a program that only reads the source and writes
 # as many bytes as vek writes for it). A ratio above 1 means vek is the faster one.
 set -euo pipefail
 
