@@ -52,7 +52,7 @@ void already_defined(Compilation& c) { error(c, "already defined"); }
 void must_be_lvalue(Compilation& c) { error(c, "must be lvalue"); }
 
 bool need_token(Compilation& c, const char* token) {
-  if (match(c, token)) return true;
+  if (match_text(c, token)) return true;
   error(c, "missing token");
   return false;
 }

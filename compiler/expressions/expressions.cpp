@@ -312,7 +312,7 @@ int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jum
                   int when_not_jumped, ExprRecord& r) {
   int k = staged<Next>(c, r);
   int label = 0;
-  while (match(c, op)) {
+  while (match_text(c, op)) {
     if (label == 0) label = new_label(c);
     finish_operand(c, r, k);
     jump(c, label);
@@ -394,7 +394,7 @@ int assignment_level(Compilation& c, ExprRecord& r) {
   if (!kAssignmentStartSet.has(c.ch)) return k;
   const AssignmentOperator* chosen = nullptr;
   for (const AssignmentOperator& a : kAssignmentOperators) {
-    if (match(c, a.text)) {
+    if (match_text(c, a.text)) {
       chosen = &a;
       break;
     }

@@ -27,6 +27,8 @@ inline void move_cursor_to(Compilation& c, const char* p) {
   c.ch = char_at(p);
   c.nch = c.ch == 0 ? 0 : char_at(p + 1);
 }
+// The text at the cursor.
+inline const char* cursor_text(const Compilation& c) { return c.current_line + c.cursor; }
 void empty_line(Compilation& c);
 int next_byte(Compilation& c);
 inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
@@ -84,9 +86,27 @@ int word_length(const char* text, const char* literal, int limit);
 bool match_rest(Compilation& c, const char* literal);
 bool match_word_rest(Compilation& c, const char* literal);
 // Most tries fail on the first character, so that test is made in line.
-inline bool match(Compilation& c, const char* literal) {
+inline bool match_text(Compilation& c, const char* literal) {
   skip_blanks(c);
   return c.ch == char_at(literal) && match_rest(c, literal);
+}
+// A string constant: one of one or two characters is compared whole here
+// (the second character is c.nch).
+template <size_t N>
+inline bool match(Compilation& c, const char (&literal)[N]) {
+  static_assert(N >= 2, "a literal of at least one character");
+  skip_blanks(c);
+  if (c.ch != char_at(literal)) return false;
+  if constexpr (N == 2) {
+    move_cursor_to(c, cursor_text(c) + 1);
+    return true;
+  } else if constexpr (N == 3) {
+    if (c.nch != char_at(literal + 1)) return false;
+    move_cursor_to(c, cursor_text(c) + 2);
+    return true;
+  } else {
+    return match_rest(c, literal);
+  }
 }
 inline bool match_word(Compilation& c, const char* literal) {  // limit = its length
   skip_blanks(c);
@@ -110,7 +130,5 @@ inline bool operator_may_follow(Compilation& c, const char* list) {
   return lists_character(list, c.ch);
 }
 bool at_statement_end(Compilation& c);
-// The text at the cursor.
-inline const char* cursor_text(const Compilation& c) { return c.current_line + c.cursor; }
 
 }  // namespace vek
