@@ -108,9 +108,26 @@ inline bool match(Compilation& c, const char (&literal)[N]) {
     return match_rest(c, literal);
   }
 }
-inline bool match_word(Compilation& c, const char* literal) {  // limit = its length
+inline bool match_word_text(Compilation& c, const char* literal) {  // limit = its length
   skip_blanks(c);
   return c.ch == char_at(literal) && match_word_rest(c, literal);
+}
+// A keyword given as a string constant: its characters, and after them no
+// name character.
+template <size_t N>
+inline bool match_word(Compilation& c, const char (&literal)[N]) {
+  static_assert(N >= 2, "a word of at least one character");
+  skip_blanks(c);
+  if (c.ch != char_at(literal)) return false;
+  const char* text = cursor_text(c);
+  // The line's terminator differs from every character of the word, so
+  // nothing past it is read.
+  for (size_t i = 1; i + 1 < N; ++i) {
+    if (text[i] != literal[i]) return false;
+  }
+  if (is_alnum(text[N - 1])) return false;
+  move_cursor_to(c, text + N - 1);
+  return true;
 }
 // True when the character occurs in the list (never for the blank or the
 // terminator, which no operator begins with).

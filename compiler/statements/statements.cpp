@@ -196,7 +196,7 @@ int compile_statement(Compilation& c) {
     return c.last_statement;
   }
   for (const KeywordStatement& k : kKeywordsBeforeLabel) {
-    if (k.word[0] == first && match_word(c, k.word)) {
+    if (k.word[0] == first && match_word_text(c, k.word)) {
       k.compile(c);
       c.last_statement = k.kind;
       return c.last_statement;
@@ -207,7 +207,7 @@ int compile_statement(Compilation& c) {
     return c.last_statement;
   }
   for (const KeywordStatement& k : kKeywordsAfterLabel) {
-    if (k.word[0] == first && match_word(c, k.word)) {
+    if (k.word[0] == first && match_word_text(c, k.word)) {
       k.compile(c);
       require_semicolon(c);
       c.last_statement = k.kind;
