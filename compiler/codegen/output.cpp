@@ -134,7 +134,27 @@ void out_chars(Compilation& c, const char* s, int n) {
   for (int i = piece < 0 ? 0 : piece; i < n; ++i) out_byte(c, s[i]);
 }
 
+// The template and its line feed with one move of the position where the
+// stage or the output buffer has room for the block and the line feed.
 void out_line(Compilation& c, const Text& t) {
+  constexpr int kBlock = static_cast<int>(sizeof t.chars);
+  if (c.stage_next != 0) {
+    const int at = c.stage_next;
+    if (at + kBlock + 1 <= kStageLimit) {
+      std::memcpy(c.stage.data() + at, t.chars, kBlock);
+      c.stage[at + t.size] = '\n';
+      c.stage_next = at + t.size + 1;
+      poll_console(c);
+      return;
+    }
+  } else if (!c.output_by_lines && c.output_fill + kBlock + 1 <= kOutputBufferSize) {
+    const int at = c.output_fill;
+    std::memcpy(c.output_buffer.data() + at, t.chars, kBlock);
+    c.output_buffer[at + t.size] = '\n';
+    c.output_fill = at + t.size + 1;
+    poll_console(c);
+    return;
+  }
   out_text(c, t);
   new_line(c);
 }

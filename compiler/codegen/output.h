@@ -94,10 +94,11 @@ void out_text(Compilation& c, const char* s);
 void out_name(Compilation& c, const char* name);
 void out_dec(Compilation& c, int n);            // 16-bit signed
 void out_unsigned(Compilation& c, uint32_t n);  // label numbers
-// Every emitted line ends here, so the keyboard is polled once per line.
+// Every emitted line ends here, so the keyboard is polled once per line,
+// after the line is written.
 inline void new_line(Compilation& c) {
-  poll_console(c);
   out_byte(c, '\n');
+  poll_console(c);
 }
 void put_colon(Compilation& c);
 
