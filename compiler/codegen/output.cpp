@@ -171,100 +171,46 @@ void out_name(Compilation& c, const char* name) {
   out_str(c, name);
 }
 
-// Digits are made right to left in a buffer whose last kNumberBlock bytes
-// lie beyond them, so that out_number can copy a block of fixed size.
-constexpr int kNumberBlock = 16;
-
-// The n characters at s (s has kNumberBlock readable bytes): one copy of
-// fixed size where the stage or the output buffer has room for it.
-void out_number(Compilation& c, const char* s, int n) {
-  if (c.stage_next != 0) {
-    if (c.stage_next + kNumberBlock <= kStageSize) {
-      std::memcpy(c.stage.data() + c.stage_next, s, kNumberBlock);
-      c.stage_next += n;
-      return;
-    }
-  } else if (!c.output_by_lines && c.output_fill + kNumberBlock <= kOutputBufferSize) {
-    std::memcpy(c.output_buffer.data() + c.output_fill, s, kNumberBlock);
-    c.output_fill += n;
-    return;
-  }
-  out_chars(c, s, n);
-}
-
 namespace {
-// "00" to "99": numbers are made two digits at a time.
-struct DigitPairs {
-  char pair[200] = {};
-};
-constexpr DigitPairs make_digit_pairs() {
-  DigitPairs t;
-  for (int i = 0; i < 100; ++i) {
-    t.pair[2 * i] = static_cast<char>('0' + i / 10);
-    t.pair[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return t;
-}
-constexpr DigitPairs kDigitPairs = make_digit_pairs();
-
-// The digits of n, ending just before `end`; returns where they begin.
-inline char* put_digits(char* end, uint32_t n) {
-  while (n >= 100) {
-    const uint32_t pair = n % 100;
-    n /= 100;
-    end -= 2;
-    std::memcpy(end, kDigitPairs.pair + 2 * pair, 2);
-  }
-  if (n >= 10) {
-    end -= 2;
-    std::memcpy(end, kDigitPairs.pair + 2 * n, 2);
-  } else {
-    *--end = static_cast<char>('0' + n);
-  }
-  return end;
-}
-}  // namespace
-
 // A number of at most eight characters is made in a register, first
 // character in the low byte, and stored with one 8-byte store where the
 // stage or the output buffer has room for eight bytes; the bytes past its
 // length are overwritten by the next text. Made in memory and copied from
 // there, the copy would have to wait for the small stores just made.
-inline bool out_packed(Compilation& c, uint64_t packed, int length) {
-  if (__BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__) return false;  // the low byte is not first
-  if (c.stage_next != 0) {
-    if (c.stage_next + 8 <= kStageLimit) {
-      std::memcpy(c.stage.data() + c.stage_next, &packed, 8);
-      c.stage_next += length;
-      return true;
+inline void out_packed(Compilation& c, uint64_t packed, int length) {
+  if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {  // else the low byte is not first
+    if (c.stage_next != 0) {
+      if (c.stage_next + 8 <= kStageLimit) {
+        std::memcpy(c.stage.data() + c.stage_next, &packed, 8);
+        c.stage_next += length;
+        return;
+      }
+    } else if (!c.output_by_lines && c.output_fill + 8 <= kOutputBufferSize) {
+      std::memcpy(c.output_buffer.data() + c.output_fill, &packed, 8);
+      c.output_fill += length;
+      return;
     }
-  } else if (!c.output_by_lines && c.output_fill + 8 <= kOutputBufferSize) {
-    std::memcpy(c.output_buffer.data() + c.output_fill, &packed, 8);
-    c.output_fill += length;
-    return true;
   }
-  return false;
+  // The careful way: byte by byte.
+  char text[8];
+  for (int i = 0; i < length; ++i) text[i] = static_cast<char>(packed >> (8 * i));
+  out_chars(c, text, length);
 }
 
-// The digits of n (below 100,000,000), packed: the last digit is made
-// first and each further one shifts it up a byte.
-inline uint64_t packed_digits(uint32_t n, int& length) {
+// The digits of n (below 100,000,000), at least `digits` of them (leading
+// zeros), packed: the last digit is made first and each further one shifts
+// it up a byte.
+inline uint64_t packed_digits(uint32_t n, int& length, int digits = 1) {
   uint64_t packed = 0;
   length = 0;
   do {
     packed = packed << 8 | static_cast<uint64_t>('0' + n % 10);
     n /= 10;
     ++length;
-  } while (n != 0);
+  } while (n != 0 || length < digits);
   return packed;
 }
-
-// The careful way for a packed number: byte by byte.
-void out_unpacked(Compilation& c, uint64_t packed, int length) {
-  char text[8];
-  for (int i = 0; i < length; ++i) text[i] = static_cast<char>(packed >> (8 * i));
-  out_chars(c, text, length);
-}
+}  // namespace
 
 // The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
 // -1 and -32768 (whose negation does not fit) comes out right.
@@ -277,19 +223,23 @@ void out_dec(Compilation& c, int n) {
     packed = packed << 8 | '-';
     ++length;
   }
-  if (!out_packed(c, packed, length)) out_unpacked(c, packed, length);
+  out_packed(c, packed, length);
 }
 
+// Label numbers of nine or ten digits go in two parts: the digits above the
+// last eight, then those eight.
 void out_unsigned(Compilation& c, uint32_t n) {
-  if (n < 100000000) {
-    int length;
-    const uint64_t packed = packed_digits(n, length);
-    if (!out_packed(c, packed, length)) out_unpacked(c, packed, length);
+  constexpr uint32_t kEightDigits = 100000000;
+  int length;
+  if (n >= kEightDigits) {
+    const uint64_t high = packed_digits(n / kEightDigits, length);
+    out_packed(c, high, length);
+    const uint64_t low = packed_digits(n % kEightDigits, length, 8);
+    out_packed(c, low, length);
     return;
   }
-  char text[12 + kNumberBlock];  // ten digits end at index 12
-  char* first = put_digits(text + 12, n);
-  out_number(c, first, static_cast<int>(text + 12 - first));
+  const uint64_t packed = packed_digits(n, length);
+  out_packed(c, packed, length);
 }
 
 void put_colon(Compilation& c) { out_byte(c, ':'); }

@@ -24,25 +24,6 @@ int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xF
 // negative).
 int scaled(int value, int scale) { return wrap16(long(value) * (1L << scale)); }
 
-// Operator lists of the binary levels and the table index of their first
-// operator.
-constexpr const char* kOrList = "|";
-constexpr int kOrBase = 0;
-constexpr const char* kXorList = "^";
-constexpr int kXorBase = 1;
-constexpr const char* kAndList = "&";
-constexpr int kAndBase = 2;
-constexpr const char* kEqualityList = "== !=";
-constexpr int kEqualityBase = 3;
-constexpr const char* kRelationalList = "<= >= < >";
-constexpr int kRelationalBase = 5;
-constexpr const char* kShiftList = ">> <<";
-constexpr int kShiftBase = 9;
-constexpr const char* kAdditiveList = "+ -";
-constexpr int kAdditiveBase = 11;
-constexpr const char* kMultiplicativeList = "* / %";
-constexpr int kMultiplicativeBase = 13;
-
 // The compound assignments in the order they are tried, with the routine of
 // their operator ("=" has none).
 struct AssignmentOperator {
@@ -174,25 +155,35 @@ void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, Level
 namespace {
 
 // The binary levels from the loosest ("|") to the tightest ("*" "/" "%"):
-// the operators each tries and the table index of its first operator.
+// the operators each tries (parted by blanks) and the table index of its
+// first operator, which follows from the operators of the looser levels.
+constexpr const char* kLevelOperatorLists[] = {
+    "|", "^", "&", "== !=", "<= >= < >", ">> <<", "+ -", "* / %",
+};
+constexpr int kLevelCount = sizeof kLevelOperatorLists / sizeof kLevelOperatorLists[0];
 struct BinaryLevel {
   const char* list;
   int base;
 };
-constexpr BinaryLevel kBinaryLevels[] = {
-    {kOrList, kOrBase},
-    {kXorList, kXorBase},
-    {kAndList, kAndBase},
-    {kEqualityList, kEqualityBase},
-    {kRelationalList, kRelationalBase},
-    {kShiftList, kShiftBase},
-    {kAdditiveList, kAdditiveBase},
-    {kMultiplicativeList, kMultiplicativeBase},
+struct BinaryLevels {
+  BinaryLevel level[kLevelCount] = {};
 };
+constexpr BinaryLevels make_binary_levels() {
+  BinaryLevels t;
+  int base = 0;
+  for (int i = 0; i < kLevelCount; ++i) {
+    t.level[i] = {kLevelOperatorLists[i], base};
+    for (const char* p = kLevelOperatorLists[i]; *p != 0; ++p) base += *p == ' ';
+    ++base;  // the last operator of the list
+  }
+  return t;
+}
+constexpr BinaryLevels kBinaryLevelTable = make_binary_levels();
+constexpr const BinaryLevel* kBinaryLevels = kBinaryLevelTable.level;
 constexpr int kOrLevel = 0;
 constexpr int kTightestLevel = 7;
-static_assert(sizeof kBinaryLevels / sizeof kBinaryLevels[0] == kTightestLevel + 1,
-              "one entry per binary level");
+static_assert(kLevelCount == kTightestLevel + 1, "one entry per binary level");
+static_assert(kBinaryLevels[kTightestLevel].base == 13, "16 operators, as the operator table");
 
 // For every character, a bit for each binary level that has an operator
 // beginning with it. After an operand mostly no operator follows; one look

@@ -198,16 +198,11 @@ bool label_statement(Compilation& c) {
   const char* past = cursor_text(c);
   while (is_alnum(char_at(past))) ++past;
   if (*past != ':') return false;
-  const int start = c.cursor;
   char name[kNameSize] = {};
-  if (scan_name(c, name) && c.ch == ':') {
-    take_char(c);
-    define_label(c, find_or_add_label(c, name));
-    return true;
-  }
-  // The name lies on the current line: back to where it began.
-  move_cursor_to(c, c.current_line + start);
-  return false;
+  scan_name(c, name);  // up to the colon
+  take_char(c);
+  define_label(c, find_or_add_label(c, name));
+  return true;
 }
 
 }  // namespace vek

@@ -26,6 +26,24 @@ TEST(OutDec, WritesSixteenBitSignedDecimal) {
   }
 }
 
+// Label numbers: up to ten digits, the ones of nine and ten with the zeros
+// inside kept; the same into a stage and straight to the output.
+TEST(OutUnsigned, WritesEveryDigitOfLabelNumbers) {
+  const uint32_t kCases[] = {0u,         9u,         10u,         65535u,     99999999u,
+                             100000000u, 100000007u, 1000000000u, 4294967295u};
+  for (const uint32_t n : kCases) {
+    for (bool staged : {false, true}) {
+      Rig rig;
+      Compilation& c = *rig.c;
+      StageMark m = staged ? set_stage(c) : StageMark{};
+      out_unsigned(c, n);
+      out_text(c, ";");
+      if (staged) clear_stage(c, m);
+      EXPECT_EQ(rig.out(), std::to_string(n) + ";") << n << (staged ? " staged" : "");
+    }
+  }
+}
+
 TEST(OutStr, StopsAtControlCharactersAndHighBytes) {
   Rig rig;
   out_str(*rig.c, "ab\ncd");
