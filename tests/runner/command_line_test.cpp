@@ -10,21 +10,8 @@ namespace {
 
 const std::string kBin = RUNNER_BIN_DIR;
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome run_tool(const runner_test::Scratch& scratch, const std::vector<std::string>& argv,
-                 const std::string& input = "") {
-  runner::write_file(scratch.path("stdin"), input);
-  Outcome o;
-  o.status = runner::run_program(argv, scratch.path("stdin"), scratch.path("stdout"),
-                                 scratch.path("stderr"));
-  runner::read_file(scratch.path("stdout"), &o.out);
-  runner::read_file(scratch.path("stderr"), &o.err);
-  return o;
-}
+using runner_test::Outcome;
+using runner_test::run_tool;
 
 // Translates and assembles a module with the tools; returns the .COM path.
 std::string build_com(const runner_test::Scratch& scratch, const std::string& module) {

@@ -56,6 +56,17 @@ Run run_image(Run run, const std::string& input, const std::string& tail, uint64
 
 }  // namespace
 
+Outcome run_tool(const Scratch& scratch, const std::vector<std::string>& argv,
+                 const std::string& input) {
+  runner::write_file(scratch.path("stdin"), input);
+  Outcome o;
+  o.status = runner::run_program(argv, scratch.path("stdin"), scratch.path("stdout"),
+                                 scratch.path("stderr"));
+  runner::read_file(scratch.path("stdout"), &o.out);
+  runner::read_file(scratch.path("stderr"), &o.err);
+  return o;
+}
+
 Run run_module(const std::string& module, const std::string& input, const std::string& tail,
                uint64_t budget) {
   Run run;

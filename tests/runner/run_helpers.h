@@ -29,6 +29,17 @@ class Scratch {
   std::string dir_;
 };
 
+// A command run as a user runs it: its exit status and what it wrote.
+struct Outcome {
+  int status = 0;
+  std::string out, err;
+};
+
+// Runs argv with `input` on standard input; its streams go through files in
+// the scratch folder.
+Outcome run_tool(const Scratch& scratch, const std::vector<std::string>& argv,
+                 const std::string& input = "");
+
 // Assembles NASM source with the run path's NASM options into an image.
 bool assemble_text(const std::string& nasm, std::vector<uint8_t>* image, std::string* error);
 

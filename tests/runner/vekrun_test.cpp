@@ -8,27 +8,18 @@ namespace {
 
 const std::string kVekrun = std::string(RUNNER_BIN_DIR) + "/vekrun";
 
-struct Outcome {
-  int status;
-  std::string out, err;
-};
+using runner_test::Outcome;
 
 // vekrun OPTIONS PROG.C ARGS with `input` on standard input.
 Outcome vekrun(const runner_test::Scratch& scratch, const std::string& source,
                const std::vector<std::string>& args = {}, const std::string& input = "",
                const std::vector<std::string>& options = {}) {
   runner::write_file(scratch.path("prog.c"), source);
-  runner::write_file(scratch.path("stdin"), input);
   std::vector<std::string> argv = {kVekrun};
   argv.insert(argv.end(), options.begin(), options.end());
   argv.push_back(scratch.path("prog.c"));
   argv.insert(argv.end(), args.begin(), args.end());
-  Outcome o;
-  o.status = runner::run_program(argv, scratch.path("stdin"), scratch.path("stdout"),
-                                 scratch.path("stderr"));
-  runner::read_file(scratch.path("stdout"), &o.out);
-  runner::read_file(scratch.path("stderr"), &o.err);
-  return o;
+  return runner_test::run_tool(scratch, argv, input);
 }
 
 TEST(Vekrun, RunsTheHelloExample) {
