@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/arguments.h"
+#include "platform/block_writer.h"
 #include "platform/file_names.h"
 #include "platform/text_reader.h"
 
@@ -17,7 +18,7 @@ namespace dos {
 
 namespace {
 
-constexpr size_t kWriteBuffer = 32 * 1024;
+constexpr size_t kWriteBuffer = 64 * 1024;
 
 class FdSource : public ByteSource {
  public:
@@ -33,17 +34,6 @@ class FdSource : public ByteSource {
  private:
   int fd_;
 };
-
-bool write_all(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
 
 // Opens an existing file for reading: the exact name, else the one entry of
 // its folder that matches without regard to case. Folders are refused.
@@ -80,21 +70,35 @@ struct HostPlatform::Unit {
   std::unique_ptr<TextReader> reader;
   // Writing units:
   bool writes = false;
-  bool failed = false;
+  std::atomic<bool> failed{false};  // set by the block writer too
   std::vector<char> out;
   size_t out_len = 0;
-
-  bool flush() {
-    if (failed) return false;
-    if (out_len == 0) return true;
-    size_t n = out_len;
-    out_len = 0;
-    if (!write_all(fd, out.data(), n)) failed = true;
-    return !failed;
-  }
 };
 
-HostPlatform::HostPlatform(int argc, char** argv) {
+// Sends a unit's buffered text on its way: a terminal's is written at once,
+// a file's goes to the block writer. False once a write on the unit failed.
+bool HostPlatform::send(Unit& u) {
+  if (u.failed) return false;
+  if (u.out_len == 0) return true;
+  size_t n = u.out_len;
+  u.out_len = 0;
+  if (u.terminal) {
+    if (!write_all(u.fd, u.out.data(), n)) u.failed = true;
+  } else {
+    writer_->hand_over(u.fd, u.out, n, &u.failed);
+  }
+  return !u.failed;
+}
+
+// Sends the unit's text and waits until it is written.
+bool HostPlatform::flush_unit(Unit& u) {
+  send(u);
+  writer_->drain();
+  return !u.failed;
+}
+
+HostPlatform::HostPlatform(int argc, char** argv)
+    : writer_(std::make_unique<BlockWriter>()) {
   for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
   for (int fd = 0; fd < 3; ++fd) {
     auto u = std::make_unique<Unit>();
@@ -121,7 +125,11 @@ HostPlatform::~HostPlatform() {
 bool HostPlatform::flush_all() {
   bool ok = true;
   for (auto& u : units_) {
-    if (u && u->writes) ok = u->flush() && ok;
+    if (u && u->writes) send(*u);
+  }
+  writer_->drain();
+  for (auto& u : units_) {
+    if (u && u->writes && u->failed) ok = false;
   }
   return ok;
 }
@@ -169,8 +177,8 @@ int HostPlatform::open(const char* name, char mode) {
 bool HostPlatform::close(int unit) {
   Unit* u = unit_at(unit);
   if (u == nullptr) return true;
-  if (unit < 3) return !u->writes || u->flush();
-  bool ok = !u->writes || u->flush();
+  if (unit < 3) return !u->writes || flush_unit(*u);
+  bool ok = !u->writes || flush_unit(*u);
   // A file system may report a failed write only when the file is closed.
   if (::close(u->fd) != 0 && u->writes) ok = false;
   units_[unit].reset();
@@ -217,31 +225,31 @@ int HostPlatform::read_bytes(int unit, char* buf, int size) {
 int HostPlatform::write_char(int unit, int c) {
   Unit* u = writer_at(unit);
   if (u == nullptr || u->failed) return -1;
-  if (u->out_len == u->out.size() && !u->flush()) return -1;
   u->out[u->out_len++] = static_cast<char>(c);
-  if (u->terminal && c == '\n' && !u->flush()) return -1;
+  if ((u->out_len == u->out.size() || (u->terminal && c == '\n')) && !send(*u)) {
+    return -1;
+  }
   return c & 0xFF;
 }
 
 bool HostPlatform::write_bytes(int unit, const char* data, size_t n) {
   Unit* u = writer_at(unit);
   if (u == nullptr || u->failed) return false;
-  if (u->out_len + n > u->out.size()) {
-    if (!u->flush()) return false;
-    if (n >= u->out.size()) {
-      if (!write_all(u->fd, data, n)) u->failed = true;
-      return !u->failed;
-    }
+  const bool line_ends = u->terminal && std::memchr(data, '\n', n) != nullptr;
+  while (n > 0) {
+    size_t piece = std::min(n, u->out.size() - u->out_len);
+    std::memcpy(u->out.data() + u->out_len, data, piece);
+    u->out_len += piece;
+    data += piece;
+    n -= piece;
+    if (u->out_len == u->out.size() && !send(*u)) return false;
   }
-  std::memcpy(u->out.data() + u->out_len, data, n);
-  u->out_len += n;
-  if (u->terminal && std::memchr(data, '\n', n) != nullptr) return u->flush();
-  return true;
+  return !line_ends || send(*u);
 }
 
 bool HostPlatform::flush(int unit) {
   Unit* u = writer_at(unit);
-  return u != nullptr && u->flush();
+  return u != nullptr && flush_unit(*u);
 }
 
 bool HostPlatform::is_console(int unit) {

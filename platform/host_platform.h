@@ -2,18 +2,21 @@
 //
 // Units 0, 1 and 2 are standard input, standard output and standard error;
 // unit 2 reads keys from the controlling terminal (see keyboard.h). Every
-// unit is buffered: a write is a copy into memory, and the system is called
-// when a buffer fills, at a flush or close, and at every line feed written
-// to a terminal (so console messages appear as they are written). A failed
-// write is remembered: later writes on that unit fail too and flush()
-// reports it. The destructor flushes and closes everything and gives the
-// terminal back its mode.
+// unit is buffered: a write is a copy into memory. A terminal's buffer is
+// written at every line feed (so console messages appear as they are
+// written) and when it fills; a file's full buffer goes to the block writer,
+// which writes it on a thread of its own while the program goes on. flush()
+// and close() wait until the unit's text is written. A failed write is
+// remembered: later writes on that unit fail too (for a file, within a few
+// buffers of the one that failed) and flush() reports it. The destructor
+// flushes and closes everything and gives the terminal back its mode.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/block_writer.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 
@@ -48,6 +51,8 @@ class HostPlatform : public Platform {
  private:
   struct Unit;
 
+  bool send(Unit& u);
+  bool flush_unit(Unit& u);
   Unit* unit_at(int unit) const;
   Unit* writer_at(int unit) const;
   // Before a read that may wait on a terminal: show what was written, and
@@ -55,6 +60,8 @@ class HostPlatform : public Platform {
   void prepare_read(Unit& u);
   int add_unit(std::unique_ptr<Unit> u);
 
+  // Declared first so that it goes last, after every unit is flushed.
+  std::unique_ptr<BlockWriter> writer_;
   std::vector<std::string> args_;
   std::vector<std::unique_ptr<Unit>> units_;  // index = unit number
   Keyboard keyboard_;

@@ -124,11 +124,14 @@ TEST(HostPlatform, WriteFailureIsDetected) {
   EXPECT_FALSE(p.flush(unit));
   EXPECT_EQ(p.write_char(unit, 'b'), -1);
   EXPECT_FALSE(p.close(unit));
-  // Writing much more than a buffer fails at write_char itself.
+  // Writing much more than a buffer fails at write_char itself: full
+  // buffers are written behind the caller's back, so within a few buffers
+  // of the first that failed.
   unit = p.open("/dev/full", 'w');
   int result = 0;
-  for (int i = 0; i < 100000 && result >= 0; ++i) result = p.write_char(unit, 'x');
+  for (int i = 0; i < 2000000 && result >= 0; ++i) result = p.write_char(unit, 'x');
   EXPECT_EQ(result, -1);
+  EXPECT_FALSE(p.write_bytes(unit, "more", 4));
   p.close(unit);
 }
 
