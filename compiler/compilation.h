@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/stack_guard.h"
@@ -187,7 +188,8 @@ struct Compilation {
 
   // Text for the output unit, handed to the platform in whole blocks
   // (codegen/output): no platform call per character.
-  std::array<char, kOutputBufferSize> output_buffer{};
+  // A vector, as the platform may take it and give back another of its size.
+  std::vector<char> output_buffer = std::vector<char>(kOutputBufferSize);
   int output_fill = 0;
   bool output_by_lines = false;  // the output unit is a terminal: each line at its end
 

@@ -247,6 +247,17 @@ bool HostPlatform::write_bytes(int unit, const char* data, size_t n) {
   return !line_ends || send(*u);
 }
 
+bool HostPlatform::write_block(int unit, std::vector<char>& block, size_t n) {
+  Unit* u = writer_at(unit);
+  // A file's block goes to the writer as it is when nothing waits before it.
+  if (u == nullptr || u->terminal || u->out_len != 0 || n == 0) {
+    return write_bytes(unit, block.data(), n);
+  }
+  if (u->failed) return false;
+  writer_->hand_over(u->fd, block, n, &u->failed);
+  return !u->failed;
+}
+
 bool HostPlatform::flush(int unit) {
   Unit* u = writer_at(unit);
   return u != nullptr && flush_unit(*u);

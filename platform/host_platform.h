@@ -36,6 +36,7 @@ class HostPlatform : public Platform {
   int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;
+  bool write_block(int unit, std::vector<char>& block, size_t n) override;
   bool flush(int unit) override;
   bool is_console(int unit) override;
   int poll_key() override;

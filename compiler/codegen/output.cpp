@@ -56,7 +56,7 @@ bool hand_over_output(Compilation& c) {
   if (c.output_fill == 0) return true;
   size_t n = static_cast<size_t>(c.output_fill);
   c.output_fill = 0;
-  return c.platform.write_bytes(c.output_unit, c.output_buffer.data(), n);
+  return c.platform.write_block(c.output_unit, c.output_buffer, n);
 }
 
 void flush_output(Compilation& c) {

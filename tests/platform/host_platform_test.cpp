@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,33 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
   std::string big(70000, 'z');
   ASSERT_TRUE(p.write_bytes(unit, big.data(), big.size()));
   expected += big;
+  EXPECT_TRUE(p.close(unit));
+  EXPECT_EQ(dir.read("OUT.MAC"), expected);
+}
+
+// A block handed over whole and bytes written around it keep their order,
+// and the caller gets back a buffer of the block's size.
+TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
+  TempFolder dir;
+  dos::HostPlatform p = make_host();
+  int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
+  ASSERT_GE(unit, 3);
+  std::vector<char> block(1000);
+  std::string expected;
+  auto put_block = [&](char fill, size_t n) {
+    std::fill(block.begin(), block.begin() + static_cast<long>(n), fill);
+    expected.append(n, fill);
+    ASSERT_TRUE(p.write_block(unit, block, n));
+    ASSERT_EQ(block.size(), 1000u);
+  };
+  put_block('a', 1000);  // nothing buffered: handed over as it is
+  ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
+  expected += "xy";
+  put_block('b', 700);  // after buffered bytes: copied behind them
+  put_block('c', 1000);
+  for (int i = 0; i < 300; ++i) put_block(static_cast<char>('d' + i % 20), 1 + i % 999);
+  ASSERT_EQ(p.write_char(unit, 'z'), 'z');
+  expected += 'z';
   EXPECT_TRUE(p.close(unit));
   EXPECT_EQ(dir.read("OUT.MAC"), expected);
 }
