@@ -75,26 +75,31 @@ struct HostPlatform::Unit {
   size_t out_len = 0;
 };
 
-// Sends a unit's buffered text on its way: a terminal's is written at once,
-// a file's goes to the block writer. False once a write on the unit failed.
-bool HostPlatform::send(Unit& u) {
+// Writes a unit's buffered text in the caller. False once a write on the
+// unit failed.
+bool HostPlatform::write_now(Unit& u) {
   if (u.failed) return false;
   if (u.out_len == 0) return true;
   size_t n = u.out_len;
   u.out_len = 0;
-  if (u.terminal) {
-    if (!write_all(u.fd, u.out.data(), n)) u.failed = true;
-  } else {
-    writer_->hand_over(u.fd, u.out, n, &u.failed);
-  }
+  if (!write_all(u.fd, u.out.data(), n)) u.failed = true;
   return !u.failed;
 }
 
-// Sends the unit's text and waits until it is written.
-bool HostPlatform::flush_unit(Unit& u) {
-  send(u);
-  writer_->drain();
+// Sends a full buffer on its way: a terminal's is written at once, a file's
+// goes to the block writer.
+bool HostPlatform::send(Unit& u) {
+  if (u.terminal || u.failed || u.out_len == 0) return write_now(u);
+  writer_->hand_over(u.fd, u.out, u.out_len, &u.failed);
+  u.out_len = 0;
   return !u.failed;
+}
+
+// Waits for the blocks queued before and writes the rest of the unit's
+// text itself: a run whose output never fills a buffer starts no thread.
+bool HostPlatform::flush_unit(Unit& u) {
+  writer_->drain();
+  return write_now(u);
 }
 
 HostPlatform::HostPlatform(int argc, char** argv)
@@ -124,12 +129,9 @@ HostPlatform::~HostPlatform() {
 
 bool HostPlatform::flush_all() {
   bool ok = true;
-  for (auto& u : units_) {
-    if (u && u->writes) send(*u);
-  }
   writer_->drain();
   for (auto& u : units_) {
-    if (u && u->writes && u->failed) ok = false;
+    if (u && u->writes && !write_now(*u)) ok = false;
   }
   return ok;
 }
@@ -249,8 +251,9 @@ bool HostPlatform::write_bytes(int unit, const char* data, size_t n) {
 
 bool HostPlatform::write_block(int unit, std::vector<char>& block, size_t n) {
   Unit* u = writer_at(unit);
-  // A file's block goes to the writer as it is when nothing waits before it.
-  if (u == nullptr || u->terminal || u->out_len != 0 || n == 0) {
+  // A file's full block goes to the writer as it is when nothing waits
+  // before it; less is buffered as written bytes are.
+  if (u == nullptr || u->terminal || u->out_len != 0 || n < u->out.size()) {
     return write_bytes(unit, block.data(), n);
   }
   if (u->failed) return false;

@@ -52,6 +52,7 @@ class HostPlatform : public Platform {
  private:
   struct Unit;
 
+  bool write_now(Unit& u);
   bool send(Unit& u);
   bool flush_unit(Unit& u);
   Unit* unit_at(int unit) const;

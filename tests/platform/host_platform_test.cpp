@@ -117,27 +117,29 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
   EXPECT_EQ(dir.read("OUT.MAC"), expected);
 }
 
-// A block handed over whole and bytes written around it keep their order,
-// and the caller gets back a buffer of the block's size.
+// Full blocks handed over whole, partial ones and bytes written around them
+// keep their order, and the caller always gets back a buffer of its size.
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   TempFolder dir;
   dos::HostPlatform p = make_host();
   int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
   ASSERT_GE(unit, 3);
-  std::vector<char> block(1000);
+  constexpr size_t kBlock = 64 * 1024;  // the size of the platform's buffers
+  std::vector<char> block(kBlock);
   std::string expected;
   auto put_block = [&](char fill, size_t n) {
     std::fill(block.begin(), block.begin() + static_cast<long>(n), fill);
     expected.append(n, fill);
     ASSERT_TRUE(p.write_block(unit, block, n));
-    ASSERT_EQ(block.size(), 1000u);
+    ASSERT_EQ(block.size(), kBlock);
   };
-  put_block('a', 1000);  // nothing buffered: handed over as it is
+  put_block('a', kBlock);  // nothing buffered: handed over as it is
   ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
   expected += "xy";
-  put_block('b', 700);  // after buffered bytes: copied behind them
-  put_block('c', 1000);
-  for (int i = 0; i < 300; ++i) put_block(static_cast<char>('d' + i % 20), 1 + i % 999);
+  put_block('b', kBlock);  // behind buffered bytes: copied after them
+  for (int i = 0; i < 40; ++i) {
+    put_block(static_cast<char>('c' + i % 20), i % 3 == 0 ? kBlock : 1 + i * 997 % kBlock);
+  }
   ASSERT_EQ(p.write_char(unit, 'z'), 'z');
   expected += 'z';
   EXPECT_TRUE(p.close(unit));
