@@ -18,13 +18,6 @@ constexpr const char kOutputError[] = "output error";
 // clear_stage, so positions 1 to kStageSize - 1 take text.
 constexpr int kStageLimit = kStageSize;
 
-// Straight to the platform: a failing console must not recurse here.
-[[noreturn]] void output_failed(Compilation& c) {
-  c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
-  c.platform.flush(dos::kConsole);
-  stop_with_code(c, kExitFatal);
-}
-
 // One byte for the output unit. A terminal gets each line as it ends, as
 // it would from the platform's own buffering.
 inline void emit_byte(Compilation& c, char ch) {
@@ -51,6 +44,13 @@ void emit_bytes(Compilation& c, const char* s, size_t n) {
 }
 
 }  // namespace
+
+// Straight to the platform: a failing console must not recurse here.
+void output_failed(Compilation& c) {
+  c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
+  c.platform.flush(dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
 
 bool hand_over_output(Compilation& c) {
   if (c.output_fill == 0) return true;
@@ -116,17 +116,19 @@ void out_str(Compilation& c, const char* s) {
 // when they fit, else byte by byte so that a full buffer is handed over and
 // an overflowing stage reports each byte past its end, as out_byte does.
 void out_chars(Compilation& c, const char* s, int n) {
-  if (c.stage_next == 0) {
-    if (!c.output_by_lines && c.output_fill + n <= kOutputBufferSize) {
-      std::memcpy(c.output_buffer.data() + c.output_fill, s, static_cast<size_t>(n));
-      c.output_fill += n;
-    } else {
-      emit_bytes(c, s, static_cast<size_t>(n));
-    }
+  const Room room = room_for(c, n);
+  if (room.at != nullptr) {
+    std::memcpy(room.at, s, static_cast<size_t>(n));
+    *room.position += n;
     return;
   }
-  int room = kStageLimit - c.stage_next;
-  int piece = n < room ? n : room;
+  if (c.stage_next == 0) {
+    emit_bytes(c, s, static_cast<size_t>(n));
+    return;
+  }
+  // The stage fills up: what fits, then byte by byte past its end.
+  const int left = kStageLimit - c.stage_next;
+  const int piece = n < left ? n : left;
   if (piece > 0) {
     std::memcpy(c.stage.data() + c.stage_next, s, static_cast<size_t>(piece));
     c.stage_next += piece;
@@ -138,25 +140,16 @@ void out_chars(Compilation& c, const char* s, int n) {
 // stage or the output buffer has room for the block and the line feed.
 void out_line(Compilation& c, const Text& t) {
   constexpr int kBlock = static_cast<int>(sizeof t.chars);
-  if (c.stage_next != 0) {
-    const int at = c.stage_next;
-    if (at + kBlock + 1 <= kStageLimit) {
-      std::memcpy(c.stage.data() + at, t.chars, kBlock);
-      c.stage[at + t.size] = '\n';
-      c.stage_next = at + t.size + 1;
-      poll_console(c);
-      return;
-    }
-  } else if (!c.output_by_lines && c.output_fill + kBlock + 1 <= kOutputBufferSize) {
-    const int at = c.output_fill;
-    std::memcpy(c.output_buffer.data() + at, t.chars, kBlock);
-    c.output_buffer[at + t.size] = '\n';
-    c.output_fill = at + t.size + 1;
-    poll_console(c);
+  const Room room = room_for(c, kBlock + 1);
+  if (room.at == nullptr) {
+    out_text(c, t);
+    new_line(c);
     return;
   }
-  out_text(c, t);
-  new_line(c);
+  std::memcpy(room.at, t.chars, kBlock);
+  room.at[t.size] = '\n';
+  *room.position += t.size + 1;
+  poll_console(c);
 }
 
 void out_line(Compilation& c, const char* s) {
@@ -179,15 +172,10 @@ namespace {
 // there, the copy would have to wait for the small stores just made.
 inline void out_packed(Compilation& c, uint64_t packed, int length) {
   if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {  // else the low byte is not first
-    if (c.stage_next != 0) {
-      if (c.stage_next + 8 <= kStageLimit) {
-        std::memcpy(c.stage.data() + c.stage_next, &packed, 8);
-        c.stage_next += length;
-        return;
-      }
-    } else if (!c.output_by_lines && c.output_fill + 8 <= kOutputBufferSize) {
-      std::memcpy(c.output_buffer.data() + c.output_fill, &packed, 8);
-      c.output_fill += length;
+    const Room room = room_for(c, 8);
+    if (room.at != nullptr) {
+      std::memcpy(room.at, &packed, 8);
+      *room.position += length;
       return;
     }
   }

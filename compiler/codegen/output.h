@@ -51,20 +51,32 @@ struct Text {
   int size = 0;                    // 0 ends a table of lines
 };
 
-// One character of generated text; the common case (room in the stage or
-// in the output buffer of a file) in line, the rest in write_byte.
+// Where the next n bytes of generated text can be stored in one go: in the
+// open stage, else in the output buffer of a file, when it has room for
+// them. `at` is nullptr when there is none; `position` is the index that
+// moves past what is stored there.
+struct Room {
+  char* at;
+  int* position;
+};
+inline Room room_for(Compilation& c, int n) {
+  if (c.stage_next != 0) {
+    if (c.stage_next + n <= kStageSize) return {c.stage.data() + c.stage_next, &c.stage_next};
+  } else if (!c.output_by_lines && c.output_fill + n <= kOutputBufferSize) {
+    return {c.output_buffer.data() + c.output_fill, &c.output_fill};
+  }
+  return {nullptr, nullptr};
+}
+
+// One character of generated text; the common case (room for it) in line,
+// the rest in write_byte.
 int write_byte(Compilation& c, int ch);
 inline int out_byte(Compilation& c, int ch) {
-  if (c.stage_next != 0) {
-    if (c.stage_next < kStageSize) {
-      c.stage[c.stage_next++] = static_cast<char>(ch);
-      return ch;
-    }
-  } else if (!c.output_by_lines && c.output_fill < kOutputBufferSize) {
-    c.output_buffer[c.output_fill++] = static_cast<char>(ch);
-    return ch;
-  }
-  return write_byte(c, ch);
+  const Room room = room_for(c, 1);
+  if (room.at == nullptr) return write_byte(c, ch);
+  *room.at = static_cast<char>(ch);
+  ++*room.position;
+  return ch;
 }
 void out_str(Compilation& c, const char* s);
 // The n printable characters at s, as out_str would write them.
@@ -75,18 +87,13 @@ void out_chars(Compilation& c, const char* s, int n);
 // (what lies beyond is overwritten by the next text); else the careful way.
 inline void out_text(Compilation& c, const Text& t) {
   constexpr int kBlock = static_cast<int>(sizeof t.chars);
-  if (c.stage_next != 0) {
-    if (c.stage_next + kBlock <= kStageSize) {
-      std::memcpy(c.stage.data() + c.stage_next, t.chars, kBlock);
-      c.stage_next += t.size;
-      return;
-    }
-  } else if (!c.output_by_lines && c.output_fill + kBlock <= kOutputBufferSize) {
-    std::memcpy(c.output_buffer.data() + c.output_fill, t.chars, kBlock);
-    c.output_fill += t.size;
+  const Room room = room_for(c, kBlock);
+  if (room.at == nullptr) {
+    out_chars(c, t.chars, t.size);
     return;
   }
-  out_chars(c, t.chars, t.size);
+  std::memcpy(room.at, t.chars, kBlock);
+  *room.position += t.size;
 }
 void out_line(Compilation& c, const char* s);
 void out_line(Compilation& c, const Text& t);
@@ -107,6 +114,8 @@ void put_colon(Compilation& c);
 // a run whose output fails. set_output_unit directs later text to a unit.
 bool hand_over_output(Compilation& c);
 void flush_output(Compilation& c);
+// Reports "output error" on the console and stops the run with 7.
+[[noreturn]] void output_failed(Compilation& c);
 void set_output_unit(Compilation& c, int unit);
 
 // To a unit: the output unit through the output buffer, any other straight

@@ -31,7 +31,6 @@ constexpr const char kUsage[] =
     "usage: vek [file]... [-m] [-a] [-p] [-l#]"
     " [-o]\n";
 constexpr const char kOpenError[] = "open error on ";
-constexpr const char kOutputError[] = "output error";
 constexpr const char kSourceSuffix[] = ".C";
 constexpr const char kModuleSuffix[] = ".MAC";
 constexpr int kBaseLimit = 10;  // characters of the output's base name
@@ -85,10 +84,7 @@ void close_output(Compilation& c) {
   const bool handed_over = hand_over_output(c);
   const bool closed = c.output_unit > dos::kConsole ? c.platform.close(c.output_unit)
                                                     : c.platform.flush(c.output_unit);
-  if (!handed_over || !closed) {
-    c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
-    stop_with_code(c, kExitFatal);
-  }
+  if (!handed_over || !closed) output_failed(c);
 }
 
 void compile(Compilation& c) {

@@ -71,13 +71,6 @@ void result_pointer(ExprRecord& left, const ExprRecord& right) {
 }  // namespace
 
 // Runs a level inside its own stage; a constant result leaves no code.
-int staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
-  StageMark mark = set_stage(c);
-  int k = level(c, r);
-  if (r.constant) clear_stage(c, mark.previous, 0);
-  return k;
-}
-
 bool is_comparison(CodeRoutine op) {
   return op == op_equal || op == op_not_equal || op == op_less_equal || op == op_greater_equal ||
          op == op_less || op == op_greater || op == op_below_equal || op == op_above_equal ||
@@ -288,26 +281,17 @@ void finish_operand(Compilation& c, ExprRecord& r, int k) {
 
 using JumpRoutine = void (*)(Compilation&, int);
 
-// staged_level for a level known where it is called: a direct call.
-template <LevelRoutine Level>
-int staged(Compilation& c, ExprRecord& r) {
-  const StageMark mark = set_stage(c);
-  int k = Level(c, r);
-  if (r.constant) clear_stage(c, mark.previous, 0);
-  return k;
-}
-
 // logical: next { operator next }, short-circuit jumps to one label
 template <LevelRoutine Next>
 int logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jumped,
                   int when_not_jumped, ExprRecord& r) {
-  int k = staged<Next>(c, r);
+  int k = staged_level(c, Next, r);
   int label = 0;
   while (match_text(c, op)) {
     if (label == 0) label = new_label(c);
     finish_operand(c, r, k);
     jump(c, label);
-    k = staged<Next>(c, r);
+    k = staged_level(c, Next, r);
   }
   if (label == 0) return k;
   finish_operand(c, r, k);
@@ -378,7 +362,7 @@ void store_value(Compilation& c, ExprRecord& r) {
 
 // assignment: logical-or [ assignment-operator assignment ]   (right to left)
 int assignment_level(Compilation& c, ExprRecord& r) {
-  int k = staged<logical_or_level>(c, r);
+  int k = staged_level(c, logical_or_level, r);
   if (r.constant) load_primary_const(c, r.value);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);

@@ -1,6 +1,7 @@
 // The expression compiler: one routine per precedence level.
 #pragma once
 
+#include "compiler/codegen/output.h"
 #include "compiler/compilation.h"
 
 namespace vek {
@@ -17,8 +18,14 @@ int postfix_level(Compilation& c, ExprRecord& r);
 int primary_level(Compilation& c, ExprRecord& r);
 void compile_call(Compilation& c, uint8_t* function);
 
-// Runs a level inside its own stage; a constant result leaves no code.
-int staged_level(Compilation& c, LevelRoutine level, ExprRecord& r);
+// Runs a level inside its own stage; a constant result leaves no code. In
+// line, so that a level named where it is called is called directly.
+inline int staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
+  const StageMark mark = set_stage(c);
+  const int k = level(c, r);
+  if (r.constant) clear_stage(c, mark.previous, 0);
+  return k;
+}
 // Compiles the right operand of a binary operator (at `next`) and applies the
 // operator; with `op` null it only leaves the left operand in DX and the
 // right one in BX (used for subscripts and simple indirect assignment).
