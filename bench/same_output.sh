@@ -6,8 +6,10 @@
 # Compiles every source of a fixed corpus with both, plain and with -l1 and
 # -l2: the end-to-end test programs, the examples, the fuzz seeds, 60 programs
 # of the differential generator and a 10,000-line benchmark program. Compares
-# standard output, standard error and exit status of each compilation; prints
-# the first differences and exits 1 when there are any.
+# standard output, standard error and exit status of each compilation, and
+# with -l2 also the one file that both streams share when they are sent to
+# the same place (the listing and the module interleave there as the buffers
+# are written); prints the first differences and exits 1 when there are any.
 set -uo pipefail
 
 [ $# = 2 ] || { echo "usage: bench/same_output.sh OLD_VEK NEW_VEK" >&2; exit 2; }
@@ -22,14 +24,19 @@ for seed in $(seq 1 60); do
 done
 python3 "$root/bench/gen_program.py" 10000 -o "$work/src/bench10k.c"
 
-run() {  # run VEK SRC OPTION: everything the compilation shows, in one file
-  { "$1" $3 <"$2" 2>"$work/err"; echo "status $?"; cat "$work/err"; } >"$work/out.$4" 2>&1
+run() {  # run VEK SRC OPTION NAME: everything the compilation shows, in one file
+  if [ "$3" = "-l2 shared" ]; then
+    "$1" -l2 <"$2" >"$work/out.$4" 2>&1
+    echo "status $?" >>"$work/out.$4"
+  else
+    { "$1" $3 <"$2" 2>"$work/err"; echo "status $?"; cat "$work/err"; } >"$work/out.$4" 2>&1
+  fi
 }
 
 compared=0 differing=0
 for src in "$root"/tests/programs/*.c "$root"/examples/*.c "$root"/fuzz/corpus/compile/* \
            "$work"/src/*.c; do
-  for option in "" -l1 -l2; do
+  for option in "" -l1 -l2 "-l2 shared"; do
     run "$old" "$src" "$option" old
     run "$new" "$src" "$option" new
     compared=$((compared + 1))

@@ -18,7 +18,7 @@ namespace dos {
 
 namespace {
 
-constexpr size_t kWriteBuffer = 64 * 1024;
+constexpr size_t kWriteBuffer = 32 * 1024;
 
 class FdSource : public ByteSource {
  public:
@@ -224,39 +224,45 @@ int HostPlatform::read_bytes(int unit, char* buf, int size) {
   return u->reader->read_bytes(buf, size);
 }
 
+// A buffer is sent when the next text does not fit in it, and text too big
+// for a buffer goes on its own after it: the same pieces, in the same
+// order, whether a file's pieces are written by the block writer or not.
 int HostPlatform::write_char(int unit, int c) {
   Unit* u = writer_at(unit);
   if (u == nullptr || u->failed) return -1;
+  if (u->out_len == u->out.size() && !send(*u)) return -1;
   u->out[u->out_len++] = static_cast<char>(c);
-  if ((u->out_len == u->out.size() || (u->terminal && c == '\n')) && !send(*u)) {
-    return -1;
-  }
+  if (u->terminal && c == '\n' && !send(*u)) return -1;
   return c & 0xFF;
 }
 
 bool HostPlatform::write_bytes(int unit, const char* data, size_t n) {
   Unit* u = writer_at(unit);
   if (u == nullptr || u->failed) return false;
-  const bool line_ends = u->terminal && std::memchr(data, '\n', n) != nullptr;
-  while (n > 0) {
-    size_t piece = std::min(n, u->out.size() - u->out_len);
-    std::memcpy(u->out.data() + u->out_len, data, piece);
-    u->out_len += piece;
-    data += piece;
-    n -= piece;
-    if (u->out_len == u->out.size() && !send(*u)) return false;
+  if (u->out_len + n > u->out.size()) {
+    if (!send(*u)) return false;
+    if (n >= u->out.size()) {
+      // Written in the caller, after what was queued before it.
+      writer_->drain();
+      if (!write_all(u->fd, data, n)) u->failed = true;
+      return !u->failed;
+    }
   }
-  return !line_ends || send(*u);
+  std::memcpy(u->out.data() + u->out_len, data, n);
+  u->out_len += n;
+  if (u->terminal && std::memchr(data, '\n', n) != nullptr) return send(*u);
+  return true;
 }
 
+// The block that write_bytes would write on its own goes to the writer as
+// it is, without a copy.
 bool HostPlatform::write_block(int unit, std::vector<char>& block, size_t n) {
   Unit* u = writer_at(unit);
-  // A file's full block goes to the writer as it is when nothing waits
-  // before it; less is buffered as written bytes are.
-  if (u == nullptr || u->terminal || u->out_len != 0 || n < u->out.size()) {
+  if (u == nullptr || u->terminal || u->failed || u->out_len + n <= u->out.size() ||
+      n < u->out.size()) {
     return write_bytes(unit, block.data(), n);
   }
-  if (u->failed) return false;
+  if (!send(*u)) return false;
   writer_->hand_over(u->fd, block, n, &u->failed);
   return !u->failed;
 }

@@ -117,14 +117,14 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
   EXPECT_EQ(dir.read("OUT.MAC"), expected);
 }
 
-// Full blocks handed over whole, partial ones and bytes written around them
-// keep their order, and the caller always gets back a buffer of its size.
+// Blocks too big for a buffer handed over whole, small ones and bytes
+// written around them keep their order, and the caller always gets back a buffer of its size.
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   TempFolder dir;
   dos::HostPlatform p = make_host();
   int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
   ASSERT_GE(unit, 3);
-  constexpr size_t kBlock = 64 * 1024;  // the size of the platform's buffers
+  constexpr size_t kBlock = 64 * 1024;  // more than a buffer of the platform holds
   std::vector<char> block(kBlock);
   std::string expected;
   auto put_block = [&](char fill, size_t n) {
@@ -136,7 +136,7 @@ TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   put_block('a', kBlock);  // nothing buffered: handed over as it is
   ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
   expected += "xy";
-  put_block('b', kBlock);  // behind buffered bytes: copied after them
+  put_block('b', kBlock);  // behind buffered bytes: handed over after them
   for (int i = 0; i < 40; ++i) {
     put_block(static_cast<char>('c' + i % 20), i % 3 == 0 ? kBlock : 1 + i * 997 % kBlock);
   }
