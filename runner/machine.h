@@ -1,0 +1,56 @@
+// The emulated machine's state as the CPU hooks and the DOS services share
+// it, and the register and memory helpers both use. Internal to the runner.
+#pragma once
+
+#include <unicorn/unicorn.h>
+
+#include <cstdint>
+#include <string>
+
+#include "runner/emulator.h"
+
+namespace runner {
+
+constexpr uint64_t kSegmentBase = uint64_t{kProgramSegment} << 4;
+constexpr uint16_t kCarryFlag = 1;
+
+// The state one run shares with the Unicorn hooks.
+struct Machine {
+  uc_engine* uc = nullptr;
+  DosIo* io = nullptr;
+  bool finished = false;
+  RunResult result;
+  // Set by the invalid-memory hook, used when emulation stops on it.
+  bool memory_fault = false;
+  uint64_t fault_address = 0;
+  const char* fault_access = "";
+};
+
+inline uint16_t reg16(uc_engine* uc, int reg) {
+  uint16_t value = 0;
+  uc_reg_read(uc, reg, &value);
+  return value;
+}
+
+inline void set_reg16(uc_engine* uc, int reg, uint16_t value) { uc_reg_write(uc, reg, &value); }
+
+inline uint8_t byte_at(uc_engine* uc, uint16_t segment, uint16_t offset) {
+  uint8_t value = 0;
+  uc_mem_read(uc, (uint64_t{segment} << 4) + offset, &value, 1);
+  return value;
+}
+
+// `value` in `digits` upper-case hexadecimal digits.
+std::string hex(unsigned value, int digits);
+
+// Ends the run with `outcome`; every outcome but kExited gets the message
+// "`what` at CS:IP cccc:iiii".
+void finish(Machine& m, RunOutcome outcome, uint16_t ip, const std::string& what);
+
+// Ends the run as the program's own exit with status & 255.
+void exit_program(Machine& m, int status);
+
+// INT 21h: the DOS function in AH. `int_ip` is the address of the INT.
+void dos_service(Machine& m, uint16_t int_ip);
+
+}  // namespace runner
