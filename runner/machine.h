@@ -24,6 +24,10 @@ struct Machine {
   bool memory_fault = false;
   uint64_t fault_address = 0;
   const char* fault_access = "";
+  // DOS work charged against the instruction budget: a service adds what it
+  // costs (one instruction per byte it moves or scans) so that the budget
+  // bounds the time and output of services as well as of instructions.
+  uint64_t charged = 0;
 };
 
 inline uint16_t reg16(uc_engine* uc, int reg) {
