@@ -164,6 +164,22 @@ std::string command_tail(const std::vector<std::string>& args) {
   return tail;
 }
 
+bool parse_run_option(const char* option, const char* value, RunOptions* options) {
+  bool budget = !std::strcmp(option, "-b");
+  if (!budget && std::strcmp(option, "-t")) return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long number = std::strtoull(value, &end, 10);
+  if (errno || end == value || *end || number == 0 || value[0] == '-') return false;
+  if (budget) {
+    options->budget = number;
+    return true;
+  }
+  if (number > 86400) return false;
+  options->seconds = static_cast<unsigned>(number);
+  return true;
+}
+
 int exit_status(const RunResult& result) {
   switch (result.outcome) {
     case RunOutcome::kExited:

@@ -139,6 +139,10 @@ struct RunResult {
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);
 
+// Takes "-b BUDGET" (instructions, at least 1) or "-t SECONDS" (1 to
+// 86400) into `options`; false for any other option or a bad value.
+bool parse_run_option(const char* option, const char* value, RunOptions* options);
+
 // The exit status that stands for a run's result.
 int exit_status(const RunResult& result);
 

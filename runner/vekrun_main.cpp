@@ -1,15 +1,16 @@
-// vekrun [-b BUDGET] [-k] PROG.C [ARGS...]
+// vekrun [-b BUDGET] [-t SECONDS] [-k] PROG.C [ARGS...]
 // Compiles PROG.C with vek, translates the module, assembles it with NASM and
 // runs it on the emulated 8086 with the arguments as its command tail.
 // Standard input and output pass through. Exit status: the program's, or
 //   116 the compiler reported errors or stopped, 117 the module cannot be
 //   translated, 118 NASM failed, 119 usage or a missing tool,
-//   120..125 the emulator's statuses (emulator.h).
+//   113..115 and 120..125 the emulator's statuses (emulator.h).
 // -k keeps the working folder (module, NASM source, listing, .COM) and names it.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +30,7 @@ constexpr int kStatusAssembleFailed = 118;
 constexpr int kStatusToolMissing = 119;
 
 int usage() {
-  std::fputs("usage: vekrun [-b BUDGET] [-k] PROG.C [ARGS...]\n", stderr);
+  std::fputs("usage: vekrun [-b BUDGET] [-t SECONDS] [-k] PROG.C [ARGS...]\n", stderr);
   return kStatusToolMissing;
 }
 
@@ -96,14 +97,6 @@ struct WorkFolder {
   }
 };
 
-bool parse_budget(const char* text, uint64_t* budget) {
-  char* end = nullptr;
-  unsigned long long value = std::strtoull(text, &end, 10);
-  if (end == text || *end || value == 0 || text[0] == '-') return false;
-  *budget = value;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -113,8 +106,7 @@ int main(int argc, char** argv) {
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (!std::strcmp(argv[i], "-k")) {
       work.keep = true;
-    } else if (!std::strcmp(argv[i], "-b") && i + 1 < argc &&
-               parse_budget(argv[i + 1], &options.budget)) {
+    } else if (i + 1 < argc && runner::parse_run_option(argv[i], argv[i + 1], &options)) {
       ++i;
     } else {
       return usage();
@@ -185,7 +177,10 @@ int main(int argc, char** argv) {
     return kStatusAssembleFailed;
   }
 
+  // A closed pipe on the output is a failed write, reported as one.
+  std::signal(SIGPIPE, SIG_IGN);
   runner::HostIo io;
+  runner::keep_output_on_signals(io);
   runner::RunResult result =
       runner::run_com(std::vector<uint8_t>(image.begin(), image.end()), options, io);
   io.flush();
