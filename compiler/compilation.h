@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -146,6 +147,12 @@ struct Compilation {
   int main_unit = -1;  // -1 none open, 0 standard input
   int include_unit = -1;
   int include_chain = 0;  // include files opened from include files in a row
+  // Where include files are looked for (input/input.cpp): the folders of the
+  // main source and of the open include file ("" for the current folder,
+  // else ending in '/'), and the folders for a name in angle brackets.
+  std::string main_folder;
+  std::string include_folder;
+  std::vector<std::string> library_folders;
   int argument_index = 0;
   int sources_taken = 0;
   int end_of_input = 0;

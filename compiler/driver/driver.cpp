@@ -15,6 +15,7 @@
 #include "compiler/input/scan.h"
 #include "compiler/symbols/declarations.h"
 #include "compiler/symbols/functions.h"
+#include "platform/file_names.h"
 #include "platform/memory_platform.h"
 
 namespace vek {
@@ -91,6 +92,7 @@ void compile(Compilation& c) {
   set_output_unit(c, dos::kStdout);  // until a named source gives a file
   write_str(c, kBanner, dos::kConsole);
   read_options(c);
+  c.library_folders = library_include_folders(c.platform);
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
@@ -129,6 +131,7 @@ void open_next_source_file(Compilation& c) {
       c.end_of_input = 1;
     }
     ++c.sources_taken;
+    c.main_folder.clear();
     empty_line(c);
     return;
   }
@@ -141,6 +144,7 @@ void open_next_source_file(Compilation& c) {
   std::string base = name.substr(0, component + base_length);
   if (dot == std::string::npos) name += kSourceSuffix;
   c.main_unit = open_or_stop(c, name.c_str(), 'r');
+  c.main_folder = dos::split_name(name).folder;
   if (c.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
     set_output_unit(c, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
   }

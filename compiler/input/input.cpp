@@ -5,6 +5,7 @@
 #include "compiler/driver/diagnostics.h"
 #include "compiler/driver/driver.h"
 #include "compiler/input/scan.h"
+#include "platform/file_names.h"
 
 namespace vek {
 
@@ -16,6 +17,36 @@ constexpr int kReadSize = kLineSize - 1;
 // handles DOS gives a program, a chain of more than this many include files
 // opened from include files fails to open.
 constexpr int kIncludeChainLimit = 13;
+
+std::string as_folder(const std::string& path) {
+  return path.empty() || path.back() == '/' ? path : path + "/";
+}
+
+// The name as written first, relative to the current folder; only when that
+// fails, a quoted name beside the file that holds the #include, a name in
+// angle brackets in the library's folders. *folder gets the folder of the
+// file opened, against which its own quoted includes are looked for.
+int open_include_file(Compilation& c, const char* name, char form, bool from_include,
+                      std::string* folder) {
+  auto try_open = [&](const std::string& prefix) {
+    const std::string path = prefix + name;
+    const int unit = c.platform.open(path.c_str(), 'r');
+    if (unit != 0) *folder = dos::split_name(path).folder;
+    return unit;
+  };
+  int unit = try_open("");
+  if (unit != 0 || name[0] == '/') return unit;
+  if (form == '"') {
+    const std::string& holder = from_include ? c.include_folder : c.main_folder;
+    if (!holder.empty()) unit = try_open(holder);
+  } else if (form == '<') {
+    for (const std::string& library : c.library_folders) {
+      unit = try_open(library);
+      if (unit != 0) break;
+    }
+  }
+  return unit;
+}
 }  // namespace
 
 void read_line(Compilation& c) {
@@ -44,10 +75,29 @@ void read_line(Compilation& c) {
   set_cursor(c, 0);
 }
 
+std::vector<std::string> library_include_folders(dos::Platform& platform) {
+  std::vector<std::string> folders;
+  std::string list;
+  if (platform.environment("VEKINCLUDE", &list)) {
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) folders.push_back(as_folder(list.substr(start, end - start)));
+      start = end + 1;
+    }
+  }
+  const std::string self = platform.program_folder();
+  if (!self.empty()) folders.push_back(self + "/" VEK_INCLUDE_RELATIVE "/");
+  folders.push_back(VEK_SOURCE_INCLUDE_DIR "/");
+  return folders;
+}
+
 void open_include(Compilation& c) {
   skip_blanks(c);
+  char form = 0;
   if (c.ch == '"' || c.ch == '<') {
-    take_char(c);
+    form = static_cast<char>(take_char(c));
     for (char* p = c.current_line + c.cursor; *p != 0; ++p) {
       if (*p == '"' || *p == '>') *p = 0;
     }
@@ -57,14 +107,16 @@ void open_include(Compilation& c) {
   }
   const bool from_include = c.include_unit != -1;
   int unit = 0;
+  std::string folder;
   if (!from_include || c.include_chain < kIncludeChainLimit) {
-    unit = c.platform.open(cursor_text(c), 'r');
+    unit = open_include_file(c, cursor_text(c), form, from_include, &folder);
   }
   // Only one include file is read at a time: one still open is given up.
   if (from_include) c.platform.close(c.include_unit);
   c.include_chain = from_include && unit != 0 ? c.include_chain + 1 : 0;
   if (unit != 0) {
     c.include_unit = unit;
+    c.include_folder = folder;
   } else {
     c.include_unit = -1;
     error(c, "open failure on include file");
