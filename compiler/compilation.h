@@ -25,7 +25,7 @@ struct Compilation;
 // remembers the last one applied.
 using CodeRoutine = void (*)(Compilation&);
 
-// Thrown by stop_with_code (driver/diagnostics.h) and caught by the driver
+// Thrown by stop_with_code (diagnostics/diagnostics.h) and caught by the driver
 // only, which alone decides how a run ends.
 struct StopRun {
   int code;
@@ -121,7 +121,7 @@ struct ExprRecord {
   int zero_mark = 0;  // 0, or the stage position a zero test may cut to
 };
 
-// A pair of stage positions returned by set_stage (codegen/output.h).
+// A pair of stage positions returned by set_stage (emit/output.h).
 // Positions are 1-based offsets into the staging buffer; 0 means "staging
 // off" for previous and "discard" for start.
 struct StageMark {
@@ -147,7 +147,7 @@ struct Compilation {
   int main_unit = -1;  // -1 none open, 0 standard input
   int include_unit = -1;
   int include_chain = 0;  // include files opened from include files in a row
-  // Where include files are looked for (input/input.cpp): the folders of the
+  // Where include files are looked for (source/input.cpp): the folders of the
   // main source and of the open include file ("" for the current folder,
   // else ending in '/'), and the folders for a name in angle brackets.
   std::string main_folder;
@@ -168,7 +168,7 @@ struct Compilation {
   int switch_context = 0;        // inside a switch body
   int first_function_label = 0;  // reserved by the module head
 
-  // Current line (input/): the raw line as read and the processed line.
+  // Current line (source/): the raw line as read and the processed line.
   std::array<char, kLineSize> raw_line{};
   std::array<char, kLineSize> line{};
   char* current_line = line.data();  // raw_line while the preprocessor works
@@ -181,20 +181,20 @@ struct Compilation {
   int operator_index = 0;
   int operator_length = 0;
 
-  // Macro tables (input/preprocessor).
+  // Macro tables (source/preprocessor).
   std::array<uint8_t, kMacroTableSize> macro_table{};
   std::array<char, kMacroQueueSize> macro_queue{};
   // One bit per first character of a defined macro name (its low six bits):
   // a name whose bit is clear is no macro, and needs no search.
   uint64_t macro_initials = 0;
 
-  // Staging buffer and output (codegen/output). Index 0 is never used, so
+  // Staging buffer and output (emit/output). Index 0 is never used, so
   // that position 0 can mean "off".
   std::array<char, kStageSize + 1> stage{};
   int stage_next = 0;  // 0: staging off
 
   // Text for the output unit, handed to the platform in whole blocks
-  // (codegen/output): no platform call per character.
+  // (emit/output): no platform call per character.
   // A vector, as the platform may take it and give back another of its size.
   std::vector<char> output_buffer = std::vector<char>(kOutputBufferSize);
   int output_fill = 0;
@@ -214,7 +214,7 @@ struct Compilation {
   // (symbols/symbols.cpp); a faster path to the same slot.
   std::array<uint8_t*, kGlobalHints> global_hints{};
 
-  // Literal queue (expressions/constants).
+  // Literal queue (parse/constants).
   std::array<uint8_t, kLiteralSize> literals{};
   int literal_index = 0;
   int literal_label = 0;

@@ -6,9 +6,9 @@
 
 #include "compiler/compilation.h"
 #include "compiler/driver/driver.h"
-#include "compiler/input/input.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/source/input.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/memory_platform.h"
 

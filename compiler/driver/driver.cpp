@@ -6,15 +6,15 @@
 #include <cstring>
 #include <memory>
 
-#include "compiler/codegen/framing.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/input.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
-#include "compiler/symbols/declarations.h"
-#include "compiler/symbols/functions.h"
+#include "compiler/emit/framing.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/input.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/declarations.h"
+#include "compiler/parse/functions.h"
 #include "platform/file_names.h"
 #include "platform/memory_platform.h"
 

@@ -2,8 +2,8 @@
 // global slots. The same hashed search serves the macro name table.
 #include "compiler/symbols/symbols.h"
 
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/scan.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "compiler/compilation.h"
-#include "compiler/input/scan.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 

@@ -1,15 +1,15 @@
 // Every instruction template, the push-to-exchange rewrite and the
 // shortened zero tests.
-#include "compiler/codegen/codegen.h"
+#include "compiler/emit/codegen.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "compiler/codegen/output.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/output.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 #include "support.h"
 

@@ -1,13 +1,13 @@
 // The error report, its suppression, and the console poll.
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "compiler/driver/driver.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 #include "support.h"
 
 namespace vek::test {

@@ -1,12 +1,12 @@
 // The module head and tail, function entries and data lines.
-#include "compiler/codegen/framing.h"
+#include "compiler/emit/framing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
 #include "compiler/driver/driver.h"
 #include "compiler/symbols/symbols.h"
 #include "support.h"

@@ -1,5 +1,5 @@
 // Reading source lines and include files, and the listing.
-#include "compiler/input/input.h"
+#include "compiler/source/input.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The staging buffer and the text writers.
-#include "compiler/codegen/output.h"
+#include "compiler/emit/output.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Matching and scanning on the current line.
-#include "compiler/input/scan.h"
+#include "compiler/source/scan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/statements/statements.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/parse/statements.h"
 #include "support.h"
 
 namespace vek::test {

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/input.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/input.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 
 namespace vek::test {
 

@@ -4,11 +4,11 @@
 // goes to the platform in whole blocks. Every other unit is written straight
 // through, after the output buffer has been handed over, so the platform
 // sees the units' text in the order it was written.
-#include "compiler/codegen/output.h"
+#include "compiler/emit/output.h"
 
 #include <cstring>
 
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
 namespace vek {
 

@@ -1,13 +1,13 @@
 // The loop stack that gives break and continue their targets, switch with
 // its case table, goto and statement labels.
-#include "compiler/statements/loops.h"
+#include "compiler/parse/loops.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/statements.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/statements.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

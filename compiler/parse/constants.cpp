@@ -1,12 +1,12 @@
 // Numbers, character constants, string literals and the literal queue;
 // constant expressions and the folding of binary operators on constants.
-#include "compiler/expressions/constants.h"
+#include "compiler/parse/constants.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 namespace {

@@ -1,9 +1,9 @@
 // The error routine, the reporters beside it, the stop with a code and the
 // console poll.
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
-#include "compiler/codegen/output.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/output.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 

@@ -1,10 +1,10 @@
 // Reading source lines from the main file or the one open include file.
-#include "compiler/input/input.h"
+#include "compiler/source/input.h"
 
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/driver/driver.h"
-#include "compiler/input/scan.h"
+#include "compiler/source/scan.h"
 #include "platform/file_names.h"
 
 namespace vek {

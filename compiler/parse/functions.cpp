@@ -1,13 +1,13 @@
 // Function definitions: the name, the argument names and their
 // declarations, the body, the closing return and the string pool.
-#include "compiler/symbols/functions.h"
+#include "compiler/parse/functions.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/framing.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/statements.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/framing.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/statements.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

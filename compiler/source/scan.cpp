@@ -1,11 +1,11 @@
 // Cursor movement and matching on the current line.
-#include "compiler/input/scan.h"
+#include "compiler/source/scan.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/preprocessor.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/preprocessor.h"
 
 namespace vek {
 

@@ -1,12 +1,12 @@
 // The instruction templates and the routines that write them. Register
 // model: BX primary, DX secondary, CX zero between templates (the
 // comparisons build 0/1 from it; the shifts clear it again).
-#include "compiler/codegen/codegen.h"
+#include "compiler/emit/codegen.h"
 
 #include <cstring>
 
-#include "compiler/codegen/output.h"
-#include "compiler/input/preprocessor.h"
+#include "compiler/emit/output.h"
+#include "compiler/source/preprocessor.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

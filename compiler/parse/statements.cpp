@@ -1,17 +1,17 @@
 // The statement parser: each statement is recognised by its first word or
 // token and compiled at once.
-#include "compiler/statements/statements.h"
+#include "compiler/parse/statements.h"
 
 #include <cstring>
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/loops.h"
-#include "compiler/symbols/declarations.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/loops.h"
+#include "compiler/parse/declarations.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

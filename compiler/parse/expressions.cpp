@@ -6,13 +6,13 @@
 // a level can cut away what an operand wrote once the operand turns out to be
 // a constant, turn the push of a left operand into an exchange, or shorten a
 // comparison with zero in a condition.
-#include "compiler/expressions/expressions.h"
+#include "compiler/parse/expressions.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

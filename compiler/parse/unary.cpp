@@ -2,12 +2,12 @@
 // primaries (parentheses, names, constants).
 #include <cstring>
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

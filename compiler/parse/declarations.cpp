@@ -1,13 +1,13 @@
 // Declarations of variables: file-level definitions with their data,
 // extern declarations, and block-local variables.
-#include "compiler/symbols/declarations.h"
+#include "compiler/parse/declarations.h"
 
-#include "compiler/codegen/framing.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/statements.h"
+#include "compiler/emit/framing.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/statements.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "compiler/compilation.h"
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
 namespace vek {
 

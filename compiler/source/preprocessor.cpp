@@ -1,13 +1,13 @@
 // The preprocessor: conditional sections, comments, blank squeezing,
 // string and character constants, macro substitution, #asm blocks.
-#include "compiler/input/preprocessor.h"
+#include "compiler/source/preprocessor.h"
 
 #include <cstring>
 
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/input.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/input.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

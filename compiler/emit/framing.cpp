@@ -1,10 +1,10 @@
 // The module's first and last lines, function entries, external
 // declarations and data lines.
-#include "compiler/codegen/framing.h"
+#include "compiler/emit/framing.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
