@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.stack_guard.mark();
     vek::open_next_source_file(c);
     vek::preprocess_line(c);
-    while (!c.end_of_input) {
+    while (!c.source.end_of_input) {
       if (vek::match(c, "#define")) {
         vek::define_macro(c);
       } else if (vek::match(c, "#asm")) {

@@ -37,10 +37,10 @@ int open_include_file(Compilation& c, const char* name, char form, bool from_inc
   int unit = try_open("");
   if (unit != 0 || name[0] == '/') return unit;
   if (form == '"') {
-    const std::string& holder = from_include ? c.include_folder : c.main_folder;
+    const std::string& holder = from_include ? c.source.include_folder : c.source.main_folder;
     if (!holder.empty()) unit = try_open(holder);
   } else if (form == '<') {
-    for (const std::string& library : c.library_folders) {
+    for (const std::string& library : c.source.library_folders) {
       unit = try_open(library);
       if (unit != 0) break;
     }
@@ -51,26 +51,26 @@ int open_include_file(Compilation& c, const char* name, char form, bool from_inc
 
 void read_line(Compilation& c) {
   poll_console(c);
-  if (c.main_unit == -1) open_next_source_file(c);
-  if (c.end_of_input) return;
-  bool from_include = c.include_unit != -1;
-  int unit = from_include ? c.include_unit : c.main_unit;
+  if (c.source.main_unit == -1) open_next_source_file(c);
+  if (c.source.end_of_input) return;
+  bool from_include = c.source.include_unit != -1;
+  int unit = from_include ? c.source.include_unit : c.source.main_unit;
   // Typed source: what was written so far shows before the wait for a line.
   if (c.platform.is_console(unit)) flush_output(c);
-  int n = c.platform.read_line(unit, c.current_line, kReadSize);
+  int n = c.platform.read_line(unit, c.source.current_line, kReadSize);
   if (n == 0) {
     c.platform.close(unit);
     if (from_include) {
-      c.include_unit = -1;
-      c.include_chain = 0;
+      c.source.include_unit = -1;
+      c.source.include_chain = 0;
     } else {
-      c.main_unit = -1;
+      c.source.main_unit = -1;
     }
-    c.current_line[0] = 0;
-  } else if (c.listing_unit != 0) {
+    c.source.current_line[0] = 0;
+  } else if (c.options.listing_unit != 0) {
     // Listed into the module, the line becomes an assembler comment.
-    if (c.listing_unit == c.output_unit) write_char(c, ';', c.listing_unit);
-    write_str(c, c.current_line, c.listing_unit);
+    if (c.options.listing_unit == c.emit.output_unit) write_char(c, ';', c.options.listing_unit);
+    write_str(c, c.source.current_line, c.options.listing_unit);
   }
   set_cursor(c, 0);
 }
@@ -96,29 +96,29 @@ std::vector<std::string> library_include_folders(dos::Platform& platform) {
 void open_include(Compilation& c) {
   skip_blanks(c);
   char form = 0;
-  if (c.ch == '"' || c.ch == '<') {
+  if (c.source.ch == '"' || c.source.ch == '<') {
     form = static_cast<char>(take_char(c));
-    for (char* p = c.current_line + c.cursor; *p != 0; ++p) {
+    for (char* p = c.source.current_line + c.source.cursor; *p != 0; ++p) {
       if (*p == '"' || *p == '>') *p = 0;
     }
-    int at = c.cursor;  // take the characters at the cursor afresh
+    int at = c.source.cursor;  // take the characters at the cursor afresh
     set_cursor(c, 0);
     set_cursor(c, at);
   }
-  const bool from_include = c.include_unit != -1;
+  const bool from_include = c.source.include_unit != -1;
   int unit = 0;
   std::string folder;
-  if (!from_include || c.include_chain < kIncludeChainLimit) {
+  if (!from_include || c.source.include_chain < kIncludeChainLimit) {
     unit = open_include_file(c, cursor_text(c), form, from_include, &folder);
   }
   // Only one include file is read at a time: one still open is given up.
-  if (from_include) c.platform.close(c.include_unit);
-  c.include_chain = from_include && unit != 0 ? c.include_chain + 1 : 0;
+  if (from_include) c.platform.close(c.source.include_unit);
+  c.source.include_chain = from_include && unit != 0 ? c.source.include_chain + 1 : 0;
   if (unit != 0) {
-    c.include_unit = unit;
-    c.include_folder = folder;
+    c.source.include_unit = unit;
+    c.source.include_folder = folder;
   } else {
-    c.include_unit = -1;
+    c.source.include_unit = -1;
     error(c, "open failure on include file");
   }
   empty_line(c);

@@ -123,7 +123,7 @@ TEST(Include, SearchesTheFoldersInOrder) {
     rig.platform.add_file(installed + "both.h", "installed both\n");
     rig.platform.add_file(installed + "stdio.h", "installed stdio\n");
     rig.platform.add_file(VEK_SOURCE_INCLUDE_DIR "/tree.h", "tree\n");
-    rig.c->library_folders = library_include_folders(rig.platform);
+    rig.c->source.library_folders = library_include_folders(rig.platform);
     EXPECT_EQ(processed_lines(rig), k.lines) << k.name;
     EXPECT_EQ(rig.console().find("**** open failure on include file\n") != std::string::npos,
               k.failure)
