@@ -28,8 +28,7 @@ BlockWriter::~BlockWriter() {
   if (thread_.joinable()) thread_.join();
 }
 
-void BlockWriter::hand_over(int fd, std::vector<char>& block, size_t n,
-                            std::atomic<bool>* failed) {
+void BlockWriter::hand_over(int fd, std::vector<char>& block, size_t n, std::atomic<bool>* failed) {
   const size_t size = block.size();
   {
     std::unique_lock<std::mutex> hold(lock_);

@@ -33,10 +33,9 @@ class BlockWriter {
   BlockWriter& operator=(const BlockWriter&) = delete;
 
   // Queues the first n bytes of block for fd; block comes back as a buffer
-  // of its former size to fill next (what it held is not kept). failed is set if the write fails; it must outlive the
-  // write (drain() before it goes).
-  void hand_over(int fd, std::vector<char>& block, size_t n,
-                 std::atomic<bool>* failed);
+  // of its former size to fill next (what it held is not kept). failed is set if the write fails;
+  // it must outlive the write (drain() before it goes).
+  void hand_over(int fd, std::vector<char>& block, size_t n, std::atomic<bool>* failed);
 
   // Waits until every block handed over has been written or dropped.
   void drain();
@@ -55,13 +54,13 @@ class BlockWriter {
   void run();
 
   std::mutex lock_;
-  std::condition_variable work_;   // a job was queued, or the end is asked
-  std::condition_variable done_;   // a job was finished
-  std::deque<Job> jobs_;           // waiting, oldest first
+  std::condition_variable work_;          // a job was queued, or the end is asked
+  std::condition_variable done_;          // a job was finished
+  std::deque<Job> jobs_;                  // waiting, oldest first
   std::vector<std::vector<char>> spare_;  // written blocks, for reuse
-  std::atomic<int> pending_{0};    // queued plus the one being written
+  std::atomic<int> pending_{0};           // queued plus the one being written
   bool stopping_ = false;
-  std::thread thread_;             // started at the first hand-over
+  std::thread thread_;  // started at the first hand-over
 };
 
 // Writes n bytes to fd, going on after short writes and interruptions.

@@ -103,8 +103,7 @@ bool HostPlatform::flush_unit(Unit& u) {
   return write_now(u);
 }
 
-HostPlatform::HostPlatform(int argc, char** argv)
-    : writer_(std::make_unique<BlockWriter>()) {
+HostPlatform::HostPlatform(int argc, char** argv) : writer_(std::make_unique<BlockWriter>()) {
   for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
   for (int fd = 0; fd < 3; ++fd) {
     auto u = std::make_unique<Unit>();

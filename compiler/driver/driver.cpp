@@ -6,15 +6,15 @@
 #include <cstring>
 #include <memory>
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/declarations.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/functions.h"
 #include "compiler/source/input.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
-#include "compiler/parse/declarations.h"
-#include "compiler/parse/functions.h"
 #include "platform/file_names.h"
 #include "platform/memory_platform.h"
 
@@ -84,7 +84,7 @@ void read_options(Compilation& c) {
 void close_output(Compilation& c) {
   const bool handed_over = hand_over_output(c);
   const bool closed = c.emit.output_unit > dos::kConsole ? c.platform.close(c.emit.output_unit)
-                                                    : c.platform.flush(c.emit.output_unit);
+                                                         : c.platform.flush(c.emit.output_unit);
   if (!handed_over || !closed) output_failed(c);
 }
 

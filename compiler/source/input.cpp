@@ -1,9 +1,9 @@
 // Reading source lines from the main file or the one open include file.
 #include "compiler/source/input.h"
 
-#include "compiler/emit/output.h"
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/driver/driver.h"
+#include "compiler/emit/output.h"
 #include "compiler/source/scan.h"
 #include "platform/file_names.h"
 
