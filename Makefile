@@ -6,7 +6,7 @@ JOBS  ?= $(shell nproc)
 BUILD_DEPS := cmake g++ make libgtest-dev
 RUN_DEPS   := nasm libunicorn-dev
 TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang libclang-rt-14-dev python3
-BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc time valgrind
+BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc valgrind
 
 .PHONY: demo test fuzz bench deps-build deps-test deps-bench build build-asan build-tsan clean
 
