@@ -25,7 +25,7 @@ namespace {
 constexpr const char kBanner[] =
     "Quillon Compiler, "
     "Tessel Quillon 1.0 -- MS-DOS 8088\n"
-    "A one-pass compiler from a small C dialect to 8086 assembly text.\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
     "Free to copy and to use; offered as it is, with no warranty.\n"
     "\n";
 constexpr const char kUsage[] =

@@ -13,6 +13,12 @@
 namespace vek::test {
 namespace {
 
+const char kBanner[] =
+    "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
+    "Free to copy and to use; offered as it is, with no warranty.\n"
+    "\n";
+
 TEST(Error, ShowsTheLineTheMarkerAndTheMessage) {
   struct Case {
     int column;
@@ -143,10 +149,9 @@ TEST(Driver, AFinishedRunWithErrorsReturnsOneAndWritesTheWholeModule) {
       << r.console;
 }
 
-TEST(Driver, BannerComesFirst) {
+TEST(Driver, ACleanRunWritesTheBannerAlone) {
   CompileResult r = compile_string("");
-  EXPECT_EQ(r.console.rfind("Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n", 0), 0u);
-  EXPECT_EQ(r.console.substr(r.console.size() - 2), "\n\n");
+  EXPECT_EQ(r.console, kBanner);
 }
 
 }  // namespace
