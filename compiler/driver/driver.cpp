@@ -188,7 +188,9 @@ int run_compiler(dos::Platform& platform) {
     // 7, "M" for 77); an abort from the keyboard shows nothing more.
     if (status != kExitAbort) platform.write_char(dos::kConsole, status);
   }
-  platform.flush(dos::kConsole);
+  // A console that cannot be written has nowhere to say so: its failure
+  // shows in the status alone, at the latest here.
+  if (!platform.flush(dos::kConsole)) status = kExitFatal;
   // The text a stopped run had written still reaches its unit; a failure
   // here has nothing left to report it.
   hand_over_output(*c);

@@ -169,8 +169,9 @@ const char kBanner[] =
     "Free to copy and to use; offered as it is, with no warranty.\n"
     "\n";
 
-// Hostile surroundings made by the shell: a small stack. The script runs
-// vek ("$0") on prog.c and ends with its status.
+// Hostile surroundings made by the shell: a small stack, standard streams
+// closed, full or gone. The script runs vek ("$0") on prog.c and ends with
+// its status.
 struct VekShellCase {
   const char* name;
   std::string source;  // written to prog.c
@@ -183,12 +184,24 @@ struct VekShellCase {
 
 std::vector<VekShellCase> shell_cases() {
   const std::string banner = kBanner;
+  const std::string plain = "int a; main(){ a = 1; }\n";
+  // Far more module text than a pipe holds, so that a write meets the
+  // closed end.
+  const std::string large = "#asm\n" + repeat(" NOP\n", 400000) + "#endasm\n";
   return {
       {"stack_limit_1024",
        "main(){int i; i=" + repeat("(", 100000) + "1" + repeat(")", 100000) + ";}\n",
        "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
       {"stack_limit_1024_blocks", "main(){" + repeat("{", 100000) + repeat("}", 100000) + "}\n",
        "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
+      {"pipe_closed_by_its_reader", large,
+       "{ \"$0\" prog.c; echo $? >status; } | true; exit $(cat status)", 7,
+       banner + "output error\a"},
+      {"stdout_closed", plain, "exec \"$0\" prog.c >&-", 7, banner + "output error\a"},
+      {"console_full", plain, "exec \"$0\" prog.c 2>/dev/full", 7, "", " END\n"},
+      {"console_closed", plain, "exec \"$0\" prog.c 2>&-", 7, "", " END\n"},
+      {"console_full_after_errors", "int a\nmain(){ a = 1 }\n", "exec \"$0\" prog.c 2>/dev/full", 7,
+       "", " END\n"},
   };
 }
 
