@@ -227,6 +227,11 @@ int HostPlatform::read_char(int unit) {
   return u->reader->read_char();
 }
 
+bool HostPlatform::read_failed(int unit) {
+  Unit* u = unit_at(unit);
+  return u != nullptr && u->reader && u->reader->failed();
+}
+
 int HostPlatform::read_bytes(int unit, char* buf, int size) {
   Unit* u = unit_at(unit);
   if (u == nullptr || !u->reader || size < 1) return 0;

@@ -36,6 +36,7 @@ class HostPlatform : public Platform {
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;
   int read_char(int unit) override;
+  bool read_failed(int unit) override;
   int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;

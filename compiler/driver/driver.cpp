@@ -32,6 +32,7 @@ constexpr const char kUsage[] =
     "usage: vek [file]... [-m] [-a] [-p] [-l#]"
     " [-o]\n";
 constexpr const char kOpenError[] = "open error on ";
+constexpr const char kReadError[] = "read error";
 constexpr const char kSourceSuffix[] = ".C";
 constexpr const char kModuleSuffix[] = ".MAC";
 constexpr int kBaseLimit = 10;  // characters of the output's base name
@@ -110,6 +111,11 @@ int open_or_stop(Compilation& c, const char* name, char mode) {
   if (unit != 0) return unit;
   write_str(c, kOpenError, dos::kConsole);
   write_line(c, name, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
+void read_error(Compilation& c) {
+  write_line(c, kReadError, dos::kConsole);
   stop_with_code(c, kExitFatal);
 }
 

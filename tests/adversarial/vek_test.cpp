@@ -194,6 +194,8 @@ std::vector<VekShellCase> shell_cases() {
        "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
       {"stack_limit_1024_blocks", "main(){" + repeat("{", 100000) + repeat("}", 100000) + "}\n",
        "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
+      {"stdin_is_a_folder", plain, "exec \"$0\" <folder", 7, banner + "read error\n\a"},
+      {"stdin_closed", plain, "exec \"$0\" <&-", 7, banner + "read error\n\a"},
       {"pipe_closed_by_its_reader", large,
        "{ \"$0\" prog.c; echo $? >status; } | true; exit $(cat status)", 7,
        banner + "output error\a"},

@@ -154,5 +154,18 @@ TEST(Driver, ACleanRunWritesTheBannerAlone) {
   EXPECT_EQ(r.console, kBanner);
 }
 
+// A failed read is not the end of the source: what follows it was never
+// compiled, so no module tail may pass the rest for compiled.
+TEST(Driver, ASourceThatCannotBeReadToItsEndStopsWithSeven) {
+  for (const char* text : {"", "int x;\n", "main() {\n"}) {
+    dos::MemoryPlatform platform;
+    platform.set_arguments({"vek"});
+    platform.set_stdin(text, /*then_fails=*/true);
+    EXPECT_EQ(run_compiler(platform), kExitFatal) << text;
+    EXPECT_EQ(platform.console_text(), std::string(kBanner) + "read error\n\a") << text;
+    EXPECT_EQ(platform.stdout_text().find(" END"), std::string::npos) << text;
+  }
+}
+
 }  // namespace
 }  // namespace vek::test
