@@ -135,10 +135,10 @@ std::vector<VekCommandCase> command_cases() {
   const std::string long_name(10000, 'A');
   return {
       {"output_cannot_be_written", {"prog.c"}, "/dev/full", 7, "output error"},
-      {"long_file_argument", {long_name}, "", 7, "open error on AAAAAAAAAA"},
-      {"long_option_argument", {"-" + long_name, "prog.c"}, "", 7, "usage: vek [file]..."},
+      {"long_file_argument", {long_name}, "", 7, "argument too long: AAAAAAAAAA"},
+      {"long_option_argument", {"-" + long_name, "prog.c"}, "", 7, "argument too long: -AAAAAAAAA"},
       {"many_long_file_arguments", std::vector<std::string>(50, long_name), "", 7,
-       "open error on "},
+       "argument too long: "},
   };
 }
 
