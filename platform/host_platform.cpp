@@ -72,6 +72,16 @@ int open_for_reading(const char* name) {
   return fd;
 }
 
+// A standard descriptor that was closed is held by one that fails every
+// read and write on it (/dev/null opened the other way), so that the unit
+// reports its failure and no file opened later takes its number: console
+// text must never land in the module. Called for 0, 1 and 2 in turn, so the
+// open takes the number just found free. True when it was closed.
+bool hold_closed_descriptor(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  return ::open("/dev/null", (fd == kStdin ? O_WRONLY : O_RDONLY) | O_CLOEXEC) == fd;
+}
+
 }  // namespace
 
 struct HostPlatform::Unit {
@@ -99,10 +109,15 @@ bool HostPlatform::write_now(Unit& u) {
 }
 
 HostPlatform::HostPlatform(int argc, char** argv) {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &pipe_action_);
   for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
   for (int fd = 0; fd < 3; ++fd) {
     auto u = std::make_unique<Unit>();
     u->fd = fd;
+    u->owns_fd = hold_closed_descriptor(fd);
     u->terminal = isatty(fd) == 1;
     if (fd == kStdin) {
       u->source = std::make_unique<FdSource>(fd);
@@ -120,6 +135,7 @@ HostPlatform::~HostPlatform() {
   for (auto& u : units_) {
     if (u && u->owns_fd) ::close(u->fd);
   }
+  sigaction(SIGPIPE, &pipe_action_, nullptr);
 }
 
 bool HostPlatform::flush_all() {
@@ -209,6 +225,11 @@ int HostPlatform::read_char(int unit) {
   if (u == nullptr || !u->reader) return -1;
   prepare_read(*u);
   return u->reader->read_char();
+}
+
+bool HostPlatform::read_failed(int unit) {
+  Unit* u = unit_at(unit);
+  return u != nullptr && u->reader && u->reader->failed();
 }
 
 int HostPlatform::read_bytes(int unit, char* buf, int size) {

@@ -55,6 +55,10 @@ class Platform {
   // Reads one character in text mode; -1 at end of file or on error.
   virtual int read_char(int unit) = 0;
 
+  // True once a read on the unit failed (standard input that is a folder,
+  // a device error): the reads that ended there did not reach the end.
+  virtual bool read_failed(int unit) = 0;
+
   // Reads up to size raw bytes (text translation applied, as read_line does)
   // without stopping at a line feed; returns the count, 0 at end of file.
   // Used where NUL bytes inside a line must survive.
