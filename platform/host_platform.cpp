@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/arguments.h"
@@ -276,6 +277,21 @@ bool HostPlatform::argument(int index, char* buf, int size) {
 }
 
 int HostPlatform::argument_count() { return static_cast<int>(args_.size()); }
+
+bool HostPlatform::environment(const char* name, std::string* value) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) return false;
+  *value = text;
+  return true;
+}
+
+std::string HostPlatform::program_folder() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
 
 std::time_t HostPlatform::now() { return std::time(nullptr); }
 

@@ -41,6 +41,8 @@ class HostPlatform : public Platform {
   int read_key() override;
   bool argument(int index, char* buf, int size) override;
   int argument_count() override;
+  bool environment(const char* name, std::string* value) override;
+  std::string program_folder() override;
   std::time_t now() override;
   bool local_time(std::time_t t, std::tm* out) override;
 
