@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/arguments.h"
+#include "platform/buffer.h"
 #include "platform/file_names.h"
 #include "platform/text_reader.h"
 
@@ -94,7 +95,7 @@ struct HostPlatform::Unit {
   // Writing units:
   bool writes = false;
   bool failed = false;
-  std::vector<char> out;
+  Buffer out;
   size_t out_len = 0;
 };
 
@@ -124,7 +125,7 @@ HostPlatform::HostPlatform(int argc, char** argv) {
       u->reader = std::make_unique<TextReader>(*u->source);
     } else {
       u->writes = true;
-      u->out.resize(kWriteBuffer);
+      u->out = Buffer(kWriteBuffer);
     }
     units_.push_back(std::move(u));
   }
@@ -177,7 +178,7 @@ int HostPlatform::open(const char* name, char mode) {
     u->fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (u->fd < 0) return 0;
     u->writes = true;
-    u->out.resize(kWriteBuffer);
+    u->out = Buffer(kWriteBuffer);
   } else {
     return 0;
   }

@@ -71,13 +71,6 @@ class Platform {
   // Writes n bytes (buffered). Returns false on failure.
   virtual bool write_bytes(int unit, const char* data, size_t n) = 0;
 
-  // Writes the first n bytes of block, as write_bytes does; the platform may
-  // keep the buffer itself and put another of the same size in its place
-  // (what that one holds is not kept), which saves a copy of a whole block.
-  virtual bool write_block(int unit, std::vector<char>& block, size_t n) {
-    return write_bytes(unit, block.data(), n);
-  }
-
   // Flushes a unit's buffered output. Returns false when the write failed.
   virtual bool flush(int unit) = 0;
 

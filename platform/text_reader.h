@@ -11,7 +11,8 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+
+#include "platform/buffer.h"
 
 namespace dos {
 
@@ -56,7 +57,7 @@ class TextReader {
   size_t find_from(size_t from, int mark) const;
 
   ByteSource& source_;
-  std::vector<char> buffer_;
+  Buffer buffer_;
   size_t pos_ = 0;
   size_t len_ = 0;
   bool ended_ = false;     // end of data, Ctrl-Z or read error seen

@@ -119,7 +119,7 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
 }
 
 // Blocks too big for a buffer, small ones and bytes written around them
-// keep their order, and the caller always keeps a buffer of its size.
+// keep their order.
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   TempFolder dir;
   dos::HostPlatform p = make_host();
@@ -131,8 +131,7 @@ TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   auto put_block = [&](char fill, size_t n) {
     std::fill(block.begin(), block.begin() + static_cast<long>(n), fill);
     expected.append(n, fill);
-    ASSERT_TRUE(p.write_block(unit, block, n));
-    ASSERT_EQ(block.size(), kBlock);
+    ASSERT_TRUE(p.write_bytes(unit, block.data(), n));
   };
   put_block('a', kBlock);  // nothing buffered: written as it is
   ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
