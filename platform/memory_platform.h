@@ -26,13 +26,16 @@ class MemoryPlatform : public Platform {
   void set_arguments(std::vector<std::string> args);  // args[0] is the program name
   void add_file(const std::string& name, const std::string& content);
   void add_folder(const std::string& name);  // opening it for reading fails
-  void set_stdin(const std::string& text);
+  // With then_fails, the read after the text fails instead of ending.
+  void set_stdin(const std::string& text, bool then_fails = false);
   void set_console(int unit, bool is_console);  // default: 0, 1 and 2 are not consoles
   // The key becomes visible to poll_key after that many further polls;
   // read_key takes the queued keys in order whether visible or not.
   void add_key(int key, int after_polls = 0);
   void fail_writes(int unit);  // writes on that unit fail from now on
   void set_time(std::time_t t, const std::tm& local);
+  void set_environment(const std::string& name, const std::string& value);
+  void set_program_folder(const std::string& folder);  // default: unknown ("")
 
   // Inspecting it.
   bool has_file(const std::string& name) const;
@@ -47,6 +50,7 @@ class MemoryPlatform : public Platform {
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;
   int read_char(int unit) override;
+  bool read_failed(int unit) override;
   int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;
@@ -56,6 +60,8 @@ class MemoryPlatform : public Platform {
   int read_key() override;
   bool argument(int index, char* buf, int size) override;
   int argument_count() override;
+  bool environment(const char* name, std::string* value) override;
+  std::string program_folder() override;
   std::time_t now() override;
   bool local_time(std::time_t t, std::tm* out) override;
 
@@ -74,6 +80,8 @@ class MemoryPlatform : public Platform {
 
   std::vector<std::string> args_{"PROGRAM"};
   std::map<std::string, std::string> files_;
+  std::map<std::string, std::string> environment_;
+  std::string program_folder_;
   std::set<std::string> folders_;
   std::string stdout_;
   std::string console_;

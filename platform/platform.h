@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "stack_guard.h"
@@ -54,6 +55,10 @@ class Platform {
   // Reads one character in text mode; -1 at end of file or on error.
   virtual int read_char(int unit) = 0;
 
+  // True once a read on the unit failed (standard input that is a folder,
+  // a device error): the reads that ended there did not reach the end.
+  virtual bool read_failed(int unit) = 0;
+
   // Reads up to size raw bytes (text translation applied, as read_line does)
   // without stopping at a line feed; returns the count, 0 at end of file.
   // Used where NUL bytes inside a line must survive.
@@ -65,13 +70,6 @@ class Platform {
 
   // Writes n bytes (buffered). Returns false on failure.
   virtual bool write_bytes(int unit, const char* data, size_t n) = 0;
-
-  // Writes the first n bytes of block, as write_bytes does; the platform may
-  // keep the buffer itself and put another of the same size in its place
-  // (what that one holds is not kept), which saves a copy of a whole block.
-  virtual bool write_block(int unit, std::vector<char>& block, size_t n) {
-    return write_bytes(unit, block.data(), n);
-  }
 
   // Flushes a unit's buffered output. Returns false when the write failed.
   virtual bool flush(int unit) = 0;
@@ -102,6 +100,12 @@ class Platform {
   // such argument.
   virtual bool argument(int index, char* buf, int size) = 0;
   virtual int argument_count() = 0;
+
+  // The value of an environment variable; false when it is not set.
+  virtual bool environment(const char* name, std::string* value) = 0;
+  // The folder that holds the running program, without a trailing '/';
+  // empty when it cannot be told.
+  virtual std::string program_folder() = 0;
 
   // Clock and local-time conversion.
   virtual std::time_t now() = 0;

@@ -475,6 +475,7 @@ Translation translate_module(const std::string& module, const std::string& runti
   for (const Line& line : lines) {
     if (line.t.kind != LineKind::kExtern || defined.count(line.t.name)) continue;
     if (!find_library_module(line.t.name)) {
+      result.undefined = line.t.name;
       return fail(line.number,
                   "EXTRN of a routine that neither the module nor the run-time library defines",
                   line.text);

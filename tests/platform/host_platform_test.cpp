@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -117,8 +118,8 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
   EXPECT_EQ(dir.read("OUT.MAC"), expected);
 }
 
-// Blocks too big for a buffer handed over whole, small ones and bytes
-// written around them keep their order, and the caller always gets back a buffer of its size.
+// Blocks too big for a buffer, small ones and bytes written around them
+// keep their order.
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   TempFolder dir;
   dos::HostPlatform p = make_host();
@@ -130,13 +131,12 @@ TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   auto put_block = [&](char fill, size_t n) {
     std::fill(block.begin(), block.begin() + static_cast<long>(n), fill);
     expected.append(n, fill);
-    ASSERT_TRUE(p.write_block(unit, block, n));
-    ASSERT_EQ(block.size(), kBlock);
+    ASSERT_TRUE(p.write_bytes(unit, block.data(), n));
   };
-  put_block('a', kBlock);  // nothing buffered: handed over as it is
+  put_block('a', kBlock);  // nothing buffered: written as it is
   ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
   expected += "xy";
-  put_block('b', kBlock);  // behind buffered bytes: handed over after them
+  put_block('b', kBlock);  // behind buffered bytes: written after them
   for (int i = 0; i < 40; ++i) {
     put_block(static_cast<char>('c' + i % 20), i % 3 == 0 ? kBlock : 1 + i * 997 % kBlock);
   }
@@ -155,15 +155,68 @@ TEST(HostPlatform, WriteFailureIsDetected) {
   EXPECT_FALSE(p.flush(unit));
   EXPECT_EQ(p.write_char(unit, 'b'), -1);
   EXPECT_FALSE(p.close(unit));
-  // Writing much more than a buffer fails at write_char itself: full
-  // buffers are written behind the caller's back, so within a few buffers
-  // of the first that failed.
+  // Writing much more than a buffer fails at write_char itself, when the
+  // first full buffer is written.
   unit = p.open("/dev/full", 'w');
   int result = 0;
   for (int i = 0; i < 2000000 && result >= 0; ++i) result = p.write_char(unit, 'x');
   EXPECT_EQ(result, -1);
   EXPECT_FALSE(p.write_bytes(unit, "more", 4));
   p.close(unit);
+}
+
+// Standard descriptor `fd` replaced by another for the life of the object.
+class StandardDescriptor {
+ public:
+  // Closed, when replacement is negative.
+  StandardDescriptor(int fd, int replacement) : fd_(fd), saved_(dup(fd)) {
+    if (replacement < 0) {
+      ::close(fd);
+    } else {
+      dup2(replacement, fd);
+    }
+  }
+  ~StandardDescriptor() {
+    dup2(saved_, fd_);
+    ::close(saved_);
+  }
+
+ private:
+  int fd_;
+  int saved_;
+};
+
+TEST(HostPlatform, AWriteToAClosedPipeFailsWithoutASignal) {
+  struct sigaction before = {};
+  sigaction(SIGPIPE, nullptr, &before);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ::close(ends[0]);
+  {
+    StandardDescriptor out(1, ends[1]);
+    ::close(ends[1]);
+    dos::HostPlatform p = make_host();
+    EXPECT_TRUE(p.write_bytes(dos::kStdout, "lost\n", 5));
+    EXPECT_FALSE(p.flush(dos::kStdout));  // SIGPIPE would have ended the test here
+  }
+  struct sigaction after = {};
+  sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);  // given back with the platform
+}
+
+// A file opened while standard error is closed must not take its number:
+// console text would land in the file.
+TEST(HostPlatform, AClosedStandardUnitFailsAndKeepsItsNumber) {
+  TempFolder dir;
+  StandardDescriptor err(2, -1);
+  dos::HostPlatform p = make_host();
+  int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
+  ASSERT_GE(unit, 3);
+  EXPECT_TRUE(p.write_bytes(unit, "module\n", 7));
+  EXPECT_TRUE(p.write_bytes(dos::kConsole, "console\n", 8));
+  EXPECT_FALSE(p.flush(dos::kConsole));
+  EXPECT_TRUE(p.close(unit));
+  EXPECT_EQ(dir.read("OUT.MAC"), "module\n");
 }
 
 TEST(HostPlatform, UnitsOpenedByNameCannotBeMisused) {
