@@ -276,10 +276,14 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   return true;
 }
 
-// A stack that comes down into the image or wraps below zero has overflowed;
-// it is looked at every kStackCheckInterval instructions, which a runaway
-// recursion crosses in a few calls.
+// A stack that comes down into the image or wraps below zero has overflowed.
+// It is looked at every kStackCheckInterval instructions while it is far
+// from either, and before every instruction once it is closer than that many
+// instructions can bring it: a runaway recursion is then stopped by the
+// first push into the image, before it runs over its own code.
 constexpr uint64_t kStackCheckInterval = 64;
+// The most one instruction moves SP down: INT pushes flags, CS and IP.
+constexpr uint16_t kMostPushed = 6;
 
 void check_stack(Machine& m) {
   if (reg16(m.uc, UC_X86_REG_SS) != kProgramSegment) return;
@@ -296,10 +300,13 @@ void check_stack(Machine& m) {
     return;
   }
   m.last_sp = sp;
+  uint16_t room = sp >= m.image_end ? static_cast<uint16_t>(sp - m.image_end) : sp;
+  bool near = room < kStackCheckInterval * kMostPushed;
+  m.next_stack_check = m.executed + (near ? 1 : kStackCheckInterval);
 }
 
 // Runs before every instruction: counts it against the budget, watches the
-// stack now and then.
+// stack.
 void on_instruction(uc_engine* uc, uint64_t, uint32_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   // Translation happens only between blocks, so the next fetch after an
@@ -311,7 +318,7 @@ void on_instruction(uc_engine* uc, uint64_t, uint32_t, void* user) {
     budget_exhausted(m, reg16(uc, UC_X86_REG_IP));
     return;
   }
-  if (m.executed % kStackCheckInterval == 0) check_stack(m);
+  if (m.executed >= m.next_stack_check) check_stack(m);
 }
 
 bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {

@@ -48,11 +48,12 @@ struct Machine {
   uint64_t instruction_start = 1, instruction_end = 0;
   std::vector<uint64_t> exits;
 
-  // The stack pointer when last looked at, and the end of the
-  // program's image (100h + its size): a stack that comes down into the
-  // image, or wraps below zero, has overflowed.
+  // The stack pointer when last looked at, the end of the program's image
+  // (100h + its size) and when to look again: a stack that comes down into
+  // the image, or wraps below zero, has overflowed.
   uint16_t last_sp = 0xFFFE;
   uint16_t image_end = 0x100;
+  uint64_t next_stack_check = 0;  // in instructions run
 };
 
 inline uint16_t reg16(uc_engine* uc, int reg) {
