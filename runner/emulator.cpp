@@ -15,6 +15,22 @@
 #include "runner/decoder.h"
 #include "runner/machine.h"
 
+// The CPU emulator library loses a block of its own bookkeeping whenever a
+// program writes over code it has translated (the allocation is made in
+// tb_invalidate_phys_page_fast and never freed). In a build with the leak
+// checker, every program that runs the emulator tells it to pass over what
+// that library allocates, and over nothing else.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEK_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VEK_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libunicorn.so\n"; }
+#endif
+
 namespace runner {
 
 int MemoryIo::read(uint8_t* buf, int n) {
