@@ -262,6 +262,18 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
   finish(m, RunOutcome::kCpuFault, ip, "CPU exception " + std::to_string(number));
 }
 
+// What translating an instruction once more costs the budget. The emulator
+// translates code once and runs it many times; but a program that writes
+// into the code it runs has it translated again and again, each time about
+// 1,000 times slower than running it (4.6 us against 6 ns), which an
+// instruction budget alone would not bound: stores into the running code
+// page ran 100,000 instructions in 5.6 s. An instruction is also translated
+// again, a few times in all, when jumps land inside a block already
+// translated; so the first kFreeTranslations translations of each address
+// are free, and a program that leaves its code alone pays nothing.
+constexpr uint64_t kRetranslationCost = 1000;
+constexpr uint8_t kFreeTranslations = 4;
+
 // The memory is mapped without execute permission, so the emulator reports
 // every byte it fetches to translate, in order, before it decodes it: the
 // first fetch outside the instruction last checked starts the next one.
@@ -281,6 +293,15 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
     finish(m, RunOutcome::kCpuFault, static_cast<uint16_t>(address - (uint64_t{cs} << 4)),
            "invalid instruction");
     return false;
+  }
+  uint8_t& translations = m.translations[address - kSegmentBase];
+  if (translations < kFreeTranslations) {
+    ++translations;
+  } else {
+    uint16_t cs = reg16(uc, UC_X86_REG_CS);
+    if (!charge(m, kRetranslationCost, static_cast<uint16_t>(address - (uint64_t{cs} << 4)))) {
+      return false;
+    }
   }
   m.instruction_start = address;
   m.instruction_end = address + length;
