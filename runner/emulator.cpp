@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "runner/dos_files.h"
 #include "runner/machine.h"
 
 namespace runner {
@@ -229,6 +230,9 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   }
   Machine m;
   m.io = &io;
+  DosFiles files(io);
+  if (!files.open_root(options.root, &load_error.message)) return load_error;
+  m.files = &files;
   if (uc_open(UC_ARCH_X86, UC_MODE_16, &m.uc) != UC_ERR_OK) {
     load_error.message = "cannot start the CPU emulator";
     return load_error;

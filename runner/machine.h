@@ -11,6 +11,8 @@
 
 namespace runner {
 
+class DosFiles;
+
 constexpr uint64_t kSegmentBase = uint64_t{kProgramSegment} << 4;
 constexpr uint16_t kCarryFlag = 1;
 
@@ -28,6 +30,11 @@ struct Machine {
   // costs (one instruction per byte it moves or scans) so that the budget
   // bounds the time and output of services as well as of instructions.
   uint64_t charged = 0;
+  // The program's drive and handles, and its disk transfer area (at first
+  // PSP:80h) that find first/next fill.
+  DosFiles* files = nullptr;
+  uint16_t dta_segment = kProgramSegment;
+  uint16_t dta_offset = 0x80;
 };
 
 inline uint16_t reg16(uc_engine* uc, int reg) {

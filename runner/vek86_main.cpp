@@ -1,7 +1,8 @@
-// vek86 [-b BUDGET] PROG.COM [ARGS...]
+// vek86 [-b BUDGET] [-d DIR] PROG.COM [ARGS...]
 // Runs a .COM file on the emulated 8086; the arguments become its command
-// tail. Exits with the program's status, or with one of the statuses in
-// emulator.h after a message on standard error.
+// tail, DIR (by default the current folder) its drive C:. Exits with the
+// program's status, or with one of the statuses in emulator.h after a
+// message on standard error.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n", stderr);
+  std::fputs("usage: vek86 [-b BUDGET] [-d DIR] PROG.COM [ARGS...]\n", stderr);
   return runner::kStatusUsage;
 }
 
@@ -32,10 +33,16 @@ bool parse_budget(const char* text, uint64_t* budget) {
 
 int main(int argc, char** argv) {
   runner::RunOptions options;
+  options.root = ".";
   int i = 1;
-  if (i < argc && !std::strcmp(argv[i], "-b")) {
-    if (i + 1 >= argc || !parse_budget(argv[i + 1], &options.budget)) return usage();
-    i += 2;
+  for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+    if (!std::strcmp(argv[i], "-b")) {
+      if (!parse_budget(argv[i + 1], &options.budget)) return usage();
+    } else if (!std::strcmp(argv[i], "-d")) {
+      options.root = argv[i + 1];
+    } else {
+      return usage();
+    }
   }
   if (i >= argc || argv[i][0] == '-') return usage();
   std::string path = argv[i++];

@@ -1,4 +1,4 @@
-// vekrun [-b BUDGET] [-k] PROG.C [ARGS...]
+// vekrun [-b BUDGET] [-d DIR] [-k] PROG.C [ARGS...]
 // Compiles PROG.C with vek, translates the module, assembles it with NASM and
 // runs it on the emulated 8086 with the arguments as its command tail.
 // Standard input and output pass through. Exit status: the program's, or
@@ -6,6 +6,7 @@
 //   translated, 118 NASM failed, 119 usage or a missing tool,
 //   120..125 the emulator's statuses (emulator.h).
 // -k keeps the working folder (module, NASM source, listing, .COM) and names it.
+// -d DIR is the program's drive C: (by default the current folder).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +30,7 @@ constexpr int kStatusAssembleFailed = 118;
 constexpr int kStatusToolMissing = 119;
 
 int usage() {
-  std::fputs("usage: vekrun [-b BUDGET] [-k] PROG.C [ARGS...]\n", stderr);
+  std::fputs("usage: vekrun [-b BUDGET] [-d DIR] [-k] PROG.C [ARGS...]\n", stderr);
   return kStatusToolMissing;
 }
 
@@ -108,6 +109,7 @@ bool parse_budget(const char* text, uint64_t* budget) {
 
 int main(int argc, char** argv) {
   runner::RunOptions options;
+  options.root = ".";
   WorkFolder work;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
@@ -116,6 +118,8 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "-b") && i + 1 < argc &&
                parse_budget(argv[i + 1], &options.budget)) {
       ++i;
+    } else if (!std::strcmp(argv[i], "-d") && i + 1 < argc) {
+      options.root = argv[++i];
     } else {
       return usage();
     }

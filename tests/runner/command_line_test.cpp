@@ -75,10 +75,10 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
     const char* message;
   };
   const Case kCases[] = {
-      {{}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
-      {{"-b"}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
-      {{"-b", "0", com}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
-      {{"-b", "x", com}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
+      {{}, "usage: vek86 [-b BUDGET] [-d DIR] PROG.COM [ARGS...]\n"},
+      {{"-b"}, "usage: vek86 [-b BUDGET] [-d DIR] PROG.COM [ARGS...]\n"},
+      {{"-b", "0", com}, "usage: vek86 [-b BUDGET] [-d DIR] PROG.COM [ARGS...]\n"},
+      {{"-b", "x", com}, "usage: vek86 [-b BUDGET] [-d DIR] PROG.COM [ARGS...]\n"},
       {{"/nonexistent/P.COM"}, "vek86: cannot read /nonexistent/P.COM\n"},
   };
   for (const Case& c : kCases) {
