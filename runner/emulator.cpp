@@ -582,7 +582,10 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
       // The program has since written an instruction there: go on.
       m.exits.erase(exit);
       uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size());
-      uc_ctl_flush_tlb(m.uc);  // drops the translated blocks (named "tlb" in this version)
+      // The block translated at an exit only stops the emulator; drop it.
+      // (Dropping every block instead costs the emulator a pass over its
+      // whole code buffer, 0.1 to 0.5 s each time.)
+      uc_ctl_remove_cache(m.uc, at, at + 1);
       start = at;
       continue;
     }
