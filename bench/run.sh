@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Benchmark vek against the C compilers of this host and against the read-and-write limit.
+# Benchmark vek against the C compilers of this host, a program that does nothing and the
+# read-and-write limit.
 #
-#   bench/run.sh [LINES...]          default sizes: 10000 100000 1000000
+#   bench/run.sh [LINES...]          default sizes: 0 2000 10000 100000 1000000 (0: an empty file)
 #
 # Environment:
-#   RUNS=5            timed runs per tool and size (tools alternate within every round)
+#   RUNS=5            timed runs per tool at 100000 lines and more; smaller sizes get eight
+#                     times as many (tools alternate within every round)
 #   GCC_MAX=100000    largest size on which gcc -O0 -S is timed (it is far slower); 0 = never
-#   VEK=path          use this vek binary instead of building build-release/
+#   VEK=path          time this vek binary instead of building the Makefile's build/
+#   PGO=0             do not build and time the profile-guided release vek
+#   BASE=path         also time this vek binary, as "base" (an earlier build, say)
 #
-#   PLAIN=0           do not build and time the release vek without profile guidance
-#
-# For every size it prints the median wall time (and the fastest run), source lines per
-# second and peak resident memory of each tool, and the speed ratios of vek to tcc, to bcc's
-# compiler stage and to the read-and-write limit (a program that only reads the source and writes
-# as many bytes as vek writes for it). A ratio above 1 means vek is the faster one.
+# "vek" is the build `make build` (and so `make demo`) makes, RelWithDebInfo in build/; "pgo"
+# is the profile-guided release build of bench/pgo_build.sh, timed beside it. For every size
+# it prints the median wall time (and the fastest run), the median processor time (user plus
+# system, every thread), source lines per second and peak resident memory of each tool, and
+# the ratios of vek to tcc, to bcc's compiler stage and to the read-and-write limit (a
+# program that only reads the source and writes as many bytes as vek writes for it): speed
+# above 1 means vek is the faster one, cpu below 1 that it uses less processor time. The
+# empty file is also timed with "null", a statically linked program that does nothing: the
+# least any process start costs. Every run is spawned and measured by bench/measure.c, and
+# each tool's output file of the run before is removed before the run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,17 +30,12 @@ data=$build/bench-data
 runs=${RUNS:-5}
 gcc_max=${GCC_MAX:-100000}
 sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000 1000000)
+[ ${#sizes[@]} -gt 0 ] || sizes=(0 2000 10000 100000 1000000)
 
 say() { printf '%s\n' "$*" >&2; }
 die() { say "bench: $*"; exit 1; }
 
 # ---- tools -------------------------------------------------------------------------------
-if [ ! -x /usr/bin/time ]; then
-  say "installing package time (GNU time, for peak resident memory)"
-  sudo=""; [ "$(id -u)" = 0 ] || sudo=sudo
-  $sudo apt-get install -y -qq time >/dev/null
-fi
 command -v tcc >/dev/null || die "tcc is not installed (Debian package tcc)"
 command -v bcc >/dev/null || die "bcc is not installed (Debian package bcc)"
 # bcc is a driver; its compiler stage is a separate program, found through the driver.
@@ -50,26 +53,31 @@ bcc_cc1=$(bcc -v -S -o "$data/out/probe.s" "$data/out/probe.c" 2>&1 | awk '/cc1/
 [ -n "$bcc_cc1" ] || bcc_cc1=/usr/lib/bcc/bcc-cc1
 [ -x "$bcc_cc1" ] || die "bcc's compiler stage not found"
 
+cc -O2 -Wall -Wextra -o "$data/measure" "$root/bench/measure.c"
 cc -O2 -Wall -Wextra -o "$data/rw_limit" "$root/bench/rw_limit.c"
+echo 'int main(void) { return 0; }' >"$data/null.c"
+null=$data/null
+gcc -static -O2 -o "$null" "$data/null.c" 2>>"$data/build.log" || {
+  say "bench: no static C library to link the do-nothing program with; timing it dynamic"
+  gcc -O2 -o "$null" "$data/null.c"
+}
 
-# vek is the profile-guided release build (bench/pgo_build.sh); "plain" is the
-# same release build without the profile, timed alongside for comparison.
 vek=${VEK:-}
-plain=""
+pgo=""
 if [ -z "$vek" ]; then
-  say "building a profile-guided release vek in $build"
-  if vek=$(bash "$root/bench/pgo_build.sh" "$build" 2>"$data/build.log"); then
-    :
+  say "building vek as make build does, in $root/build"
+  cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  if cmake --build "$root/build" -j "$(nproc)" --target vek >"$data/build.log" 2>&1; then
+    vek=$root/build/compiler/vek
   else
-    vek=""
-    say "bench: the release build failed (see $data/build.log); timing the peers only"
+    say "bench: the build failed (see $data/build.log); timing the peers only"
   fi
-  if [ "${PLAIN:-1}" != 0 ]; then
-    say "building a plain release vek in $build-plain"
-    cmake -S "$root" -B "$build-plain" -DCMAKE_BUILD_TYPE=Release -DVEK_TESTS=OFF >/dev/null
-    if cmake --build "$build-plain" -j "$(nproc)" --target vek >>"$data/build.log" 2>&1; then
-      plain=$build-plain/compiler/vek
-    fi
+  if [ "${PGO:-1}" != 0 ]; then
+    say "building a profile-guided release vek in $build"
+    pgo=$(bash "$root/bench/pgo_build.sh" "$build" 2>>"$data/build.log") || {
+      pgo=""
+      say "bench: the profile-guided build failed (see $data/build.log)"
+    }
   fi
 fi
 if [ -n "$vek" ] && [ ! -x "$vek" ]; then die "no vek binary at $vek"; fi
@@ -78,10 +86,12 @@ if [ -n "$vek" ] && [ ! -x "$vek" ]; then die "no vek binary at $vek"; fi
 # ---- sources -----------------------------------------------------------------------------
 # A source is generated once and cached; it is rebuilt when the generator changes. Each
 # new source is checked once against every peer, so a benchmark never times a compiler
-# on a file it rejects.
+# on a file it rejects. Size 0 is an empty file.
 source_for() {
   local n=$1 src=$data/prog$1.c
-  if [ ! -s "$src" ] || [ "$root/bench/gen_program.py" -nt "$src" ]; then
+  if [ "$n" = 0 ]; then
+    : >"$src"
+  elif [ ! -s "$src" ] || [ "$root/bench/gen_program.py" -nt "$src" ]; then
     say "generating $src"
     python3 "$root/bench/gen_program.py" "$n" -o "$src.tmp" && mv "$src.tmp" "$src"
   fi
@@ -101,42 +111,58 @@ source_for() {
 vek_banner=""
 if [ -n "$vek" ]; then vek_banner=$("$vek" </dev/null 2>&1 >/dev/null || true); fi
 check_vek() {
-  local src=$1 out=$data/out/check.mac err=$data/out/check.err rc=0
-  "$vek" <"$src" >"$out" 2>"$err" || rc=$?
-  if [ "$rc" != 0 ]; then say "bench: vek exits with status $rc on $src"; return 1; fi
+  local bin=$1 src=$2 out=$data/out/check.mac err=$data/out/check.err rc=0
+  "$bin" <"$src" >"$out" 2>"$err" || rc=$?
+  if [ "$rc" != 0 ]; then say "bench: $bin exits with status $rc on $src"; return 1; fi
   if [ "$(cat "$err")" != "$vek_banner" ]; then
-    say "bench: vek reports on $src:"; head -n 12 "$err" >&2; return 1
+    say "bench: $bin reports on $src:"; head -n 12 "$err" >&2; return 1
   fi
   if [ "$(tail -n 1 "$out")" != " END" ]; then
-    say "bench: vek's output for $src does not end with the module tail"; return 1
+    say "bench: $bin's output for $src does not end with the module tail"; return 1
   fi
 }
 
 # ---- timing ------------------------------------------------------------------------------
-# run_one TOOL SRC: runs one tool once; appends "TOOL seconds KiB" to the results file.
+# run_one TOOL SRC: runs one tool once; appends "TOOL wall_us cpu_us KiB" to the results.
 run_one() {
-  local tool=$1 src=$2 out=$timed/$1 t0 t1 rc=0
+  local tool=$1 src=$2 out=$timed/$1 in=- rc=0 figures
   local -a cmd
   case $tool in
-    vek) cmd=(sh -c 'exec "$0" <"$1" >"$2"' "$vek" "$src" "$out.mac") ;;
-    plain) cmd=(sh -c 'exec "$0" <"$1" >"$2"' "$plain" "$src" "$out.mac") ;;
-    tcc) cmd=(tcc -w -c -o "$out.o" "$src") ;;
-    bcc) cmd=("$bcc_cc1" -0 -o "$out.s" "$src") ;;
-    gcc) cmd=(gcc -std=gnu89 -O0 -w -S -o "$out.s" "$src") ;;
-    limit) cmd=(sh -c 'exec "$0" "$1" <"$2" >"$3"' "$data/rw_limit" "$ratio" "$src" "$out.out") ;;
+    vek) cmd=("$vek") in=$src out=$out.mac ;;
+    pgo) cmd=("$pgo") in=$src out=$out.mac ;;
+    base) cmd=("$BASE") in=$src out=$out.mac ;;
+    null) cmd=("$null") in=$src out=$out.out ;;
+    tcc) cmd=(tcc -w -c -o "$out.o" "$src") out=/dev/null ;;
+    bcc) cmd=("$bcc_cc1" -0 -o "$out.s" "$src") out=/dev/null ;;
+    gcc) cmd=(gcc -std=gnu89 -O0 -w -S -o "$out.s" "$src") out=/dev/null ;;
+    limit) cmd=("$data/rw_limit" "$ratio") in=$src out=$out.out ;;
   esac
-  t0=$(date +%s%N)
-  /usr/bin/time -f %M -o "$data/out/mem" "${cmd[@]}" >/dev/null 2>"$data/out/$tool.err" || rc=$?
-  t1=$(date +%s%N)
+  rm -f "$timed/$tool".*
+  figures=$("$data/measure" "$in" "$out" "$data/out/$tool.err" "${cmd[@]}") || rc=$?
   [ "$rc" = 0 ] || die "$tool fails (status $rc) on $src: $(head -c 300 "$data/out/$tool.err")"
-  echo "$tool $(( (t1 - t0) / 1000 )) $(tail -n 1 "$data/out/mem")" >>"$results"
+  local wall user sys kib
+  read -r wall user sys kib <<<"$figures"
+  echo "$tool $wall $((user + sys)) $kib" >>"$results"
 }
 
-printf 'vek benchmark: %d runs per tool, tools alternating; median wall time, peak RSS\n' "$runs"
-printf 'host: %s, %s CPUs\n' "$(uname -sr)" "$(nproc)"
+# median COLUMN TOOL: the median of a column of the results (2 wall, 3 cpu), in microseconds.
+median() {
+  awk -v t="$2" -v c="$1" '$1 == t {print $c}' "$results" | sort -n |
+    awk '{v[NR] = $1} END {if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2)}'
+}
+seconds() { awk -v u="$1" 'BEGIN {printf "%.4f", u / 1e6}'; }
+quotient() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+
+printf 'vek benchmark: %d runs per tool from 100000 lines, %d below; tools alternating\n' \
+  "$runs" "$((runs * 8))"
+printf 'median wall and cpu (user + system, all threads) time, peak RSS; outputs in %s\n' "$timed"
+printf 'host: %s, %s CPUs, load %s\n' "$(uname -sr)" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+printf 'vek: %s\n' "${vek:-none}"
+[ -z "$pgo" ] || printf 'pgo: %s\n' "$pgo"
+[ -z "${BASE:-}" ] || printf 'base: %s\n' "$BASE"
 printf 'peers: tcc -c; bcc compiler stage (%s -0); gcc -std=gnu89 -O0 -S up to %s lines\n' \
   "$bcc_cc1" "$gcc_max"
-declare -A median_us line_count
+declare -A median_us cpu_us line_count
 for n in "${sizes[@]}"; do
   src=$(source_for "$n")
   lines=$(wc -l <"$src")
@@ -145,61 +171,71 @@ for n in "${sizes[@]}"; do
   tools=()
   ratio=8
   if [ -n "$vek" ]; then
-    if check_vek "$src"; then
+    if check_vek "$vek" "$src"; then
       tools+=(vek)
-      if [ -n "$plain" ]; then tools+=(plain); fi
-      ratio=$(awk -v o="$(wc -c <"$data/out/check.mac")" -v i="$bytes" 'BEGIN {printf "%.3f", o / i}')
+      [ "$bytes" = 0 ] ||
+        ratio=$(awk -v o="$(wc -c <"$data/out/check.mac")" -v i="$bytes" 'BEGIN {printf "%.3f", o / i}')
     else
       say "bench: vek is left out at $n lines"
     fi
   fi
-  tools+=(tcc bcc limit)
+  if [ -n "$pgo" ] && check_vek "$pgo" "$src"; then tools+=(pgo); fi
+  if [ -n "${BASE:-}" ] && check_vek "$BASE" "$src"; then tools+=(base); fi
+  tools+=(tcc bcc)
+  if [ "$bytes" = 0 ]; then tools+=(null); else tools+=(limit); fi
   if [ "$gcc_max" -gt 0 ] && [ "$n" -le "$gcc_max" ]; then tools+=(gcc); fi
+  rounds=$runs
+  [ "$n" -ge 100000 ] || rounds=$((runs * 8))
 
   results=$data/out/results.$n
   : >"$results"
-  for ((r = 0; r < runs; r++)); do
+  for ((r = 0; r < rounds; r++)); do
     # Rotate the order every round so no tool always runs first (or right after another).
     for ((k = 0; k < ${#tools[@]}; k++)); do
       run_one "${tools[$(((k + r) % ${#tools[@]}))]}" "$src"
     done
   done
 
-  printf '\n%d lines, %d bytes (%s); vek output/input = %s (limit writes that ratio)\n' \
-    "$lines" "$bytes" "$(basename "$src")" "$ratio"
-  printf '  %-6s %10s %14s %10s %10s\n' tool "median s" "lines/s" "peak KiB" "fastest s"
+  printf '\n%d lines, %d bytes (%s), %d runs' "$lines" "$bytes" "$(basename "$src")" "$rounds"
+  [ "$bytes" = 0 ] || printf '; vek output/input = %s (limit writes that ratio)' "$ratio"
+  printf '\n'
+  printf '  %-6s %10s %10s %14s %10s %10s\n' tool "median s" "cpu s" "lines/s" "peak KiB" "fastest s"
   for tool in "${tools[@]}"; do
-    read -r med mem fastest < <(awk -v t="$tool" '$1 == t {print $2, $3}' "$results" | sort -n |
-      awk '{ts[NR] = $1; if ($2 > m) m = $2}
-           END {if (NR % 2) x = ts[(NR + 1) / 2]; else x = (ts[NR / 2] + ts[NR / 2 + 1]) / 2;
-                printf "%d %d %d\n", x, m, ts[1]}')
+    med=$(median 2 "$tool")
+    cpu=$(median 3 "$tool")
+    fastest=$(awk -v t="$tool" '$1 == t {print $2}' "$results" | sort -n | head -n 1)
+    mem=$(awk -v t="$tool" '$1 == t && $4 > m {m = $4} END {print m}' "$results")
     median_us[$tool.$n]=$med
-    printf '  %-6s %10.4f %14.0f %10d %10.4f\n' "$tool" "$(awk -v u="$med" 'BEGIN {print u / 1e6}')" \
-      "$(awk -v u="$med" -v l="$lines" 'BEGIN {print l / (u / 1e6)}')" "$mem" \
-      "$(awk -v u="$fastest" 'BEGIN {print u / 1e6}')"
+    cpu_us[$tool.$n]=$cpu
+    printf '  %-6s %10s %10s %14s %10d %10s\n' "$tool" "$(seconds "$med")" "$(seconds "$cpu")" \
+      "$(awk -v u="$med" -v l="$lines" 'BEGIN {if (l) printf "%.0f", l / (u / 1e6); else print "-"}')" \
+      "$mem" "$(seconds "$fastest")"
   done
-  if [ -n "${median_us[plain.$n]:-}" ] && [ -n "${median_us[tcc.$n]:-}" ]; then
-    printf '  speed plain/tcc  %6.2f\n' \
-      "$(awk -v v="${median_us[plain.$n]}" -v p="${median_us[tcc.$n]}" 'BEGIN {print p / v}')"
-  fi
-  if [ -n "${median_us[vek.$n]:-}" ]; then
+  for mine in vek pgo base; do
+    [ -n "${median_us[$mine.$n]:-}" ] || continue
     for peer in tcc bcc limit gcc; do
       [ -n "${median_us[$peer.$n]:-}" ] || continue
-      printf '  speed vek/%-6s %6.2f\n' "$peer" \
-        "$(awk -v v="${median_us[vek.$n]}" -v p="${median_us[$peer.$n]}" 'BEGIN {print p / v}')"
+      printf '  %-10s speed %6.2f   cpu %6.2f\n' "$mine/$peer" \
+        "$(quotient "${median_us[$peer.$n]}" "${median_us[$mine.$n]}")" \
+        "$(quotient "${cpu_us[$mine.$n]}" "${cpu_us[$peer.$n]}")"
     done
-  fi
+    if [ -n "${median_us[null.$n]:-}" ]; then
+      printf '  %-10s time  %6.2f\n' "$mine/null" \
+        "$(quotient "${median_us[$mine.$n]}" "${median_us[null.$n]}")"
+    fi
+  done
 done
 
-# Linearity: each tenfold size step should cost no more than about ten times the time.
+# Linearity: each size step should cost no more than its factor of lines in time.
 printf '\n'
 prev=""
 for n in "${sizes[@]}"; do
-  if [ -n "$prev" ] && [ -n "${median_us[vek.$n]:-}" ] && [ -n "${median_us[vek.$prev]:-}" ]; then
+  if [ -n "$prev" ] && [ "$prev" != 0 ] && [ -n "${median_us[vek.$n]:-}" ] &&
+     [ -n "${median_us[vek.$prev]:-}" ]; then
     printf 'vek time at %d lines / at %d lines = %.2f for %.2f times the lines\n' \
       "${line_count[$n]}" "${line_count[$prev]}" \
-      "$(awk -v a="${median_us[vek.$n]}" -v b="${median_us[vek.$prev]}" 'BEGIN {print a / b}')" \
-      "$(awk -v a="${line_count[$n]}" -v b="${line_count[$prev]}" 'BEGIN {print a / b}')"
+      "$(quotient "${median_us[vek.$n]}" "${median_us[vek.$prev]}")" \
+      "$(quotient "${line_count[$n]}" "${line_count[$prev]}")"
   fi
   prev=$n
 done

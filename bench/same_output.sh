@@ -4,7 +4,7 @@
 #   bench/same_output.sh OLD_VEK NEW_VEK
 #
 # Compiles every source of a fixed corpus with both, plain and with -l1 and
-# -l2: the end-to-end test programs, the examples, the fuzz seeds, 60 programs
+# -l2: the end-to-end test programs, the examples, the fuzz seeds, 200 programs
 # of the differential generator and a 10,000-line benchmark program. Compares
 # standard output, standard error and exit status of each compilation, and
 # with -l2 also the one file that both streams share when they are sent to
@@ -19,7 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/src"
-for seed in $(seq 1 60); do
+for seed in $(seq 1 200); do
   python3 "$root/tests/differential/gen.py" --out "$work/src/diff$seed.c" "$seed" >/dev/null
 done
 python3 "$root/bench/gen_program.py" 10000 -o "$work/src/bench10k.c"

@@ -1,15 +1,18 @@
 // All the state of one run of the compiler.
 //
-// One Compilation object holds every table and flag of a run; every routine
-// of the compiler receives it by reference. Nothing lives in globals, so a
-// process can run any number of compilations one after another, each from a
-// clean state. Tables have their fixed sizes from the start; records that
-// other routines read by byte offset (symbol records, macro entries) keep
-// their byte layout and are read through the accessors in symbols/symbols.h.
+// One Compilation object owns every table and flag of a run, grouped by the
+// layer that owns them: the options, the diagnostics, the source side, the
+// emitter, the symbol area, the function being compiled and the module.
+// Nothing lives in globals, so a process can run any number of compilations
+// one after another, each from a clean state. Tables have their fixed sizes
+// from the start; records that other routines read by byte offset (symbol
+// records, macro entries) keep their byte layout and are read through the
+// accessors in symbols/symbols.h.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -24,7 +27,7 @@ struct Compilation;
 // remembers the last one applied.
 using CodeRoutine = void (*)(Compilation&);
 
-// Thrown by stop_with_code (driver/diagnostics.h) and caught by the driver
+// Thrown by stop_with_code (diagnostics/diagnostics.h) and caught by the driver
 // only, which alone decides how a run ends.
 struct StopRun {
   int code;
@@ -120,7 +123,7 @@ struct ExprRecord {
   int zero_mark = 0;  // 0, or the stage position a zero test may cut to
 };
 
-// A pair of stage positions returned by set_stage (codegen/output.h).
+// A pair of stage positions returned by set_stage (emit/output.h).
 // Positions are 1-based offsets into the staging buffer; 0 means "staging
 // off" for previous and "discard" for start.
 struct StageMark {
@@ -128,75 +131,81 @@ struct StageMark {
   int start = 0;
 };
 
-struct Compilation {
-  explicit Compilation(dos::Platform& platform) : platform(platform) {}
-  Compilation(const Compilation&) = delete;
-  Compilation& operator=(const Compilation&) = delete;
+// The options of the command line.
+struct Options {
+  bool alarm = false;    // -a: the bell after each report
+  bool monitor = false;  // -m: each function's first line on the console
+  bool pause = false;    // -p: a wait for Enter after each report
+  int listing_unit = 0;  // -l#: the unit the source lines are listed to, 0 none
+};
 
-  dos::Platform& platform;
-  dos::StackGuard stack_guard;
+// The error reporting of the run (diagnostics/).
+struct DiagnosticsState {
+  bool error_flag = false;       // suppresses reports until the next ";"
+  bool errors_reported = false;  // sticky: the run reported at least one error
+};
 
-  // Driver state.
-  int alarm = 0;
-  int monitor = 0;
-  int pause = 0;
-  int listing_unit = 0;
-  uint32_t label_counter = 0;  // never wraps within a run
-  int output_unit = dos::kStdout;
+// The source side (source/): the files, the current line and the cursor on
+// it, the preprocessor's conditions and its macro tables.
+struct SourceState {
   int main_unit = -1;  // -1 none open, 0 standard input
   int include_unit = -1;
   int include_chain = 0;  // include files opened from include files in a row
-  int argument_index = 0;
+  // Where include files are looked for (source/input.cpp): the folders of the
+  // main source and of the open include file ("" for the current folder,
+  // else ending in '/'), and the folders for a name in angle brackets.
+  std::string main_folder;
+  std::string include_folder;
+  std::vector<std::string> library_folders;
+  int argument_index = 0;  // the last command-line argument looked at for a source
   int sources_taken = 0;
-  int end_of_input = 0;
-  int error_flag = 0;       // suppresses reports until the next ";"
-  int errors_reported = 0;  // sticky: the run reported at least one error
-  int compound_depth = 0;
-  int preprocessing = 1;
-  int first_function = 1;
-  int switch_used = 0;
+  bool end_of_input = false;
+  bool preprocessing = true;  // false while an #asm block is copied
   int conditional_depth = 0;
   int skip_level = 0;
-  int macro_fill = 0;
-  int switch_context = 0;        // inside a switch body
-  int first_function_label = 0;  // reserved by the module head
 
-  // Current line (input/): the raw line as read and the processed line.
+  // The raw line as read and the processed line.
   std::array<char, kLineSize> raw_line{};
   std::array<char, kLineSize> line{};
   char* current_line = line.data();  // raw_line while the preprocessor works
+  bool raw = false;                  // current_line is raw_line: no line is crossed
   int cursor = 0;                    // index into current_line
   int ch = 0;                        // current character (0 at line end)
   int nch = 0;                       // next character
   int output_index = -1;             // preprocessor's last index written
-
   // Scanning results.
   int operator_index = 0;
   int operator_length = 0;
 
-  // Macro tables (input/preprocessor).
+  // Macro tables (source/preprocessor).
   std::array<uint8_t, kMacroTableSize> macro_table{};
   std::array<char, kMacroQueueSize> macro_queue{};
+  int macro_fill = 0;
   // One bit per first character of a defined macro name (its low six bits):
   // a name whose bit is clear is no macro, and needs no search.
   uint64_t macro_initials = 0;
+};
 
-  // Staging buffer and output (codegen/output). Index 0 is never used, so
-  // that position 0 can mean "off".
+// The emitter (emit/): the staging buffer and the output unit's buffer.
+struct Emitter {
+  int output_unit = dos::kStdout;
+  // Index 0 is never used, so that position 0 can mean "off".
   std::array<char, kStageSize + 1> stage{};
   int stage_next = 0;  // 0: staging off
 
-  // Text for the output unit, handed to the platform in whole blocks
-  // (codegen/output): no platform call per character.
-  // A vector, as the platform may take it and give back another of its size.
+  // Text for the output unit, handed to the platform in whole blocks: no
+  // platform call per character. A vector, as the platform may take it and
+  // give back another of its size.
   std::vector<char> output_buffer = std::vector<char>(kOutputBufferSize);
   int output_fill = 0;
   bool output_by_lines = false;  // the output unit is a terminal: each line at its end
+};
 
-  // Symbol area (symbols/): local table in the first 250 bytes, then the
-  // 200 global slots.
-  std::array<uint8_t, kSymbolAreaSize> symbols{};
-  uint8_t* local_top = symbols.data();
+// The symbol area (symbols/): local table in the first 250 bytes, then the
+// 200 global slots.
+struct SymbolArea {
+  std::array<uint8_t, kSymbolAreaSize> area{};
+  uint8_t* local_top = area.data();
   // An index of the local table (symbols/symbols.cpp), by a hash of the
   // name's first character and length: for each hash the newest entry's
   // offset + 1 (0: none), and for each entry the next older one's.
@@ -206,25 +215,30 @@ struct Compilation {
   // The global slot last found for a name, by a hash of the name
   // (symbols/symbols.cpp); a faster path to the same slot.
   std::array<uint8_t*, kGlobalHints> global_hints{};
+};
 
-  // Literal queue (expressions/constants).
+// The function being compiled (parse/): its stack, statement labels, loops,
+// switches and string literals.
+struct FunctionState {
+  // Literal queue (parse/constants); global initialisers use it too.
   std::array<uint8_t, kLiteralSize> literals{};
   int literal_index = 0;
   int literal_label = 0;
 
-  // Functions and statements.
   int stack_level = 0;
   int argument_counter = 0;
   int argument_top = 0;
   int declared_bytes = 0;  // -1 once the block's locals are reserved
   int last_statement = kNoStatement;
-  int goto_used = 0;
+  bool goto_used = false;
   int block_locals = 0;
+  int compound_depth = 0;
+  bool switch_context = false;  // inside a switch body
 
-  // Statement labels of the current function. A label's symbol record holds
-  // an index into this table, since its 16-bit value field could not hold
-  // every label number of a large run. The local table's size bounds how many
-  // label entries a function can have (each takes at least 7 bytes).
+  // Statement labels. A label's symbol record holds an index into this
+  // table, since its 16-bit value field could not hold every label number of
+  // a large run. The local table's size bounds how many label entries a
+  // function can have (each takes at least 7 bytes).
   static constexpr int kMaxStatementLabels = kLocalPushLimit / 7 + 1;
   std::array<uint32_t, kMaxStatementLabels> statement_labels{};
   int statement_label_count = 0;
@@ -237,6 +251,30 @@ struct Compilation {
   std::array<int, kCaseTableSize / 2> case_table{};
   int case_next = 0;  // index of the next free word
   int default_label = 0;
+};
+
+// What the module as a whole has seen.
+struct ModuleState {
+  uint32_t label_counter = 0;  // never wraps within a run
+  bool first_function = true;
+  int first_function_label = 0;  // reserved by the module head
+  bool switch_used = false;
+};
+
+struct Compilation {
+  explicit Compilation(dos::Platform& platform) : platform(platform) {}
+  Compilation(const Compilation&) = delete;
+  Compilation& operator=(const Compilation&) = delete;
+
+  dos::Platform& platform;
+  dos::StackGuard stack_guard;
+  Options options;
+  DiagnosticsState diagnostics;
+  SourceState source;
+  Emitter emit;
+  SymbolArea symbols;
+  FunctionState function;
+  ModuleState module;
 
   // Operator table: signed and unsigned columns, filled at start.
   std::array<CodeRoutine, 16> signed_ops{};

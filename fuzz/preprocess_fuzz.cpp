@@ -6,9 +6,9 @@
 
 #include "compiler/compilation.h"
 #include "compiler/driver/driver.h"
-#include "compiler/input/input.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/source/input.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 #include "fuzz/fuzz_input.h"
 #include "platform/memory_platform.h"
 
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     c.stack_guard.mark();
     vek::open_next_source_file(c);
     vek::preprocess_line(c);
-    while (!c.end_of_input) {
+    while (!c.source.end_of_input) {
       if (vek::match(c, "#define")) {
         vek::define_macro(c);
       } else if (vek::match(c, "#asm")) {

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/arguments.h"
-#include "platform/block_writer.h"
 #include "platform/file_names.h"
 #include "platform/text_reader.h"
 
@@ -19,6 +19,19 @@ namespace dos {
 namespace {
 
 constexpr size_t kWriteBuffer = 32 * 1024;
+
+// Writes n bytes to fd, going on after short writes and interruptions.
+// False when the system refuses.
+bool write_all(int fd, const char* data, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, data, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    data += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
 
 class FdSource : public ByteSource {
  public:
@@ -70,13 +83,12 @@ struct HostPlatform::Unit {
   std::unique_ptr<TextReader> reader;
   // Writing units:
   bool writes = false;
-  std::atomic<bool> failed{false};  // set by the block writer too
+  bool failed = false;
   std::vector<char> out;
   size_t out_len = 0;
 };
 
-// Writes a unit's buffered text in the caller. False once a write on the
-// unit failed.
+// Writes a unit's buffered text. False once a write on the unit failed.
 bool HostPlatform::write_now(Unit& u) {
   if (u.failed) return false;
   if (u.out_len == 0) return true;
@@ -86,24 +98,7 @@ bool HostPlatform::write_now(Unit& u) {
   return !u.failed;
 }
 
-// Sends a full buffer on its way: a terminal's is written at once, a file's
-// goes to the block writer.
-bool HostPlatform::send(Unit& u) {
-  if (u.terminal || u.failed || u.out_len == 0) return write_now(u);
-  writer_->hand_over(u.fd, u.out, u.out_len, &u.failed);
-  u.out_len = 0;
-  return !u.failed;
-}
-
-// Waits for the blocks queued before and writes the rest of the unit's
-// text itself: a run whose output never fills a buffer starts no thread.
-bool HostPlatform::flush_unit(Unit& u) {
-  writer_->drain();
-  return write_now(u);
-}
-
-HostPlatform::HostPlatform(int argc, char** argv)
-    : writer_(std::make_unique<BlockWriter>()) {
+HostPlatform::HostPlatform(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
   for (int fd = 0; fd < 3; ++fd) {
     auto u = std::make_unique<Unit>();
@@ -129,7 +124,6 @@ HostPlatform::~HostPlatform() {
 
 bool HostPlatform::flush_all() {
   bool ok = true;
-  writer_->drain();
   for (auto& u : units_) {
     if (u && u->writes && !write_now(*u)) ok = false;
   }
@@ -179,8 +173,8 @@ int HostPlatform::open(const char* name, char mode) {
 bool HostPlatform::close(int unit) {
   Unit* u = unit_at(unit);
   if (u == nullptr) return true;
-  if (unit < 3) return !u->writes || flush_unit(*u);
-  bool ok = !u->writes || flush_unit(*u);
+  if (unit < 3) return !u->writes || write_now(*u);
+  bool ok = !u->writes || write_now(*u);
   // A file system may report a failed write only when the file is closed.
   if (::close(u->fd) != 0 && u->writes) ok = false;
   units_[unit].reset();
@@ -224,15 +218,16 @@ int HostPlatform::read_bytes(int unit, char* buf, int size) {
   return u->reader->read_bytes(buf, size);
 }
 
-// A buffer is sent when the next text does not fit in it, and text too big
-// for a buffer goes on its own after it: the same pieces, in the same
-// order, whether a file's pieces are written by the block writer or not.
+// A buffer is written when the next text does not fit in it, and text too
+// big for a buffer goes on its own after it: units that share one file
+// (standard output and standard error sent to one place) show their text in
+// the same pieces from run to run.
 int HostPlatform::write_char(int unit, int c) {
   Unit* u = writer_at(unit);
   if (u == nullptr || u->failed) return -1;
-  if (u->out_len == u->out.size() && !send(*u)) return -1;
+  if (u->out_len == u->out.size() && !write_now(*u)) return -1;
   u->out[u->out_len++] = static_cast<char>(c);
-  if (u->terminal && c == '\n' && !send(*u)) return -1;
+  if (u->terminal && c == '\n' && !write_now(*u)) return -1;
   return c & 0xFF;
 }
 
@@ -240,36 +235,21 @@ bool HostPlatform::write_bytes(int unit, const char* data, size_t n) {
   Unit* u = writer_at(unit);
   if (u == nullptr || u->failed) return false;
   if (u->out_len + n > u->out.size()) {
-    if (!send(*u)) return false;
+    if (!write_now(*u)) return false;
     if (n >= u->out.size()) {
-      // Written in the caller, after what was queued before it.
-      writer_->drain();
       if (!write_all(u->fd, data, n)) u->failed = true;
       return !u->failed;
     }
   }
   std::memcpy(u->out.data() + u->out_len, data, n);
   u->out_len += n;
-  if (u->terminal && std::memchr(data, '\n', n) != nullptr) return send(*u);
+  if (u->terminal && std::memchr(data, '\n', n) != nullptr) return write_now(*u);
   return true;
-}
-
-// The block that write_bytes would write on its own goes to the writer as
-// it is, without a copy.
-bool HostPlatform::write_block(int unit, std::vector<char>& block, size_t n) {
-  Unit* u = writer_at(unit);
-  if (u == nullptr || u->terminal || u->failed || u->out_len + n <= u->out.size() ||
-      n < u->out.size()) {
-    return write_bytes(unit, block.data(), n);
-  }
-  if (!send(*u)) return false;
-  writer_->hand_over(u->fd, block, n, &u->failed);
-  return !u->failed;
 }
 
 bool HostPlatform::flush(int unit) {
   Unit* u = writer_at(unit);
-  return u != nullptr && flush_unit(*u);
+  return u != nullptr && write_now(*u);
 }
 
 bool HostPlatform::is_console(int unit) {
@@ -296,6 +276,21 @@ bool HostPlatform::argument(int index, char* buf, int size) {
 }
 
 int HostPlatform::argument_count() { return static_cast<int>(args_.size()); }
+
+bool HostPlatform::environment(const char* name, std::string* value) {
+  const char* text = std::getenv(name);
+  if (text == nullptr) return false;
+  *value = text;
+  return true;
+}
+
+std::string HostPlatform::program_folder() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/'));
+}
 
 std::time_t HostPlatform::now() { return std::time(nullptr); }
 

@@ -4,19 +4,18 @@
 // unit 2 reads keys from the controlling terminal (see keyboard.h). Every
 // unit is buffered: a write is a copy into memory. A terminal's buffer is
 // written at every line feed (so console messages appear as they are
-// written) and when it fills; a file's full buffer goes to the block writer,
-// which writes it on a thread of its own while the program goes on. flush()
-// and close() wait until the unit's text is written. A failed write is
-// remembered: later writes on that unit fail too (for a file, within a few
-// buffers of the one that failed) and flush() reports it. The destructor
-// flushes and closes everything and gives the terminal back its mode.
+// written) and when it fills; a file's when it fills. Everything is written
+// by the caller's thread: a writer thread cost more processor time in
+// waking and switching than it saved in wall time. A failed write is
+// remembered: later writes on that unit fail too and flush() reports it. The
+// destructor flushes and closes everything and gives the terminal back its
+// mode.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/block_writer.h"
 #include "platform/keyboard.h"
 #include "platform/platform.h"
 
@@ -36,13 +35,14 @@ class HostPlatform : public Platform {
   int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;
-  bool write_block(int unit, std::vector<char>& block, size_t n) override;
   bool flush(int unit) override;
   bool is_console(int unit) override;
   int poll_key() override;
   int read_key() override;
   bool argument(int index, char* buf, int size) override;
   int argument_count() override;
+  bool environment(const char* name, std::string* value) override;
+  std::string program_folder() override;
   std::time_t now() override;
   bool local_time(std::time_t t, std::tm* out) override;
 
@@ -53,8 +53,6 @@ class HostPlatform : public Platform {
   struct Unit;
 
   bool write_now(Unit& u);
-  bool send(Unit& u);
-  bool flush_unit(Unit& u);
   Unit* unit_at(int unit) const;
   Unit* writer_at(int unit) const;
   // Before a read that may wait on a terminal: show what was written, and
@@ -62,8 +60,6 @@ class HostPlatform : public Platform {
   void prepare_read(Unit& u);
   int add_unit(std::unique_ptr<Unit> u);
 
-  // Declared first so that it goes last, after every unit is flushed.
-  std::unique_ptr<BlockWriter> writer_;
   std::vector<std::string> args_;
   std::vector<std::unique_ptr<Unit>> units_;  // index = unit number
   Keyboard keyboard_;

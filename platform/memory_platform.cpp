@@ -74,6 +74,12 @@ void MemoryPlatform::set_time(std::time_t t, const std::tm& local) {
   local_ = local;
 }
 
+void MemoryPlatform::set_environment(const std::string& name, const std::string& value) {
+  environment_[name] = value;
+}
+
+void MemoryPlatform::set_program_folder(const std::string& folder) { program_folder_ = folder; }
+
 bool MemoryPlatform::has_file(const std::string& name) const { return files_.count(name) != 0; }
 
 std::string MemoryPlatform::file(const std::string& name) const {
@@ -226,6 +232,15 @@ bool MemoryPlatform::argument(int index, char* buf, int size) {
 }
 
 int MemoryPlatform::argument_count() { return static_cast<int>(args_.size()); }
+
+bool MemoryPlatform::environment(const char* name, std::string* value) {
+  auto it = environment_.find(name);
+  if (it == environment_.end()) return false;
+  *value = it->second;
+  return true;
+}
+
+std::string MemoryPlatform::program_folder() { return program_folder_; }
 
 std::time_t MemoryPlatform::now() { return time_; }
 

@@ -33,6 +33,8 @@ class MemoryPlatform : public Platform {
   void add_key(int key, int after_polls = 0);
   void fail_writes(int unit);  // writes on that unit fail from now on
   void set_time(std::time_t t, const std::tm& local);
+  void set_environment(const std::string& name, const std::string& value);
+  void set_program_folder(const std::string& folder);  // default: unknown ("")
 
   // Inspecting it.
   bool has_file(const std::string& name) const;
@@ -56,6 +58,8 @@ class MemoryPlatform : public Platform {
   int read_key() override;
   bool argument(int index, char* buf, int size) override;
   int argument_count() override;
+  bool environment(const char* name, std::string* value) override;
+  std::string program_folder() override;
   std::time_t now() override;
   bool local_time(std::time_t t, std::tm* out) override;
 
@@ -74,6 +78,8 @@ class MemoryPlatform : public Platform {
 
   std::vector<std::string> args_{"PROGRAM"};
   std::map<std::string, std::string> files_;
+  std::map<std::string, std::string> environment_;
+  std::string program_folder_;
   std::set<std::string> folders_;
   std::string stdout_;
   std::string console_;

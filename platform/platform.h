@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "stack_guard.h"
@@ -102,6 +103,12 @@ class Platform {
   // such argument.
   virtual bool argument(int index, char* buf, int size) = 0;
   virtual int argument_count() = 0;
+
+  // The value of an environment variable; false when it is not set.
+  virtual bool environment(const char* name, std::string* value) = 0;
+  // The folder that holds the running program, without a trailing '/';
+  // empty when it cannot be told.
+  virtual std::string program_folder() = 0;
 
   // Clock and local-time conversion.
   virtual std::time_t now() = 0;

@@ -2,6 +2,8 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,7 +32,8 @@ bool write_file(const std::string& path, const std::string& contents) {
 }
 
 int run_program(const std::vector<std::string>& argv, const std::string& stdin_path,
-                const std::string& stdout_path, const std::string& stderr_path) {
+                const std::string& stdout_path, const std::string& stderr_path,
+                volatile sig_atomic_t* running) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!stdin_path.empty()) {
@@ -47,14 +50,35 @@ int run_program(const std::vector<std::string>& argv, const std::string& stdin_p
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  // With `running` given, signals wait from the start of the child until its
+  // id is recorded, so a handler never misses a child it should stop; the
+  // child itself starts with the caller's own mask.
+  sigset_t all, before;
+  sigfillset(&all);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (running) {
+    pthread_sigmask(SIG_BLOCK, &all, &before);
+    posix_spawnattr_setsigmask(&attributes, &before);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  }
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  int rc = posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  if (running) {
+    if (rc == 0) *running = pid;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
   if (rc != 0) return -1;
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
+    if (errno != EINTR) {
+      if (running) *running = 0;
+      return -1;
+    }
   }
+  if (running) *running = 0;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -64,7 +88,8 @@ const std::vector<std::string>& nasm_options() {
 }
 
 int assemble(const std::string& asm_path, const std::string& com_path,
-             const std::string& listing_path, const std::string& messages_path) {
+             const std::string& listing_path, const std::string& messages_path,
+             volatile sig_atomic_t* running) {
   std::vector<std::string> argv = {"nasm"};
   for (const std::string& option : nasm_options()) argv.push_back(option);
   if (!listing_path.empty()) {
@@ -74,7 +99,7 @@ int assemble(const std::string& asm_path, const std::string& com_path,
   argv.push_back("-o");
   argv.push_back(com_path);
   argv.push_back(asm_path);
-  return run_program(argv, "/dev/null", "", messages_path);
+  return run_program(argv, "/dev/null", "", messages_path, running);
 }
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 // writes, running a child process, and the one NASM invocation.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,11 @@ bool write_file(const std::string& path, const std::string& contents);
 // Runs argv[0] (searched on PATH when it has no "/") with standard input,
 // output and error redirected to the named files ("" keeps the parent's).
 // Returns the exit status, or -1 when the program could not be started or
-// was killed by a signal.
+// was killed by a signal. While the child runs its process id is kept in
+// `*running` (when given), so that a signal handler can stop it.
 int run_program(const std::vector<std::string>& argv, const std::string& stdin_path,
-                const std::string& stdout_path, const std::string& stderr_path);
+                const std::string& stdout_path, const std::string& stderr_path,
+                volatile sig_atomic_t* running = nullptr);
 
 // The NASM options: a flat binary and no optimisation, so every instruction
 // keeps the size the module's "$+n" jumps count on (the translation also
@@ -25,6 +28,7 @@ const std::vector<std::string>& nasm_options();
 // Assembles `asm_path` into `com_path` (and a listing when `listing_path` is
 // not empty). NASM's messages go to `messages_path`. Returns NASM's status.
 int assemble(const std::string& asm_path, const std::string& com_path,
-             const std::string& listing_path, const std::string& messages_path);
+             const std::string& listing_path, const std::string& messages_path,
+             volatile sig_atomic_t* running = nullptr);
 
 }  // namespace runner

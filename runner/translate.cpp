@@ -415,6 +415,7 @@ struct Linking {
   bool has_startup = false;
   std::vector<std::string> files;
   std::vector<std::string> aliases;
+  std::string undefined;  // an EXTRN name nothing defines, when that stopped the link
 };
 
 // Links, transitively, the library files that define what the module names
@@ -433,6 +434,7 @@ bool link_library(const std::vector<std::pair<int, std::string>>& externs,
     if (symbol.empty()) {
       *why = "EXTRN of a routine that neither the module nor the run-time library defines";
       *why_line = number;
+      link->undefined = name;
       return false;
     }
     if (symbol != name && aliased.insert(name).second) {
@@ -530,6 +532,7 @@ Translation translate_module(const std::string& module, const std::string& runti
     if (line.t.kind == LineKind::kExtern) externs.push_back({line.number, line.t.name});
   }
   if (!link_library(externs, defined, runtime_dir, &link, &why, &why_line)) {
+    result.undefined = link.undefined;
     if (why_line) {
       return fail(why_line, why, lines[static_cast<size_t>(why_line - 1)].text);
     }

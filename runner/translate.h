@@ -38,6 +38,7 @@ struct Translation {
   bool ok = false;
   std::string text;                 // the NASM source
   std::string error;                // "line N: ..." when !ok
+  std::string undefined;            // when that is why: an EXTRN name nothing defines
   std::vector<std::string> linked;  // run-time files included, in order
 };
 

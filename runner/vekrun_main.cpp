@@ -1,18 +1,25 @@
 // vekrun [-b BUDGET] [-k] PROG.C [ARGS...]
+// vekrun [-k] -o PROG.COM PROG.C
 // Compiles PROG.C with vek, translates the module, assembles it with NASM and
-// runs it on the emulated 8086 with the arguments as its command tail.
+// runs it on the emulated 8086 with the arguments as its command tail, or
+// with -o writes the .COM under the name given and does not run it.
 // Standard input and output pass through. Exit status: the program's, or
 //   116 the compiler reported errors or stopped, 117 the module cannot be
-//   translated, 118 NASM failed, 119 usage or a missing tool,
-//   120..125 the emulator's statuses (emulator.h).
-// -k keeps the working folder (module, NASM source, listing, .COM) and names it.
+//   translated, 118 NASM failed, 119 usage, a missing tool or a file that
+//   cannot be written, 120..125 the emulator's statuses (emulator.h).
+// -k keeps the working folder (module, NASM source, listing, .COM) and names
+// it; without -k the folder is gone however vekrun ends (see WorkFolder).
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <climits>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +36,10 @@ constexpr int kStatusAssembleFailed = 118;
 constexpr int kStatusToolMissing = 119;
 
 int usage() {
-  std::fputs("usage: vekrun [-b BUDGET] [-k] PROG.C [ARGS...]\n", stderr);
+  std::fputs(
+      "usage: vekrun [-b BUDGET] [-k] PROG.C [ARGS...]\n"
+      "       vekrun [-k] -o PROG.COM PROG.C\n",
+      stderr);
   return kStatusToolMissing;
 }
 
@@ -79,21 +89,101 @@ bool reports_errors(const std::string& console) {
          console.find("usage: vek") != std::string::npos;
 }
 
+// The working folder and the only files vekrun puts in it. A signal handler
+// removes them, and a handler may use only async-signal-safe calls (unlink,
+// rmdir, kill, waitpid), so every path is built in static storage before a
+// handler is installed; this state is process-wide because signals are.
+const char* const kWorkFiles[] = {"prog.MAC", "console.txt", "prog.asm",
+                                  "prog.lst", "nasm.txt",    "prog.COM"};
+constexpr size_t kWorkFileCount = sizeof kWorkFiles / sizeof kWorkFiles[0];
+struct WorkPaths {
+  char folder[PATH_MAX];
+  char files[kWorkFileCount][PATH_MAX];
+};
+WorkPaths g_work;
+volatile sig_atomic_t g_work_exists = 0;
+volatile sig_atomic_t g_child = 0;  // the compiler or NASM while one runs
+
+// Signals that end vekrun while the working folder exists: the user's
+// Ctrl-C and the usual requests to stop, a closed pipe, and faults.
+const int kEndingSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE, SIGALRM,
+                              SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGABRT, SIGSEGV,
+                              SIGBUS,  SIGFPE,  SIGILL,  SIGTRAP, SIGSYS};
+
+void remove_work_folder() {
+  if (!g_work_exists) return;
+  g_work_exists = 0;
+  for (size_t i = 0; i < kWorkFileCount; ++i) unlink(g_work.files[i]);
+  rmdir(g_work.folder);
+}
+
+// Stops the running child first, so that it cannot write into the folder
+// after it is removed; then the signal's own action ends vekrun (SA_RESETHAND
+// restored it), so the parent sees the usual death by that signal.
+extern "C" void on_ending_signal(int signal_number) {
+  pid_t child = g_child;
+  if (child > 0) {
+    kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  remove_work_folder();
+  raise(signal_number);
+}
+
+void set_ending_signals(bool cleanup) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+  action.sa_handler = cleanup ? on_ending_signal : SIG_DFL;
+  action.sa_flags = cleanup ? SA_RESETHAND : 0;
+  for (int s : kEndingSignals) sigaction(s, &action, nullptr);
+}
+
+bool fits(const std::string& text) { return text.size() < PATH_MAX; }
+
+// Makes the working folder under $TMPDIR (or /tmp). Signals wait while the
+// folder exists but its paths are not yet recorded.
+bool make_work_folder(bool keep, std::string* folder) {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vekrun.XXXXXX";
+  if (!fits(pattern + "/console.txt")) return false;
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  sigset_t ending, before;
+  sigemptyset(&ending);
+  for (int s : kEndingSignals) sigaddset(&ending, s);
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  bool made = mkdtemp(buffer.data()) != nullptr;
+  if (made) {
+    *folder = buffer.data();
+    std::strcpy(g_work.folder, buffer.data());
+    for (size_t i = 0; i < kWorkFileCount; ++i) {
+      std::strcpy(g_work.files[i], (*folder + "/" + kWorkFiles[i]).c_str());
+    }
+    g_work_exists = 1;
+    if (!keep) set_ending_signals(true);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return made;
+}
+
+// Removes the folder when vekrun ends or earlier, or names it under -k.
 struct WorkFolder {
   std::string path;
   bool keep = false;
-  ~WorkFolder() {
+  void finish() {
     if (path.empty()) return;
     if (keep) {
       std::fprintf(stderr, "vekrun: files kept in %s\n", path.c_str());
-      return;
+    } else {
+      remove_work_folder();
+      set_ending_signals(false);
     }
-    for (const char* name :
-         {"prog.MAC", "console.txt", "prog.asm", "prog.lst", "nasm.txt", "prog.COM"}) {
-      unlink((path + "/" + name).c_str());
-    }
-    rmdir(path.c_str());
+    path.clear();
   }
+  ~WorkFolder() { finish(); }
 };
 
 bool parse_budget(const char* text, uint64_t* budget) {
@@ -104,11 +194,55 @@ bool parse_budget(const char* text, uint64_t* budget) {
   return true;
 }
 
+// The C name of a module name: the compiler puts "_" before every name.
+std::string c_name(const std::string& name) {
+  return name.size() > 1 && name[0] == '_' ? name.substr(1) : name;
+}
+
+// Reports a name the program uses and nothing defines, as the user wrote it.
+void report_undefined(const std::string& source, const std::string& name) {
+  if (name.compare(0, 4, "_VEK") == 0 && name.size() > 4 &&
+      name.find_first_not_of("0123456789", 4) == std::string::npos) {
+    std::fprintf(stderr,
+                 "vekrun: %s: a jump goes to a label that is never defined (the compiler's "
+                 "label %s; a goto to a missing label?)\n",
+                 source.c_str(), name.c_str());
+    return;
+  }
+  std::fprintf(stderr,
+               "vekrun: %s: undefined name %s: the program uses it, but neither the program "
+               "nor the run-time library defines it\n",
+               source.c_str(), c_name(name).c_str());
+}
+
+// NASM's messages, with every "symbol `_x' not defined" turned into the
+// report above (once per name); other messages pass as NASM wrote them.
+void report_nasm_messages(const std::string& source, const std::string& messages) {
+  std::set<std::string> reported;
+  size_t start = 0;
+  while (start < messages.size()) {
+    size_t newline = messages.find('\n', start);
+    size_t end = newline == std::string::npos ? messages.size() : newline + 1;
+    std::string line = messages.substr(start, end - start);
+    start = end;
+    size_t open = line.find("symbol `");
+    size_t close = open == std::string::npos ? open : line.find('\'', open + 8);
+    if (close != std::string::npos && (line.compare(close, 13, "' not defined") == 0 ||
+                                       line.compare(close, 11, "' undefined") == 0)) {
+      std::string name = line.substr(open + 8, close - open - 8);
+      if (reported.insert(name).second) report_undefined(source, name);
+      continue;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   runner::RunOptions options;
   WorkFolder work;
+  const char* output = nullptr;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (!std::strcmp(argv[i], "-k")) {
@@ -116,11 +250,13 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "-b") && i + 1 < argc &&
                parse_budget(argv[i + 1], &options.budget)) {
       ++i;
+    } else if (!std::strcmp(argv[i], "-o") && i + 1 < argc && argv[i + 1][0]) {
+      output = argv[++i];
     } else {
       return usage();
     }
   }
-  if (i >= argc) return usage();
+  if (i >= argc || (output && i + 1 != argc)) return usage();
   std::string source = argv[i++];
   options.tail = runner::command_tail(std::vector<std::string>(argv + i, argv + argc));
   if (options.tail.size() > runner::kMaxTail) {
@@ -129,22 +265,20 @@ int main(int argc, char** argv) {
     return kStatusToolMissing;
   }
 
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vekrun.XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (!mkdtemp(buffer.data())) {
-    std::fprintf(stderr, "vekrun: cannot make a working folder in %s\n", pattern.c_str());
+  if (!make_work_folder(work.keep, &work.path)) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::fprintf(stderr, "vekrun: cannot make a working folder in %s\n",
+                 tmp && *tmp ? tmp : "/tmp");
     return kStatusToolMissing;
   }
-  work.path = buffer.data();
   const std::string module_path = work.path + "/prog.MAC";
   const std::string console_path = work.path + "/console.txt";
 
   // With its standard output not a terminal, vek writes the module there.
   const std::string self_dir = own_folder();
   std::string compiler = find_compiler(self_dir);
-  int status = runner::run_program({compiler, source}, "/dev/null", module_path, console_path);
+  int status =
+      runner::run_program({compiler, source}, "/dev/null", module_path, console_path, &g_child);
   std::string console, module;
   runner::read_file(console_path, &console);
   if (status < 0 && compiler == "vek") {
@@ -159,8 +293,12 @@ int main(int argc, char** argv) {
 
   runner::Translation t = runner::translate_module(module, find_runtime(self_dir));
   if (!t.ok) {
-    std::fprintf(stderr, "vekrun: %s: the module cannot be translated: %s\n", source.c_str(),
-                 t.error.c_str());
+    if (!t.undefined.empty()) {
+      report_undefined(source, t.undefined);
+    } else {
+      std::fprintf(stderr, "vekrun: %s: the module cannot be translated: %s\n", source.c_str(),
+                   t.error.c_str());
+    }
     return kStatusTranslateFailed;
   }
   const std::string asm_path = work.path + "/prog.asm";
@@ -170,12 +308,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vekrun: cannot write %s\n", asm_path.c_str());
     return kStatusToolMissing;
   }
-  status =
-      runner::assemble(asm_path, com_path, work.keep ? work.path + "/prog.lst" : "", messages_path);
+  status = runner::assemble(asm_path, com_path, work.keep ? work.path + "/prog.lst" : "",
+                            messages_path, &g_child);
   if (status != 0) {
     std::string messages;
     runner::read_file(messages_path, &messages);
-    std::fwrite(messages.data(), 1, messages.size(), stderr);
+    report_nasm_messages(source, messages);
     std::fprintf(stderr, status < 0 ? "vekrun: cannot run nasm\n" : "vekrun: nasm failed\n");
     return status < 0 ? kStatusToolMissing : kStatusAssembleFailed;
   }
@@ -184,7 +322,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vekrun: cannot read %s\n", com_path.c_str());
     return kStatusAssembleFailed;
   }
+  if (output) {
+    if (!runner::write_file(output, image)) {
+      std::fprintf(stderr, "vekrun: cannot write %s\n", output);
+      return kStatusToolMissing;
+    }
+    return 0;
+  }
 
+  // The program runs from memory: the folder goes first, so that nothing the
+  // emulator does, not even its own crash, can leave it behind.
+  work.finish();
   runner::HostIo io;
   runner::RunResult result =
       runner::run_com(std::vector<uint8_t>(image.begin(), image.end()), options, io);

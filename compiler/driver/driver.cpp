@@ -6,15 +6,16 @@
 #include <cstring>
 #include <memory>
 
-#include "compiler/codegen/framing.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/input.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
-#include "compiler/symbols/declarations.h"
-#include "compiler/symbols/functions.h"
+#include "compiler/emit/framing.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/input.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/declarations.h"
+#include "compiler/parse/functions.h"
+#include "platform/file_names.h"
 #include "platform/memory_platform.h"
 
 namespace vek {
@@ -46,7 +47,7 @@ bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
 
 // All options are read before any file is opened, wherever they stand.
 void read_options(Compilation& c) {
-  char* arg = c.raw_line.data();
+  char* arg = c.source.raw_line.data();
   for (int index = 1; c.platform.argument(index, arg, kArgumentSize); ++index) {
     if (arg[0] != '-') continue;
     char c1 = arg[1];
@@ -54,17 +55,17 @@ void read_options(Compilation& c) {
     char c3 = c2 != 0 ? arg[3] : 0;
     if (std::toupper(static_cast<unsigned char>(c1)) == 'L' && c2 >= '0' && c2 <= '9' &&
         ends_option(c3)) {
-      c.listing_unit = c2 - '0';
+      c.options.listing_unit = c2 - '0';
     } else if (ends_option(c2)) {
       switch (std::toupper(static_cast<unsigned char>(c1))) {
         case 'A':
-          c.alarm = 1;
+          c.options.alarm = 1;
           break;
         case 'M':
-          c.monitor = 1;
+          c.options.monitor = 1;
           break;
         case 'P':
-          c.pause = 1;
+          c.options.pause = 1;
           break;
         case 'O':
           break;
@@ -82,8 +83,8 @@ void read_options(Compilation& c) {
 // the way shows here at the latest.
 void close_output(Compilation& c) {
   const bool handed_over = hand_over_output(c);
-  const bool closed = c.output_unit > dos::kConsole ? c.platform.close(c.output_unit)
-                                                    : c.platform.flush(c.output_unit);
+  const bool closed = c.emit.output_unit > dos::kConsole ? c.platform.close(c.emit.output_unit)
+                                                    : c.platform.flush(c.emit.output_unit);
   if (!handed_over || !closed) output_failed(c);
 }
 
@@ -91,12 +92,13 @@ void compile(Compilation& c) {
   set_output_unit(c, dos::kStdout);  // until a named source gives a file
   write_str(c, kBanner, dos::kConsole);
   read_options(c);
+  c.source.library_folders = library_include_folders(c.platform);
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
   init_operator_table(c);
   parse_top_level(c);
-  if (c.compound_depth != 0) error(c, "no closing bracket");
+  if (c.function.compound_depth != 0) error(c, "no closing bracket");
   module_tail(c);
   close_output(c);
 }
@@ -114,21 +116,22 @@ int open_or_stop(Compilation& c, const char* name, char mode) {
 // The first "." and the 10-character limit of the base name concern the
 // last path component only; the folder part is kept whole.
 void open_next_source_file(Compilation& c) {
-  c.main_unit = -1;
+  c.source.main_unit = -1;
   char arg[kArgumentSize];
   bool found = false;
   while (!found) {
-    ++c.argument_index;
-    if (!c.platform.argument(c.argument_index, arg, kArgumentSize)) break;
+    ++c.source.argument_index;
+    if (!c.platform.argument(c.source.argument_index, arg, kArgumentSize)) break;
     found = arg[0] != '-';
   }
   if (!found) {
-    if (c.sources_taken == 0) {
-      c.main_unit = dos::kStdin;
+    if (c.source.sources_taken == 0) {
+      c.source.main_unit = dos::kStdin;
     } else {
-      c.end_of_input = 1;
+      c.source.end_of_input = 1;
     }
-    ++c.sources_taken;
+    ++c.source.sources_taken;
+    c.source.main_folder.clear();
     empty_line(c);
     return;
   }
@@ -140,11 +143,12 @@ void open_next_source_file(Compilation& c) {
   if (base_length > static_cast<size_t>(kBaseLimit)) base_length = kBaseLimit;
   std::string base = name.substr(0, component + base_length);
   if (dot == std::string::npos) name += kSourceSuffix;
-  c.main_unit = open_or_stop(c, name.c_str(), 'r');
-  if (c.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
+  c.source.main_unit = open_or_stop(c, name.c_str(), 'r');
+  c.source.main_folder = dos::split_name(name).folder;
+  if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
     set_output_unit(c, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
   }
-  c.sources_taken = 1;
+  c.source.sources_taken = 1;
   empty_line(c);
 }
 
@@ -153,7 +157,7 @@ void parse_top_level(Compilation& c) {
   // item, so that a source holding no item at all ends quietly instead of
   // being taken for a function without a name.
   skip_blanks(c);
-  while (!c.end_of_input) {
+  while (!c.source.end_of_input) {
     if (match_word(c, "extern")) {
       declare_global(c, kExternal);
     } else if (declare_global(c, kStatic)) {
@@ -177,7 +181,7 @@ int run_compiler(dos::Platform& platform) {
   int status;
   try {
     compile(*c);
-    status = c->errors_reported ? kExitErrors : kExitClean;
+    status = c->diagnostics.errors_reported ? kExitErrors : kExitClean;
   } catch (const StopRun& stop) {
     status = stop.code;
     // A stop shows its code on the console as one character (the bell for

@@ -2,8 +2,8 @@
 // global slots. The same hashed search serves the macro name table.
 #include "compiler/symbols/symbols.h"
 
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/scan.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 
@@ -32,7 +32,7 @@ uint8_t*& found_slot_hint(Compilation& c, const char* name) {
   for (int k = 0; k < kSignificant && is_alnum(name[k]); ++k) {
     h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
   }
-  return c.global_hints[(h ^ (h >> 16)) % kGlobalHints];
+  return c.symbols.global_hints[(h ^ (h >> 16)) % kGlobalHints];
 }
 }  // namespace
 
@@ -62,13 +62,13 @@ bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_s
   uint8_t* start = table + (name_hash(name) % (count - 1)) * entry_size;
   uint8_t* slot = start;
   for (;;) {
-    c.current_entry = slot;
+    c.symbols.current_entry = slot;
     if (slot[0] == 0) return false;
     if (names_equal(reinterpret_cast<const char*>(slot + name_offset), name)) return true;
     slot += entry_size;
     if (slot >= end_bound) slot = table;
     if (slot == start) {
-      c.current_entry = nullptr;
+      c.symbols.current_entry = nullptr;
       return false;
     }
   }
@@ -77,14 +77,14 @@ bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_s
 uint8_t* find_global(Compilation& c, const char* name) {
   uint8_t*& hint = found_slot_hint(c, name);
   if (hint != nullptr && names_equal(reinterpret_cast<const char*>(hint + kNameOffset), name)) {
-    c.current_entry = hint;
+    c.symbols.current_entry = hint;
     return hint;
   }
   uint8_t* table = global_start(c);
   const uint8_t* end_bound = table + (kGlobalSlots - 1) * kGlobalSlotSize;
   if (hashed_search(c, name, table, kGlobalSlotSize, end_bound, kGlobalSlots, kNameOffset)) {
-    hint = c.current_entry;
-    return c.current_entry;
+    hint = c.symbols.current_entry;
+    return c.symbols.current_entry;
   }
   return nullptr;
 }
@@ -100,20 +100,20 @@ unsigned local_hash(const char* name, int length) {
 void index_local(Compilation& c, uint8_t* entry, const char* name, int length) {
   const unsigned h = local_hash(name, length);
   const int offset = static_cast<int>(entry - local_start(c));
-  c.local_older[offset] = c.local_newest[h];
-  c.local_newest[h] = static_cast<uint8_t>(offset + 1);
+  c.symbols.local_older[offset] = c.symbols.local_newest[h];
+  c.symbols.local_newest[h] = static_cast<uint8_t>(offset + 1);
 }
 }  // namespace
 
 void clear_locals(Compilation& c) {
-  c.local_top = local_start(c);
-  c.local_newest.fill(0);
+  c.symbols.local_top = local_start(c);
+  c.symbols.local_newest.fill(0);
 }
 
 void cut_locals(Compilation& c, uint8_t* top) {
-  c.local_top = top;
-  c.local_newest.fill(0);
-  for (uint8_t* entry = local_start(c); entry < c.local_top;) {
+  c.symbols.local_top = top;
+  c.symbols.local_newest.fill(0);
+  for (uint8_t* entry = local_start(c); entry < c.symbols.local_top;) {
     uint8_t* next = next_local_entry(entry);
     index_local(c, entry, reinterpret_cast<const char*>(entry + kNameOffset),
                 static_cast<int>(next - 1 - (entry + kNameOffset)));
@@ -127,15 +127,15 @@ uint8_t* find_local(Compilation& c, const char* name) {
   int name_length = 0;
   while (name_length < kSignificant && is_alnum(name[name_length])) ++name_length;
   uint8_t* bottom = local_start(c);
-  for (int o = c.local_newest[local_hash(name, name_length)]; o != 0; o = c.local_older[o - 1]) {
+  for (int o = c.symbols.local_newest[local_hash(name, name_length)]; o != 0; o = c.symbols.local_older[o - 1]) {
     uint8_t* entry = bottom + o - 1;
     if (entry[kNameOffset + name_length] == name_length &&
         names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
-      c.current_entry = entry;
+      c.symbols.current_entry = entry;
       return entry;
     }
   }
-  c.current_entry = nullptr;
+  c.symbols.current_entry = nullptr;
   return nullptr;
 }
 
@@ -143,18 +143,18 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
                     Table table, int storage_class) {
   uint8_t* entry;
   if (table == kGlobalTable) {
-    if (find_global(c, name) != nullptr) return c.current_entry;
-    if (c.current_entry == nullptr) {
+    if (find_global(c, name) != nullptr) return c.symbols.current_entry;
+    if (c.symbols.current_entry == nullptr) {
       error(c, "global symbol table overflow");
       return nullptr;
     }
-    entry = c.current_entry;
+    entry = c.symbols.current_entry;
   } else {
-    if (c.local_top > local_start(c) + kLocalPushLimit) {
+    if (c.symbols.local_top > local_start(c) + kLocalPushLimit) {
       error(c, "local symbol table overflow");
       stop_with_code(c, kExitFatal);
     }
-    entry = c.local_top;
+    entry = c.symbols.local_top;
   }
   set_identity(entry, identity);
   set_type(entry, type);
@@ -168,7 +168,7 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
   if (table == kLocalTable) {
     entry[kNameOffset + length] = static_cast<uint8_t>(length);
     index_local(c, entry, name, length);
-    c.local_top = entry + kNameOffset + length + 1;
+    c.symbols.local_top = entry + kNameOffset + length + 1;
   }
   return entry;
 }

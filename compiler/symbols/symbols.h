@@ -3,7 +3,7 @@
 #pragma once
 
 #include "compiler/compilation.h"
-#include "compiler/input/scan.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 
@@ -21,8 +21,8 @@ inline void set_storage_class(uint8_t* e, int v) { e[kClassOffset] = uint8_t(v);
 // The record's name as a terminated string (at most 8 characters).
 void entry_name(const uint8_t* e, char* buf);
 
-inline uint8_t* local_start(Compilation& c) { return c.symbols.data(); }
-inline uint8_t* global_start(Compilation& c) { return c.symbols.data() + kLocalTableSize; }
+inline uint8_t* local_start(Compilation& c) { return c.symbols.area.data(); }
+inline uint8_t* global_start(Compilation& c) { return c.symbols.area.data() + kLocalTableSize; }
 
 enum Table { kGlobalTable, kLocalTable };
 

@@ -1,15 +1,15 @@
 // Every instruction template, the push-to-exchange rewrite and the
 // shortened zero tests.
-#include "compiler/codegen/codegen.h"
+#include "compiler/emit/codegen.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "compiler/codegen/output.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/output.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 #include "support.h"
 
@@ -50,7 +50,7 @@ TEST(Templates, WriteTheirExactText) {
        [](Compilation& c, const Symbols& s) { fetch_static(c, s.char_ptr); }, " MOV BX,_p\n"},
       {"local address",
        [](Compilation& c, const Symbols& s) {
-         c.stack_level = -6;
+         c.function.stack_level = -6;
          load_local_address(c, s.local);
        },
        " MOV BX,2\n ADD BX,SP\n"},
@@ -77,7 +77,7 @@ TEST(Templates, WriteTheirExactText) {
        " MOV DX,7\n"},
       {"literal address",
        [](Compilation& c, const Symbols&) {
-         c.literal_label = 3;
+         c.function.literal_label = 3;
          load_literal_address(c, 4);
        },
        " MOV BX,OFFSET _VEK3+4\n"},
@@ -90,7 +90,7 @@ TEST(Templates, WriteTheirExactText) {
       {"double", [](Compilation& c, const Symbols&) { double_primary(c); }, " ADD BX,BX\n"},
       {"adjust stack up",
        [](Compilation& c, const Symbols&) {
-         c.stack_level = -6;
+         c.function.stack_level = -6;
          adjust_stack(c, 0);
        },
        " ADD SP,6\n"},
@@ -185,18 +185,18 @@ TEST(Templates, PushAndPopMoveTheStackLevel) {
   Compilation& c = *rig.c;
   push_primary(c);
   push_primary(c);
-  EXPECT_EQ(c.stack_level, -4);
+  EXPECT_EQ(c.function.stack_level, -4);
   pop_secondary(c);
-  EXPECT_EQ(c.stack_level, -2);
+  EXPECT_EQ(c.function.stack_level, -2);
   adjust_stack(c, -10);
-  EXPECT_EQ(c.stack_level, -10);
+  EXPECT_EQ(c.function.stack_level, -10);
 }
 
 TEST(Templates, SwitchDispatchMarksTheDispatcherUsed) {
   Rig rig;
-  EXPECT_EQ(rig.c->switch_used, 0);
+  EXPECT_EQ(rig.c->module.switch_used, 0);
   call_switch(*rig.c);
-  EXPECT_EQ(rig.c->switch_used, 1);
+  EXPECT_EQ(rig.c->module.switch_used, 1);
 }
 
 TEST(Templates, NoArgumentCountOnceNovekargcIsDefined) {
@@ -213,11 +213,11 @@ TEST(Templates, NoArgumentCountOnceNovekargcIsDefined) {
 TEST(Labels, StayPositiveAndDistinctPastSixteenBits) {
   Rig rig;
   Compilation& c = *rig.c;
-  c.label_counter = 32767;
+  c.module.label_counter = 32767;
   int a = new_label(c);
   put_label(c, a);
   new_line(c);
-  c.label_counter = 65535;
+  c.module.label_counter = 65535;
   put_label(c, new_label(c));
   EXPECT_EQ(rig.out(), "_VEK32768\n_VEK65536");
 }
@@ -243,7 +243,7 @@ TEST(Unpush, RewritesThePushAndCorrectsLaterOffsets) {
     new_line(c);
     out_line(c, " ADD BX,SP");
     unpush(c, position);
-    EXPECT_EQ(c.stack_level, 0);
+    EXPECT_EQ(c.function.stack_level, 0);
     clear_stage(c, m);
     std::string expected = std::string(" MOV BX,4\n ADD BX,SP\n XCHG DX,BX\n MOV BX,") +
                            k.corrected + "\n ADD BX,SP\n";

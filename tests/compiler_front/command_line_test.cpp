@@ -108,6 +108,20 @@ TEST_F(CommandLine, ErrorsGiveStatusOneAndTheWholeModule) {
   EXPECT_NE(r.err.find("**** no matching #if...\n\a#endif\n"), std::string::npos) << r.err;
 }
 
+// The host's side of the include search: the environment and the source's
+// folder.
+TEST_F(CommandLine, IncludesAreFoundThroughVekincludeAndBesideTheSource) {
+  ASSERT_EQ(system(("mkdir '" + folder_ + "/lib' '" + folder_ + "/src'").c_str()), 0);
+  write_file(folder_ + "/lib/lib.h", "#asm\n LIB\n#endasm\n");
+  write_file(folder_ + "/src/near.h", "#asm\n NEAR\n#endasm\n");
+  write_file(folder_ + "/src/main.c", "#include <lib.h>\n#include \"near.h\"\n");
+  ASSERT_EQ(setenv("VEKINCLUDE", (folder_ + "/none:" + folder_ + "/lib").c_str(), 1), 0);
+  RunResult r = run_vek({"src/main.c"}, folder_);
+  unsetenv("VEKINCLUDE");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n LIB\n NEAR\n INCLUDE EPILOG.H\n END\n", r.out), "");
+}
+
 TEST_F(CommandLine, AnOverlongArgumentIsCut) {
   std::string name(300, 'n');
   RunResult r = run_vek({name}, folder_);

@@ -1,13 +1,13 @@
 // The error report, its suppression, and the console poll.
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "compiler/driver/driver.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 #include "support.h"
 
 namespace vek::test {
@@ -27,7 +27,7 @@ TEST(Error, ShowsTheLineTheMarkerAndTheMessage) {
     error(c, "missing token");
     EXPECT_EQ(rig.console(), std::string("abcdefgh\n") + k.marker + "**** missing token\n")
         << k.column;
-    EXPECT_EQ(c.errors_reported, 1);
+    EXPECT_EQ(c.diagnostics.errors_reported, 1);
   }
 }
 
@@ -37,7 +37,7 @@ TEST(Error, OnlyTheFirstUntilTheFlagIsCleared) {
   preprocess_line(c);
   error(c, "first");
   error(c, "second");
-  c.error_flag = 0;  // what a statement's ";" does
+  c.diagnostics.error_flag = 0;  // what a statement's ";" does
   error(c, "third");
   EXPECT_EQ(rig.console(), "x\n/\\\n**** first\nx\n/\\\n**** third\n");
 }
@@ -46,8 +46,8 @@ TEST(Error, BellAndListingCopy) {
   Rig rig("x\n");
   Compilation& c = *rig.c;
   preprocess_line(c);
-  c.alarm = 1;
-  c.listing_unit = dos::kStdout;
+  c.options.alarm = 1;
+  c.options.listing_unit = dos::kStdout;
   error(c, "bad label");
   EXPECT_EQ(rig.console(), "x\n/\\\n**** bad label\n\a");
   EXPECT_EQ(rig.out(), "/\\\n**** bad label\n");
@@ -57,13 +57,13 @@ TEST(Error, PauseWaitsForEnterAndEndsAtTheEndOfConsoleInput) {
   Rig rig("x\n");
   Compilation& c = *rig.c;
   preprocess_line(c);
-  c.pause = 1;
+  c.options.pause = 1;
   rig.platform.add_key('a');
   rig.platform.add_key('\n');
   rig.platform.add_key('z');
   error(c, "one");
   EXPECT_EQ(rig.platform.read_key(), 'z');  // the wait took keys up to Enter
-  c.error_flag = 0;
+  c.diagnostics.error_flag = 0;
   error(c, "two");  // no keys left: does not wait forever
   EXPECT_NE(rig.console().find("**** two\n"), std::string::npos);
 }
@@ -74,13 +74,13 @@ TEST(Reporters, WriteTheirMessages) {
   preprocess_line(c);
   EXPECT_FALSE(need_token(c, "("));
   EXPECT_NE(rig.console().find("**** missing token\n"), std::string::npos);
-  c.error_flag = 0;
+  c.diagnostics.error_flag = 0;
   illegal_symbol(c);  // skips the name and the blanks after it
-  EXPECT_EQ(c.ch, ';');
+  EXPECT_EQ(c.source.ch, ';');
   EXPECT_TRUE(need_token(c, ";"));
-  c.error_flag = 0;
+  c.diagnostics.error_flag = 0;
   already_defined(c);
-  c.error_flag = 0;
+  c.diagnostics.error_flag = 0;
   must_be_lvalue(c);
   EXPECT_NE(rig.console().find("**** illegal symbol\n"), std::string::npos);
   EXPECT_NE(rig.console().find("**** already defined\n"), std::string::npos);

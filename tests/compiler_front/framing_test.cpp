@@ -1,12 +1,12 @@
 // The module head and tail, function entries and data lines.
-#include "compiler/codegen/framing.h"
+#include "compiler/emit/framing.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
 #include "compiler/driver/driver.h"
 #include "compiler/symbols/symbols.h"
 #include "support.h"
@@ -30,7 +30,7 @@ TEST(Framing, AnEmptySourceIsAWholeModule) {
 TEST(Framing, TheHeadReservesTheFirstLabel) {
   Rig rig;
   module_head(*rig.c);
-  EXPECT_EQ(rig.c->literal_label, 1);
+  EXPECT_EQ(rig.c->function.literal_label, 1);
   EXPECT_EQ(new_label(*rig.c), 2);
   EXPECT_EQ(rig.out(), " INCLUDE PROLOG.H\n");
 }
@@ -101,8 +101,8 @@ TEST(Framing, ZerosGoThirtyToALine) {
 TEST(Framing, ValuesGoTenToALine) {
   Rig rig;
   Compilation& c = *rig.c;
-  for (int v = 1; v <= 12; ++v) put_value(v * 100 - 700, c.literals.data() + 2 * (v - 1), 2);
-  c.literal_index = 24;
+  for (int v = 1; v <= 12; ++v) put_value(v * 100 - 700, c.function.literals.data() + 2 * (v - 1), 2);
+  c.function.literal_index = 24;
   dump_values(c, 2);
   const char* words =
       " DW -600,-500,-400,-300,-200,-100,0,100,200,300\n"
@@ -111,8 +111,8 @@ TEST(Framing, ValuesGoTenToALine) {
 
   Rig bytes;
   const char kText[] = {'a', 'b', -1, 0};
-  for (int i = 0; i < 4; ++i) bytes.c->literals[i] = static_cast<uint8_t>(kText[i]);
-  bytes.c->literal_index = 4;
+  for (int i = 0; i < 4; ++i) bytes.c->function.literals[i] = static_cast<uint8_t>(kText[i]);
+  bytes.c->function.literal_index = 4;
   dump_values(*bytes.c, 1);
   EXPECT_EQ(bytes.out(), " DB 97,98,-1,0\n");
 }

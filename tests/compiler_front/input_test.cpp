@@ -1,4 +1,6 @@
 // Reading source lines and include files, and the listing.
+#include "compiler/source/input.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +62,68 @@ TEST(Include, OpensTheNamedFileAndResumesAfterIt) {
     rig.platform.add_file("inc.h", "inner\n");
     rig.platform.add_file("spaced.h ", "spaced\n");
     rig.platform.add_file("outer.h", "o1\n#include \"inc.h\"\no2 never read\n");
+    EXPECT_EQ(processed_lines(rig), k.lines) << k.name;
+    EXPECT_EQ(rig.console().find("**** open failure on include file\n") != std::string::npos,
+              k.failure)
+        << k.name;
+  }
+}
+
+// A name is opened as written first; only when that fails is a quoted name
+// looked for beside the file that holds the #include, and a name in angle
+// brackets in VEKINCLUDE's folders, then in the library's own folder.
+TEST(Include, SearchesTheFoldersInOrder) {
+  struct Case {
+    const char* name;
+    const char* main_source;  // the text of src/main.c
+    Lines lines;
+    bool failure;
+  };
+  const Case kCases[] = {
+      {"as written, from the current folder, before the source's folder",
+       "#include \"inc.h\"\n",
+       {"current inc"},
+       false},
+      {"quoted: beside the including file", "#include \"near.h\"\n", {"near"}, false},
+      {"quoted: an include file's own includes beside it",
+       "#include \"sub/deep.h\"\nafter\n",
+       {"deep", "leaf", "after"},
+       false},
+      {"quoted: not in the library's folders", "#include \"a.h\"\n", {}, true},
+      {"angle: the first VEKINCLUDE folder that has it", "#include <a.h>\n", {"lib1 a"}, false},
+      {"angle: an empty VEKINCLUDE entry is passed over", "#include <b.h>\n", {"lib2 b"}, false},
+      {"angle: VEKINCLUDE before the installed folder",
+       "#include <both.h>\n",
+       {"lib2 both"},
+       false},
+      {"angle: the installed folder beside the program",
+       "#include <stdio.h>\n",
+       {"installed stdio"},
+       false},
+      {"angle: the source tree's folder last", "#include <tree.h>\n", {"tree"}, false},
+      {"angle: not beside the including file", "#include <near.h>\n", {}, true},
+      {"nowhere", "#include <none.h>\nafter\n", {"after"}, true},
+  };
+  const std::string installed = "/opt/vek/bin/" VEK_INCLUDE_RELATIVE "/";
+  for (const Case& k : kCases) {
+    Rig rig;
+    rig.platform.set_arguments({"vek", "src/main.c"});
+    rig.platform.set_environment("VEKINCLUDE", "lib1::lib2/");
+    rig.platform.set_program_folder("/opt/vek/bin");
+    rig.platform.add_file("src/main.c", k.main_source);
+    rig.platform.add_file("inc.h", "current inc\n");
+    rig.platform.add_file("src/inc.h", "source inc\n");
+    rig.platform.add_file("src/near.h", "near\n");
+    rig.platform.add_file("src/sub/deep.h", "deep\n#include \"leaf.h\"\n");
+    rig.platform.add_file("src/sub/leaf.h", "leaf\n");
+    rig.platform.add_file("lib1/a.h", "lib1 a\n");
+    rig.platform.add_file("lib2/a.h", "lib2 a\n");
+    rig.platform.add_file("lib2/b.h", "lib2 b\n");
+    rig.platform.add_file("lib2/both.h", "lib2 both\n");
+    rig.platform.add_file(installed + "both.h", "installed both\n");
+    rig.platform.add_file(installed + "stdio.h", "installed stdio\n");
+    rig.platform.add_file(VEK_SOURCE_INCLUDE_DIR "/tree.h", "tree\n");
+    rig.c->source.library_folders = library_include_folders(rig.platform);
     EXPECT_EQ(processed_lines(rig), k.lines) << k.name;
     EXPECT_EQ(rig.console().find("**** open failure on include file\n") != std::string::npos,
               k.failure)

@@ -1,5 +1,5 @@
 // The staging buffer and the text writers.
-#include "compiler/codegen/output.h"
+#include "compiler/emit/output.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(Staging, DiscardsOrWritesTheStagedText) {
   StageMark m = set_stage(c);
   out_text(c, "dropped");
   clear_stage(c, m.previous, 0);
-  EXPECT_EQ(c.stage_next, 0);
+  EXPECT_EQ(c.emit.stage_next, 0);
   out_text(c, "b");
   m = set_stage(c);
   out_text(c, "kept");

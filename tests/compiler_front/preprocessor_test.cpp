@@ -130,7 +130,7 @@ TEST(Preprocessor, UnmatchedElseAndEndifAreReportedEachTime) {
   size_t first = console.find("**** no matching #if...\n");
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(console.find("**** no matching #if...\n", first + 1), std::string::npos);
-  EXPECT_EQ(rig.c->error_flag, 0);
+  EXPECT_EQ(rig.c->diagnostics.error_flag, 0);
 }
 
 TEST(Preprocessor, MacroNameTableHoldsOneHundredThirty) {

@@ -1,13 +1,13 @@
 // Matching and scanning on the current line.
-#include "compiler/input/scan.h"
+#include "compiler/source/scan.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/statements/statements.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/parse/statements.h"
 #include "support.h"
 
 namespace vek::test {
@@ -62,13 +62,13 @@ TEST(Scan, NextOperatorRespectsTheFollowingCharacter) {
   for (const Case& k : kCases) {
     LineRig rig(std::string(k.text) + "\n");
     Compilation& c = *rig.c;
-    int cursor = c.cursor;
+    int cursor = c.source.cursor;
     EXPECT_EQ(next_operator(c, k.list), k.found) << k.text;
     if (k.found) {
-      EXPECT_EQ(c.operator_index, k.index) << k.text;
-      EXPECT_EQ(c.operator_length, k.length) << k.text;
+      EXPECT_EQ(c.source.operator_index, k.index) << k.text;
+      EXPECT_EQ(c.source.operator_length, k.length) << k.text;
     }
-    EXPECT_EQ(c.cursor, cursor) << k.text;
+    EXPECT_EQ(c.source.cursor, cursor) << k.text;
   }
 }
 
@@ -78,11 +78,11 @@ TEST(Scan, ScanNameKeepsEightCharacters) {
   char name[kNameSize];
   EXPECT_TRUE(scan_name(c, name));
   EXPECT_EQ(std::string(name), "abcdefgh");
-  EXPECT_EQ(c.ch, '+');
+  EXPECT_EQ(c.source.ch, '+');
   take_char(c);
   EXPECT_FALSE(scan_name(c, name));
   EXPECT_EQ(std::string(name), "");
-  EXPECT_EQ(c.ch, '5');
+  EXPECT_EQ(c.source.ch, '5');
 }
 
 TEST(Scan, BlanksIncludeTabsAndHighBytes) {
@@ -94,8 +94,8 @@ TEST(Scan, BlanksIncludeTabsAndHighBytes) {
   } kCases[] = {{' ', true},    {'\t', true}, {'\x80', true},
                 {'\xff', true}, {'a', false}, {'!', false}};
   for (const auto& k : kCases) {
-    c.line[0] = k.ch;
-    c.line[1] = 0;
+    c.source.line[0] = k.ch;
+    c.source.line[1] = 0;
     set_cursor(c, 0);
     EXPECT_EQ(is_blank(c), k.blank) << int(k.ch);
   }
@@ -106,12 +106,12 @@ TEST(Scan, SkipBlanksCrossesLinesAndStatementEndIsSeen) {
   Compilation& c = *rig.c;
   take_char(c);
   EXPECT_TRUE(at_statement_end(c));  // ";" on a later line
-  EXPECT_EQ(c.ch, ';');
+  EXPECT_EQ(c.source.ch, ';');
   take_char(c);
   EXPECT_FALSE(at_statement_end(c));  // "}"
   take_char(c);
   EXPECT_TRUE(at_statement_end(c));  // the end of input
-  EXPECT_EQ(c.end_of_input, 1);
+  EXPECT_EQ(c.source.end_of_input, 1);
 }
 
 // The watch runs at the entry of every routine that recurses: with no stack
@@ -151,7 +151,7 @@ TEST(Scan, TheMemoryWatchStopsEachRecursiveRoutineWithSeventySeven) {
       ADD_FAILURE() << k.name << ": no stop";
     } catch (const StopRun& s) {
       EXPECT_EQ(s.code, kExitMemory) << k.name;
-      EXPECT_EQ(c.cursor, 0) << k.name << " read on before the watch stopped it";
+      EXPECT_EQ(c.source.cursor, 0) << k.name << " read on before the watch stopped it";
     }
   }
 }

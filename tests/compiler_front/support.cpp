@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/input.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/input.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
 
 namespace vek::test {
 
@@ -47,9 +47,9 @@ std::vector<std::string> processed_lines(Rig& rig, int* stop) {
   try {
     for (;;) {
       preprocess_line(c);
-      if (c.end_of_input) {
+      if (c.source.end_of_input) {
         // A comment left open at the end still delivers the text before it.
-        if (c.line[0] != 0) lines.push_back(c.line.data());
+        if (c.source.line[0] != 0) lines.push_back(c.source.line.data());
         break;
       }
       if (match(c, "#define")) {
@@ -57,7 +57,7 @@ std::vector<std::string> processed_lines(Rig& rig, int* stop) {
       } else if (match(c, "#include")) {
         open_include(c);
       } else {
-        lines.push_back(c.line.data());
+        lines.push_back(c.source.line.data());
       }
       empty_line(c);
     }

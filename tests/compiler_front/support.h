@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "compiler/codegen/output.h"
+#include "compiler/emit/output.h"
 #include "compiler/compilation.h"
 #include "platform/memory_platform.h"
 

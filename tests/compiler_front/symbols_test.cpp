@@ -93,7 +93,7 @@ TEST(Symbols, LocalsShadowGlobalsAndOuterLocals) {
   uint8_t* global = add_symbol(c, "x", kVariable, kIntType, 1, kGlobalTable, kStatic);
   uint8_t* outer = add_symbol(c, "x", kVariable, kIntType, -2, kLocalTable, kAutomatic);
   add_symbol(c, "y", kVariable, kCharType, -3, kLocalTable, kAutomatic);
-  uint8_t* block_top = c.local_top;
+  uint8_t* block_top = c.symbols.local_top;
   uint8_t* inner = add_symbol(c, "x", kPointer, kCharType, -5, kLocalTable, kAutomatic);
   EXPECT_NE(outer, global);
   EXPECT_EQ(find_local(c, "x"), inner);
@@ -127,7 +127,7 @@ TEST(Symbols, LocalSearchFindsEveryLocalWhateverItsLengthAndNoOther) {
       EXPECT_EQ(find_local(c, absent), nullptr) << absent;
     }
   }
-  uint8_t* kept = c.local_top;
+  uint8_t* kept = c.symbols.local_top;
   uint8_t* inner = add_symbol(c, "q", kVariable, kIntType, 0, kLocalTable, kAutomatic);
   EXPECT_EQ(find_local(c, "q"), inner);
   cut_locals(c, kept);  // the block ends
@@ -142,8 +142,8 @@ TEST(Symbols, LocalEntriesAreWalkedInOrder) {
   uint8_t* b = add_symbol(c, "longername", kVariable, kIntType, 2, kLocalTable, kAutomatic);
   EXPECT_EQ(b, a + 5 + 5 + 1);
   EXPECT_EQ(next_local_entry(a), b);
-  EXPECT_EQ(next_local_entry(b), c.local_top);
-  EXPECT_EQ(c.local_top, b + 5 + 8 + 1);  // the name is cut to 8
+  EXPECT_EQ(next_local_entry(b), c.symbols.local_top);
+  EXPECT_EQ(c.symbols.local_top, b + 5 + 8 + 1);  // the name is cut to 8
   EXPECT_EQ(find_local(c, "longerna"), b);
 }
 
@@ -157,9 +157,9 @@ TEST(Symbols, LocalPushLimitIsFatal) {
     add_symbol(c, name.c_str(), kVariable, kIntType, 0, kLocalTable, kAutomatic);
   }
   add_symbol(c, "sixsix", kVariable, kIntType, 0, kLocalTable, kAutomatic);  // 12 bytes
-  ASSERT_EQ(c.local_top - local_start(c), 236);
+  ASSERT_EQ(c.symbols.local_top - local_start(c), 236);
   add_symbol(c, "eightchr", kVariable, kIntType, 0, kLocalTable, kAutomatic);
-  EXPECT_EQ(c.local_top - local_start(c), kLocalTableSize);
+  EXPECT_EQ(c.symbols.local_top - local_start(c), kLocalTableSize);
   EXPECT_EQ(rig.console(), "");
   try {
     add_symbol(c, "q", kVariable, kIntType, 0, kLocalTable, kAutomatic);
@@ -173,17 +173,17 @@ TEST(Symbols, LocalPushLimitIsFatal) {
 TEST(Symbols, MacroTableUsesAllOfItsSlots) {
   Rig rig;
   Compilation& c = *rig.c;
-  uint8_t* table = c.macro_table.data();
+  uint8_t* table = c.source.macro_table.data();
   for (int i = 0; i < kMacroEntries; ++i) {
     std::string name = "m" + std::to_string(i);
     ASSERT_FALSE(hashed_search(c, name.c_str(), table, kMacroEntrySize, table + kMacroTableSize,
                                kMacroEntries, 0));
-    ASSERT_NE(c.current_entry, nullptr) << name;
-    std::copy(name.begin(), name.end(), c.current_entry);
+    ASSERT_NE(c.symbols.current_entry, nullptr) << name;
+    std::copy(name.begin(), name.end(), c.symbols.current_entry);
   }
   EXPECT_FALSE(
       hashed_search(c, "full", table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0));
-  EXPECT_EQ(c.current_entry, nullptr);
+  EXPECT_EQ(c.symbols.current_entry, nullptr);
   EXPECT_TRUE(
       hashed_search(c, "m129", table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0));
 }

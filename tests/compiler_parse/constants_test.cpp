@@ -1,12 +1,12 @@
 // Numbers, character constants, escapes, string literals and the literal
 // queue, and the folding of operators on constants.
-#include "compiler/expressions/constants.h"
+#include "compiler/parse/constants.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "compiler/codegen/codegen.h"
+#include "compiler/emit/codegen.h"
 #include "module_text.h"
 
 namespace vek::testing {

@@ -25,6 +25,14 @@ cp "$src/examples/sieve.c" "$work/SIEVE.C"
 grep -q '^ INCLUDE PROLOG.H$' "$work/out.txt" && grep -q '^ END$' "$work/out.txt" || {
   echo "installed vek wrote no module"; head "$work/out.txt"; exit 1; }
 
+# A header in angle brackets is found in share/vek/include under the prefix.
+mkdir -p "$prefix/share/vek/include"
+printf '#asm\n FROMLIB\n#endasm\n' > "$prefix/share/vek/include/vekfixture.h"
+printf '#include <vekfixture.h>\n' > "$work/LIB.C"
+(cd "$work" && "$prefix/bin/vek" LIB < /dev/null > lib.txt 2> lib-console.txt) || {
+  echo "installed vek did not find <vekfixture.h>"; cat "$work/lib-console.txt"; exit 1; }
+grep -q '^ FROMLIB$' "$work/lib.txt" || { echo "installed vek read no library header"; exit 1; }
+
 # The run path: the installed vekrun must take its run time from
 # share/vek/runtime under the prefix, not from the source tree.
 runtime=$(realpath -m "$prefix/share/vek/runtime")

@@ -117,8 +117,8 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
   EXPECT_EQ(dir.read("OUT.MAC"), expected);
 }
 
-// Blocks too big for a buffer handed over whole, small ones and bytes
-// written around them keep their order, and the caller always gets back a buffer of its size.
+// Blocks too big for a buffer, small ones and bytes written around them
+// keep their order, and the caller always keeps a buffer of its size.
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   TempFolder dir;
   dos::HostPlatform p = make_host();
@@ -133,10 +133,10 @@ TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
     ASSERT_TRUE(p.write_block(unit, block, n));
     ASSERT_EQ(block.size(), kBlock);
   };
-  put_block('a', kBlock);  // nothing buffered: handed over as it is
+  put_block('a', kBlock);  // nothing buffered: written as it is
   ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
   expected += "xy";
-  put_block('b', kBlock);  // behind buffered bytes: handed over after them
+  put_block('b', kBlock);  // behind buffered bytes: written after them
   for (int i = 0; i < 40; ++i) {
     put_block(static_cast<char>('c' + i % 20), i % 3 == 0 ? kBlock : 1 + i * 997 % kBlock);
   }
@@ -155,9 +155,8 @@ TEST(HostPlatform, WriteFailureIsDetected) {
   EXPECT_FALSE(p.flush(unit));
   EXPECT_EQ(p.write_char(unit, 'b'), -1);
   EXPECT_FALSE(p.close(unit));
-  // Writing much more than a buffer fails at write_char itself: full
-  // buffers are written behind the caller's back, so within a few buffers
-  // of the first that failed.
+  // Writing much more than a buffer fails at write_char itself, when the
+  // first full buffer is written.
   unit = p.open("/dev/full", 'w');
   int result = 0;
   for (int i = 0; i < 2000000 && result >= 0; ++i) result = p.write_char(unit, 'x');

@@ -5,12 +5,15 @@ Every NAME.c in this folder is a program; NAME.out holds the exact bytes it
 must write to standard output, NAME.status its exit status when that is not
 0, NAME.in its standard input (none: empty), NAME.args its command-line words
 and NAME.parts further source files (one a line, relative to this folder)
-compiled after NAME.c into the same module.
+compiled after NAME.c into the same module. NAME.files, a folder, is what a
+program that uses files finds on its drive: it runs in a fresh copy of it.
 
-A one-file program runs through `vekrun NAME.c ARGS`. A program with parts is
-compiled by `vek NAME.c PART...` into one module, which then goes through
-vek2nasm, NASM and vek86 (vekrun takes a single source file). Programs run
-with this folder as the working folder, so #include names resolve here.
+Programs compile with this folder as the working folder, so #include names
+resolve here. A one-file program without NAME.files runs through
+`vekrun NAME.c ARGS`. The others are built into a .COM first (`vekrun -o`, or
+for parts `vek NAME.c PART...` into one module, then vek2nasm and NASM) and
+run by vek86 in the fresh copy of NAME.files (an empty folder when there is
+none), so that nothing they write lands here.
 
     run_programs.py --vekrun PATH [--vek PATH --vek2nasm PATH --vek86 PATH] [NAME...]
 
@@ -21,6 +24,7 @@ import argparse
 import difflib
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -74,35 +78,59 @@ def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None):
                    proc.stderr.decode("latin-1", "replace"))
 
 
-def run_modules(tools, sources, args, stdin_bytes, cwd):
-    """Compiles several sources into one module and runs it step by step."""
-    with tempfile.TemporaryDirectory() as tmp:
-        mac = os.path.join(tmp, "prog.mac")
-        asm = os.path.join(tmp, "prog.asm")
-        com = os.path.join(tmp, "prog.com")
-        with open(mac, "wb") as out:
-            comp = subprocess.run([tools.vek] + sources, stdout=out, stderr=subprocess.PIPE,
-                                  stdin=subprocess.DEVNULL, cwd=cwd, timeout=TIMEOUT_SECONDS)
-        messages = comp.stderr.decode("latin-1", "replace")
-        if comp.returncode != 0 or "**** " in messages:
-            return Outcome(b"", None, "vek reported errors:\n" + messages)
-        steps = [
-            [tools.vek2nasm, "-o", asm, mac],
-            ["nasm"] + NASM_OPTIONS + ["-o", com, asm],
-        ]
-        for step in steps:
-            proc = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                  cwd=cwd, timeout=TIMEOUT_SECONDS)
-            if proc.returncode != 0:
-                return Outcome(b"", None, "%s failed:\n%s" % (
-                    os.path.basename(step[0]), proc.stdout.decode("latin-1", "replace")))
-        try:
-            proc = subprocess.run([tools.vek86, com] + list(args), input=stdin_bytes,
-                                  stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=cwd,
-                                  timeout=TIMEOUT_SECONDS)
-        except subprocess.TimeoutExpired:
-            return Outcome(b"", None, "vek86 did not finish within %d s" % TIMEOUT_SECONDS)
-        return Outcome(proc.stdout, proc.returncode, proc.stderr.decode("latin-1", "replace"))
+def build_com(tools, program, out_dir):
+    """Builds a program's .COM in out_dir; returns (path, None) or (None, why)."""
+    com = os.path.join(out_dir, "PROG.COM")
+    if not program.parts:
+        proc = subprocess.run([tools.vekrun, "-o", com, program.name + ".c"],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.STDOUT, cwd=program.folder,
+                              timeout=TIMEOUT_SECONDS)
+        if proc.returncode != 0:
+            return None, "vekrun -o failed:\n" + proc.stdout.decode("latin-1", "replace")
+        return com, None
+    if not (tools.vek and tools.vek2nasm):
+        return None, "needs --vek and --vek2nasm for its several source files"
+    mac = os.path.join(out_dir, "prog.mac")
+    asm = os.path.join(out_dir, "prog.asm")
+    with open(mac, "wb") as out:
+        comp = subprocess.run([tools.vek, program.name + ".c"] + program.parts, stdout=out,
+                              stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
+                              cwd=program.folder, timeout=TIMEOUT_SECONDS)
+    messages = comp.stderr.decode("latin-1", "replace")
+    if comp.returncode != 0 or "**** " in messages:
+        return None, "vek reported errors:\n" + messages
+    steps = [
+        [tools.vek2nasm, "-o", asm, mac],
+        ["nasm"] + NASM_OPTIONS + ["-o", com, asm],
+    ]
+    for step in steps:
+        proc = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              cwd=program.folder, timeout=TIMEOUT_SECONDS)
+        if proc.returncode != 0:
+            return None, "%s failed:\n%s" % (
+                os.path.basename(step[0]), proc.stdout.decode("latin-1", "replace"))
+    return com, None
+
+
+def make_sandbox(program, path):
+    """The folder a program sees as its drive: a fresh copy of NAME.files."""
+    if program.files:
+        shutil.copytree(program.files, path)
+    else:
+        os.makedirs(path)
+    return path
+
+
+def run_vek86(vek86, com, program, sandbox):
+    """Runs a built .COM on vek86 with the sandbox as its working folder."""
+    try:
+        proc = subprocess.run([vek86, com] + program.args, input=program.stdin,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, cwd=sandbox,
+                              timeout=TIMEOUT_SECONDS)
+    except subprocess.TimeoutExpired:
+        return Outcome(b"", None, "vek86 did not finish within %d s" % TIMEOUT_SECONDS)
+    return Outcome(proc.stdout, proc.returncode, proc.stderr.decode("latin-1", "replace"))
 
 
 def read_optional(path, default=b""):
@@ -112,22 +140,39 @@ def read_optional(path, default=b""):
     return default
 
 
+class Program:
+    """One program and its fixtures, read from FOLDER/NAME.*."""
+
+    def __init__(self, folder, name):
+        base = os.path.join(folder, name)
+        self.folder = folder
+        self.name = name
+        self.expected = read_optional(base + ".out", None)
+        self.status = int(read_optional(base + ".status", b"0").decode().strip() or "0")
+        self.stdin = read_optional(base + ".in")
+        self.args = shlex.split(read_optional(base + ".args").decode())
+        self.parts = [p for p in read_optional(base + ".parts").decode().split("\n")
+                      if p.strip()]
+        self.files = base + ".files" if os.path.isdir(base + ".files") else None
+
+
 def check_program(name, tools):
     """Runs one program; returns None when it behaved exactly, else a report."""
-    base = os.path.join(HERE, name)
-    expected = read_optional(base + ".out", None)
-    if expected is None:
+    program = Program(HERE, name)
+    if program.expected is None:
         return "no expected output %s.out\n" % name
-    status = int(read_optional(base + ".status", b"0").decode().strip() or "0")
-    stdin_bytes = read_optional(base + ".in")
-    args = shlex.split(read_optional(base + ".args").decode())
-    parts = [p for p in read_optional(base + ".parts").decode().split("\n") if p.strip()]
-    if parts:
-        if not (tools.vek and tools.vek2nasm and tools.vek86):
-            return "needs --vek, --vek2nasm and --vek86 for its several source files\n"
-        got = run_modules(tools, [name + ".c"] + parts, args, stdin_bytes, HERE)
+    if program.parts or program.files:
+        if not tools.vek86:
+            return "needs --vek86 to run a built .COM\n"
+        with tempfile.TemporaryDirectory() as tmp:
+            com, why = build_com(tools, program, tmp)
+            if com is None:
+                return why + "\n"
+            got = run_vek86(tools.vek86, com, program,
+                            make_sandbox(program, os.path.join(tmp, "drive")))
     else:
-        got = run_vekrun(tools.vekrun, name + ".c", args, stdin_bytes, HERE)
+        got = run_vekrun(tools.vekrun, name + ".c", program.args, program.stdin, HERE)
+    expected, status = program.expected, program.status
     report = ""
     if got.status is None:
         return got.note + "\n"

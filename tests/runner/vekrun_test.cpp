@@ -86,4 +86,53 @@ TEST(Vekrun, FailuresEndWithTheirOwnStatus) {
   EXPECT_EQ(o.err.substr(0, 31), "vekrun: divide error at CS:IP 1");
 }
 
+TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
+  runner_test::Scratch scratch;
+  Outcome o = vekrun(scratch, "main() { puts(\"built\"); return 4; }\n", {}, "",
+                     {"-o", scratch.path("MY.COM")});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err, "");
+  Outcome run = runner_test::run_tool(
+      scratch, {std::string(RUNNER_BIN_DIR) + "/vek86", scratch.path("MY.COM")});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.out, "built\n");
+
+  // A .COM has no arguments to take, and a missing name is a usage error.
+  o = vekrun(scratch, "main() {}\n", {"word"}, "", {"-o", scratch.path("X.COM")});
+  EXPECT_EQ(o.status, 119);
+  EXPECT_EQ(o.err.substr(0, 14), "usage: vekrun ");
+  o = runner_test::run_tool(scratch, {kVekrun, "-o"});
+  EXPECT_EQ(o.status, 119);
+  o = vekrun(scratch, "main() {}\n", {}, "", {"-o", scratch.path("no/such/folder/X.COM")});
+  EXPECT_EQ(o.status, 119);
+  EXPECT_EQ(o.err, "vekrun: cannot write " + scratch.path("no/such/folder/X.COM") + "\n");
+}
+
+TEST(Vekrun, NamesThatOnlyLinkingFindsAreReportedAsTheProgramWroteThem) {
+  struct Case {
+    const char* name;
+    const char* source;
+    int status;
+    const char* message;  // after "vekrun: PATH: "
+  };
+  const Case kCases[] = {
+      {"a misspelt routine", "main() { putnmu(3); }\n", 117,
+       "undefined name putnmu: the program uses it, but neither the program nor the run-time "
+       "library defines it\n"},
+      {"an extern variable nobody defines", "extern int totl;\nmain() { totl = 1; }\n", 117,
+       "undefined name totl: the program uses it, but neither the program nor the run-time "
+       "library defines it\n"},
+      {"a goto to a missing label", "main() { goto fin; }\n", 118,
+       "a jump goes to a label that is never defined (the compiler's label _VEK3; a goto to a "
+       "missing label?)\nvekrun: nasm failed\n"},
+  };
+  for (const Case& c : kCases) {
+    runner_test::Scratch scratch;
+    Outcome o = vekrun(scratch, c.source);
+    EXPECT_EQ(o.status, c.status) << c.name;
+    EXPECT_EQ(o.err, "vekrun: " + scratch.path("prog.c") + ": " + c.message) << c.name;
+  }
+}
+
 }  // namespace

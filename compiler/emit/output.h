@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "compiler/compilation.h"
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
 namespace vek {
 
@@ -14,9 +14,9 @@ namespace vek {
 // level opens and closes a stage, so both are in line.
 inline StageMark set_stage(Compilation& c) {
   StageMark m;
-  m.previous = c.stage_next;
-  if (c.stage_next == 0) c.stage_next = 1;
-  m.start = c.stage_next;
+  m.previous = c.emit.stage_next;
+  if (c.emit.stage_next == 0) c.emit.stage_next = 1;
+  m.start = c.emit.stage_next;
   return m;
 }
 // Writes the staged text from start up to end to the output unit.
@@ -25,13 +25,13 @@ void write_staged(Compilation& c, int start, int end);
 // staging goes off, writes the text from mark.start on (nothing when start
 // is 0) to the output unit.
 inline void clear_stage(Compilation& c, int previous, int start) {
-  const int end = c.stage_next;
-  c.stage[end] = 0;
-  c.stage_next = previous;
+  const int end = c.emit.stage_next;
+  c.emit.stage[end] = 0;
+  c.emit.stage_next = previous;
   if (previous == 0 && start != 0) write_staged(c, start, end);
 }
 inline void clear_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, m.start); }
-inline int stage_position(const Compilation& c) { return c.stage_next; }
+inline int stage_position(const Compilation& c) { return c.emit.stage_next; }
 // The staged text at a position (for unpush, zero_jump and tests).
 char* stage_at(Compilation& c, int position);
 
@@ -60,10 +60,10 @@ struct Room {
   int* position;
 };
 inline Room room_for(Compilation& c, int n) {
-  if (c.stage_next != 0) {
-    if (c.stage_next + n <= kStageSize) return {c.stage.data() + c.stage_next, &c.stage_next};
-  } else if (!c.output_by_lines && c.output_fill + n <= kOutputBufferSize) {
-    return {c.output_buffer.data() + c.output_fill, &c.output_fill};
+  if (c.emit.stage_next != 0) {
+    if (c.emit.stage_next + n <= kStageSize) return {c.emit.stage.data() + c.emit.stage_next, &c.emit.stage_next};
+  } else if (!c.emit.output_by_lines && c.emit.output_fill + n <= kOutputBufferSize) {
+    return {c.emit.output_buffer.data() + c.emit.output_fill, &c.emit.output_fill};
   }
   return {nullptr, nullptr};
 }

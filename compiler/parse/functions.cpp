@@ -1,13 +1,13 @@
 // Function definitions: the name, the argument names and their
 // declarations, the body, the closing return and the string pool.
-#include "compiler/symbols/functions.h"
+#include "compiler/parse/functions.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/framing.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/statements.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/framing.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/statements.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -15,7 +15,7 @@ namespace {
 
 bool at_close_paren(Compilation& c) {
   skip_blanks(c);
-  return c.ch == ')';
+  return c.source.ch == ')';
 }
 
 // argument-names: [ name { "," name } ] ")"   (after "(")
@@ -28,8 +28,8 @@ void argument_names(Compilation& c) {
       if (find_local(c, name) != nullptr) {
         already_defined(c);
       } else {
-        add_symbol(c, name, kLabel, 0, c.argument_counter, kLocalTable, kAutomatic);
-        c.argument_counter += 2;
+        add_symbol(c, name, kLabel, 0, c.function.argument_counter, kLocalTable, kAutomatic);
+        c.function.argument_counter += 2;
       }
     } else {
       error(c, "illegal argument name");
@@ -44,26 +44,26 @@ void argument_names(Compilation& c) {
 
 // function: name "(" argument-names { ("char" | "int") argument-declarations ";" } statement
 void define_function(Compilation& c) {
-  c.goto_used = 0;
-  c.block_locals = 0;
-  c.statement_label_count = 0;
-  c.literal_index = 0;
-  c.last_statement = kNoStatement;
-  c.literal_label = new_label(c);
+  c.function.goto_used = 0;
+  c.function.block_locals = 0;
+  c.function.statement_label_count = 0;
+  c.function.literal_index = 0;
+  c.function.last_statement = kNoStatement;
+  c.function.literal_label = new_label(c);
   clear_locals(c);
-  if (c.monitor) write_line(c, c.current_line, dos::kConsole);
+  if (c.options.monitor) write_line(c, c.source.current_line, dos::kConsole);
   char name[kNameSize] = {};
   if (!scan_name(c, name)) {
     // The input may end right after a line the preprocessor dropped (a
     // comment, a directive): nothing is left to define then.
-    if (c.end_of_input && c.ch == 0) return;
+    if (c.source.end_of_input && c.source.ch == 0) return;
     error(c, "illegal function or declaration");
     empty_line(c);
     return;
   }
-  if (c.first_function) {
-    define_label(c, c.first_function_label);
-    c.first_function = 0;
+  if (c.module.first_function) {
+    define_label(c, c.module.first_function_label);
+    c.module.first_function = 0;
   }
   uint8_t* entry = find_global(c, name);
   if (entry != nullptr) {
@@ -80,11 +80,11 @@ void define_function(Compilation& c) {
   if (!match(c, "(")) error(c, "no open paren");
   function_entry(c, name);
   clear_locals(c);
-  c.argument_counter = 0;
+  c.function.argument_counter = 0;
   argument_names(c);
-  c.stack_level = 0;
-  c.argument_top = c.argument_counter;
-  while (c.argument_counter != 0) {
+  c.function.stack_level = 0;
+  c.function.argument_top = c.function.argument_counter;
+  while (c.function.argument_counter != 0) {
     if (match_word(c, "char")) {
       declare_arguments(c, kCharType);
     } else if (match_word(c, "int")) {
@@ -96,11 +96,11 @@ void define_function(Compilation& c) {
     require_semicolon(c);
   }
   compile_statement(c);
-  if (c.last_statement != kReturnStatement && c.last_statement != kGotoStatement) {
+  if (c.function.last_statement != kReturnStatement && c.function.last_statement != kGotoStatement) {
     return_from_function(c);
   }
-  if (c.literal_index != 0) {
-    define_label(c, c.literal_label);
+  if (c.function.literal_index != 0) {
+    define_label(c, c.function.literal_label);
     dump_values(c, 1);
   }
 }
@@ -108,7 +108,7 @@ void define_function(Compilation& c) {
 // argument-declarations: declarator { "," declarator }
 // declarator: ["(*" | "*"] name [")"] ["()"] ["[" ... "]"]
 void declare_arguments(Compilation& c, int type) {
-  while (c.argument_counter != 0) {
+  while (c.function.argument_counter != 0) {
     int id = kVariable;
     if (match(c, "(*")) id = kPointer;
     if (match(c, "*")) id = kPointer;
@@ -130,12 +130,12 @@ void declare_arguments(Compilation& c, int type) {
       if (entry != nullptr) {
         set_identity(entry, id);
         set_type(entry, type);
-        set_value(entry, c.argument_top - value(entry));
+        set_value(entry, c.function.argument_top - value(entry));
       } else {
         error(c, "not an argument");
       }
     }
-    c.argument_counter -= 2;
+    c.function.argument_counter -= 2;
     if (at_statement_end(c)) return;
     if (!match(c, ",")) error(c, "no comma");
   }

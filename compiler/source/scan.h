@@ -12,33 +12,33 @@ inline int char_at(const char* p) { return static_cast<signed char>(*p); }
 void set_cursor(Compilation& c, int n);  // 0: to the line start; else n on
 // Takes the current character (0 at the line end, which stays put).
 inline int take_char(Compilation& c) {
-  const int taken = c.ch;
+  const int taken = c.source.ch;
   if (taken != 0) {
-    ++c.cursor;
-    c.ch = char_at(c.current_line + c.cursor);
-    c.nch = c.ch == 0 ? 0 : char_at(c.current_line + c.cursor + 1);
+    ++c.source.cursor;
+    c.source.ch = char_at(c.source.current_line + c.source.cursor);
+    c.source.nch = c.source.ch == 0 ? 0 : char_at(c.source.current_line + c.source.cursor + 1);
   }
   return taken;
 }
 // Puts the cursor on the character at p of the current line (for routines
 // that walk the line with a pointer of their own).
 inline void move_cursor_to(Compilation& c, const char* p) {
-  c.cursor = static_cast<int>(p - c.current_line);
-  c.ch = char_at(p);
-  c.nch = c.ch == 0 ? 0 : char_at(p + 1);
+  c.source.cursor = static_cast<int>(p - c.source.current_line);
+  c.source.ch = char_at(p);
+  c.source.nch = c.source.ch == 0 ? 0 : char_at(p + 1);
 }
 // The text at the cursor.
-inline const char* cursor_text(const Compilation& c) { return c.current_line + c.cursor; }
+inline const char* cursor_text(const Compilation& c) { return c.source.current_line + c.source.cursor; }
 void empty_line(Compilation& c);
 int next_byte(Compilation& c);
-inline bool is_blank(const Compilation& c) { return c.ch != 0 && c.ch <= ' '; }
+inline bool is_blank(const Compilation& c) { return c.source.ch != 0 && c.source.ch <= ' '; }
 // Skips blanks and line ends; the parser calls it before every test, and
 // mostly it already stands on a character that is not blank.
 void skip_blanks_and_lines(Compilation& c);
 inline void skip_blanks(Compilation& c) {
-  if (c.ch > ' ') return;
+  if (c.source.ch > ' ') return;
   // A processed line has single blanks: one before a character is taken here.
-  if (c.ch != 0 && c.nch > ' ') {
+  if (c.source.ch != 0 && c.source.nch > ' ') {
     take_char(c);
     return;
   }
@@ -88,20 +88,20 @@ bool match_word_rest(Compilation& c, const char* literal);
 // Most tries fail on the first character, so that test is made in line.
 inline bool match_text(Compilation& c, const char* literal) {
   skip_blanks(c);
-  return c.ch == char_at(literal) && match_rest(c, literal);
+  return c.source.ch == char_at(literal) && match_rest(c, literal);
 }
 // A string constant: one of one or two characters is compared whole here
-// (the second character is c.nch).
+// (the second character is c.source.nch).
 template <size_t N>
 inline bool match(Compilation& c, const char (&literal)[N]) {
   static_assert(N >= 2, "a literal of at least one character");
   skip_blanks(c);
-  if (c.ch != char_at(literal)) return false;
+  if (c.source.ch != char_at(literal)) return false;
   if constexpr (N == 2) {
     move_cursor_to(c, cursor_text(c) + 1);
     return true;
   } else if constexpr (N == 3) {
-    if (c.nch != char_at(literal + 1)) return false;
+    if (c.source.nch != char_at(literal + 1)) return false;
     move_cursor_to(c, cursor_text(c) + 2);
     return true;
   } else {
@@ -110,7 +110,7 @@ inline bool match(Compilation& c, const char (&literal)[N]) {
 }
 inline bool match_word_text(Compilation& c, const char* literal) {  // limit = its length
   skip_blanks(c);
-  return c.ch == char_at(literal) && match_word_rest(c, literal);
+  return c.source.ch == char_at(literal) && match_word_rest(c, literal);
 }
 // A keyword given as a string constant: its characters, and after them no
 // name character.
@@ -118,7 +118,7 @@ template <size_t N>
 inline bool match_word(Compilation& c, const char (&literal)[N]) {
   static_assert(N >= 2, "a word of at least one character");
   skip_blanks(c);
-  if (c.ch != char_at(literal)) return false;
+  if (c.source.ch != char_at(literal)) return false;
   const char* text = cursor_text(c);
   // The line's terminator differs from every character of the word, so
   // nothing past it is read.
@@ -138,13 +138,13 @@ inline bool lists_character(const char* list, int ch) {
   }
   return false;
 }
-// Sets c.operator_index / c.operator_length; never moves the cursor.
+// Sets c.source.operator_index / c.source.operator_length; never moves the cursor.
 bool next_operator(Compilation& c, const char* list);
 // Whether an operator of the list may follow: mostly none does, and that
 // shows on the first character, in line.
 inline bool operator_may_follow(Compilation& c, const char* list) {
   skip_blanks(c);
-  return lists_character(list, c.ch);
+  return lists_character(list, c.source.ch);
 }
 bool at_statement_end(Compilation& c);
 

@@ -2,12 +2,12 @@
 // primaries (parentheses, names, constants).
 #include <cstring>
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -173,7 +173,7 @@ int postfix_level(Compilation& c, ExprRecord& r) {
   int k = primary_level(c, r);
   uint8_t* symbol = r.symbol;
   skip_blanks(c);
-  if (c.ch != '[' && c.ch != '(') {
+  if (c.source.ch != '[' && c.source.ch != '(') {
     if (symbol != nullptr && identity(symbol) == kFunction) {
       load_static_address(c, symbol);
       r.symbol = nullptr;
@@ -273,7 +273,7 @@ void compile_call(Compilation& c, uint8_t* function) {
   int bytes = 0;
   for (;;) {
     skip_blanks(c);
-    if (c.ch == ')' || at_statement_end(c)) break;
+    if (c.source.ch == ')' || at_statement_end(c)) break;
     int constant = 0;
     int value = 0;
     if (function != nullptr) {
@@ -298,7 +298,7 @@ void compile_call(Compilation& c, uint8_t* function) {
   } else {
     call_primary(c);
   }
-  adjust_stack(c, c.stack_level + bytes);
+  adjust_stack(c, c.function.stack_level + bytes);
 }
 
 }  // namespace vek

@@ -1,9 +1,9 @@
 // The error routine, the reporters beside it, the stop with a code and the
 // console poll.
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
-#include "compiler/codegen/output.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/output.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 
@@ -16,7 +16,7 @@ constexpr int kBell = 7;
 // so the backslash stands under the current character (the slash does at
 // column 0).
 void write_marker_block(Compilation& c, const char* message, int unit) {
-  for (int k = 1; k < c.cursor; ++k) write_char(c, ' ', unit);
+  for (int k = 1; k < c.source.cursor; ++k) write_char(c, ' ', unit);
   write_line(c, kMarker, unit);
   write_str(c, kMessagePrefix, unit);
   write_line(c, message, unit);
@@ -32,14 +32,14 @@ void wait_for_enter(Compilation& c) {
 }  // namespace
 
 void error(Compilation& c, const char* message) {
-  if (c.error_flag) return;
-  c.error_flag = 1;
-  c.errors_reported = 1;
-  write_line(c, c.current_line, dos::kConsole);
+  if (c.diagnostics.error_flag) return;
+  c.diagnostics.error_flag = 1;
+  c.diagnostics.errors_reported = 1;
+  write_line(c, c.source.current_line, dos::kConsole);
   write_marker_block(c, message, dos::kConsole);
-  if (c.alarm) write_char(c, kBell, dos::kConsole);
-  if (c.pause) wait_for_enter(c);
-  if (c.listing_unit > 0) write_marker_block(c, message, c.listing_unit);
+  if (c.options.alarm) write_char(c, kBell, dos::kConsole);
+  if (c.options.pause) wait_for_enter(c);
+  if (c.options.listing_unit > 0) write_marker_block(c, message, c.options.listing_unit);
 }
 
 void illegal_symbol(Compilation& c) {
@@ -59,9 +59,9 @@ bool need_token(Compilation& c, const char* token) {
 
 void skip_junk(Compilation& c) {
   if (is_alnum(next_byte(c))) {
-    while (is_alnum(c.ch)) next_byte(c);
+    while (is_alnum(c.source.ch)) next_byte(c);
   } else {
-    while (!is_alnum(c.ch) && c.ch != 0) next_byte(c);
+    while (!is_alnum(c.source.ch) && c.source.ch != 0) next_byte(c);
   }
   skip_blanks(c);
 }

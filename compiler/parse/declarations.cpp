@@ -1,13 +1,13 @@
 // Declarations of variables: file-level definitions with their data,
 // extern declarations, and block-local variables.
-#include "compiler/symbols/declarations.h"
+#include "compiler/parse/declarations.h"
 
-#include "compiler/codegen/framing.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/statements.h"
+#include "compiler/emit/framing.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/statements.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -26,7 +26,7 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
   int first = 0;
   if (parse_string_literal(c, first)) {
     if (identity == kVariable || size != 1) error(c, "must assign to char pointer or array");
-    counter -= c.literal_index - first;
+    counter -= c.function.literal_index - first;
     // The pointer's word holds the address of the bytes that follow it.
     if (identity == kPointer) pointer_to_next(c);
     return;
@@ -109,7 +109,7 @@ int array_size(Compilation& c) {
 // the identity it ends with (an unsized object without initialiser becomes
 // a pointer holding 0).
 int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name) {
-  c.literal_index = 0;
+  c.function.literal_index = 0;
   int counter = dimension != 0 ? dimension : -1;
   const int first_counter = counter;
   out_text(c, " PUBLIC ");
@@ -140,13 +140,13 @@ int global_initialiser(Compilation& c, int size, int identity, int dimension, co
 // local-declaration: declarator { "," declarator }   (after "char" / "int")
 // declarator: ["*"] name ["[" size "]"]
 void declare_local(Compilation& c, int type) {
-  if (c.switch_context) error(c, "not allowed in switch");
-  if (c.goto_used) error(c, "not allowed with goto");
-  if (c.declared_bytes < 0) {
+  if (c.function.switch_context) error(c, "not allowed in switch");
+  if (c.function.goto_used) error(c, "not allowed with goto");
+  if (c.function.declared_bytes < 0) {
     error(c, "must declare first in block");
     // The block's locals were already reserved: count these afresh so the
     // next statement reserves them at offsets that fit.
-    c.declared_bytes = 0;
+    c.function.declared_bytes = 0;
   }
   for (;;) {
     if (at_statement_end(c)) return;
@@ -167,8 +167,8 @@ void declare_local(Compilation& c, int type) {
     } else if (type == kCharType && id == kVariable) {
       size = 1;
     }
-    c.declared_bytes += size;
-    add_symbol(c, name, id, type, c.stack_level - c.declared_bytes, kLocalTable, kAutomatic);
+    c.function.declared_bytes += size;
+    add_symbol(c, name, id, type, c.function.stack_level - c.function.declared_bytes, kLocalTable, kAutomatic);
     if (!match(c, ",")) return;
   }
 }

@@ -1,45 +1,45 @@
 // The statement parser: each statement is recognised by its first word or
 // token and compiled at once.
-#include "compiler/statements/statements.h"
+#include "compiler/parse/statements.h"
 
 #include <cstring>
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/preprocessor.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/loops.h"
-#include "compiler/symbols/declarations.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/loops.h"
+#include "compiler/parse/declarations.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
 namespace {
 
 bool ends_in_jump(const Compilation& c) {
-  return c.last_statement == kReturnStatement || c.last_statement == kGotoStatement;
+  return c.function.last_statement == kReturnStatement || c.function.last_statement == kGotoStatement;
 }
 
 bool at_end_of_input(Compilation& c) {
   skip_blanks(c);
-  return c.ch == 0 && c.end_of_input;
+  return c.source.ch == 0 && c.source.end_of_input;
 }
 
 // Reserves the locals counted so far in this block, once, before its first
 // statement other than a declaration.
 void reserve_locals(Compilation& c) {
-  if (c.declared_bytes < 0) return;
-  if (c.compound_depth > 1) c.block_locals = c.declared_bytes;
-  adjust_stack(c, c.stack_level - c.declared_bytes);
-  c.declared_bytes = -1;
+  if (c.function.declared_bytes < 0) return;
+  if (c.function.compound_depth > 1) c.function.block_locals = c.function.declared_bytes;
+  adjust_stack(c, c.function.stack_level - c.function.declared_bytes);
+  c.function.declared_bytes = -1;
 }
 
 // Drops the entries added since `saved_top`, moving the labels among them
 // down so that they stay visible for the rest of the function.
 void cut_locals_keeping_labels(Compilation& c, uint8_t* saved_top) {
   uint8_t* kept = saved_top;
-  for (uint8_t* entry = saved_top; entry < c.local_top;) {
+  for (uint8_t* entry = saved_top; entry < c.symbols.local_top;) {
     uint8_t* next = next_local_entry(entry);
     if (identity(entry) == kLabel) {
       const size_t size = size_t(next - entry);
@@ -48,7 +48,7 @@ void cut_locals_keeping_labels(Compilation& c, uint8_t* saved_top) {
     }
     entry = next;
   }
-  if (kept != c.local_top) cut_locals(c, kept);
+  if (kept != c.symbols.local_top) cut_locals(c, kept);
 }
 
 // if: "if" "(" condition ")" statement [ "else" statement ]
@@ -132,9 +132,9 @@ void for_statement(Compilation& c) {
 // the text still sees them.
 void return_statement(Compilation& c) {
   if (!at_statement_end(c)) expression_statement(c);
-  const int level = c.stack_level;
+  const int level = c.function.stack_level;
   adjust_stack(c, 0);
-  c.stack_level = level;
+  c.function.stack_level = level;
   return_from_function(c);
 }
 
@@ -167,65 +167,65 @@ constexpr KeywordStatement kKeywordsAfterLabel[] = {
 
 int compile_statement(Compilation& c) {
   watch_memory(c);
-  if (at_end_of_input(c)) return c.last_statement;
-  const int first = c.ch;  // no blank: at_end_of_input skipped them
+  if (at_end_of_input(c)) return c.function.last_statement;
+  const int first = c.source.ch;  // no blank: at_end_of_input skipped them
   if (first == 'c' && match_word(c, "char")) {
     declare_local(c, kCharType);
     require_semicolon(c);
-    return c.last_statement;
+    return c.function.last_statement;
   }
   if (first == 'i' && match_word(c, "int")) {
     declare_local(c, kIntType);
     require_semicolon(c);
-    return c.last_statement;
+    return c.function.last_statement;
   }
   reserve_locals(c);
   if (first == '{') {
     take_char(c);
     compound_statement(c);
-    return c.last_statement;
+    return c.function.last_statement;
   }
   if (first == ';') {
     take_char(c);
-    c.error_flag = 0;
-    return c.last_statement;
+    c.diagnostics.error_flag = 0;
+    return c.function.last_statement;
   }
   if (first == '#' && match(c, "#asm")) {
     copy_assembly(c);
-    c.last_statement = kAsmStatement;
-    return c.last_statement;
+    c.function.last_statement = kAsmStatement;
+    return c.function.last_statement;
   }
   for (const KeywordStatement& k : kKeywordsBeforeLabel) {
     if (k.word[0] == first && match_word_text(c, k.word)) {
       k.compile(c);
-      c.last_statement = k.kind;
-      return c.last_statement;
+      c.function.last_statement = k.kind;
+      return c.function.last_statement;
     }
   }
   if (label_statement(c)) {
-    c.last_statement = kLabelStatement;
-    return c.last_statement;
+    c.function.last_statement = kLabelStatement;
+    return c.function.last_statement;
   }
   for (const KeywordStatement& k : kKeywordsAfterLabel) {
     if (k.word[0] == first && match_word_text(c, k.word)) {
       k.compile(c);
       require_semicolon(c);
-      c.last_statement = k.kind;
-      return c.last_statement;
+      c.function.last_statement = k.kind;
+      return c.function.last_statement;
     }
   }
   expression_statement(c);
   require_semicolon(c);
-  c.last_statement = kExpressionStatement;
-  return c.last_statement;
+  c.function.last_statement = kExpressionStatement;
+  return c.function.last_statement;
 }
 
 // compound: "{" { statement } "}"   (after "{")
 void compound_statement(Compilation& c) {
-  const int saved_level = c.stack_level;
-  uint8_t* saved_top = c.local_top;
-  c.declared_bytes = 0;
-  ++c.compound_depth;
+  const int saved_level = c.function.stack_level;
+  uint8_t* saved_top = c.symbols.local_top;
+  c.function.declared_bytes = 0;
+  ++c.function.compound_depth;
   while (!match(c, "}")) {
     if (at_end_of_input(c)) {
       error(c, "no final }");
@@ -233,11 +233,11 @@ void compound_statement(Compilation& c) {
     }
     compile_statement(c);
   }
-  --c.compound_depth;
+  --c.function.compound_depth;
   if (!ends_in_jump(c)) adjust_stack(c, saved_level);
-  c.stack_level = saved_level;
+  c.function.stack_level = saved_level;
   cut_locals_keeping_labels(c, saved_top);
-  c.declared_bytes = -1;
+  c.function.declared_bytes = -1;
 }
 
 // expressions: expression { "," expression }
@@ -254,7 +254,7 @@ void expression_statement(Compilation& c) {
 
 void require_semicolon(Compilation& c) {
   if (match(c, ";")) {
-    c.error_flag = 0;
+    c.diagnostics.error_flag = 0;
   } else {
     error(c, "no semicolon");
   }

@@ -1,12 +1,12 @@
 // Numbers, character constants, string literals and the literal queue;
 // constant expressions and the folding of binary operators on constants.
-#include "compiler/expressions/constants.h"
+#include "compiler/parse/constants.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/expressions.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/scan.h"
 
 namespace vek {
 namespace {
@@ -41,7 +41,7 @@ int parse_constant(Compilation& c, ExprRecord& r) {
     r.constant = 0;
     out_text(c, " MOV BX,");
     out_text(c, "OFFSET ");
-    put_label(c, c.literal_label);
+    put_label(c, c.function.literal_label);
     out_text(c, "+");
     out_dec(c, first);
     new_line(c);
@@ -55,13 +55,13 @@ int parse_constant(Compilation& c, ExprRecord& r) {
 int parse_number(Compilation& c, int& value) {
   skip_blanks(c);
   bool negative = false;
-  while (c.ch == '+' || c.ch == '-') {
-    if (c.ch == '-') negative = true;
+  while (c.source.ch == '+' || c.source.ch == '-') {
+    if (c.source.ch == '-') negative = true;
     take_char(c);
   }
-  if (!is_digit(c.ch)) return 0;
+  if (!is_digit(c.source.ch)) return 0;
   uint16_t n = 0;
-  while (is_digit(c.ch)) n = uint16_t(n * 10 + (take_char(c) - '0'));
+  while (is_digit(c.source.ch)) n = uint16_t(n * 10 + (take_char(c) - '0'));
   if (negative) n = uint16_t(-n);
   value = int16_t(n);
   return 1;
@@ -71,11 +71,11 @@ int parse_number(Compilation& c, int& value) {
 int parse_char_constant(Compilation& c, int& value) {
   if (!match(c, "'")) return 0;
   int v = 0;
-  while (c.ch != '\'' && c.ch != 0) {
+  while (c.source.ch != '\'' && c.source.ch != 0) {
     int ch = read_literal_char(c);
     v = wrap16(long(v & 255) * 256 + (ch & 255));
   }
-  if (c.ch == '\'') take_char(c);
+  if (c.source.ch == '\'') take_char(c);
   value = v;
   return 1;
 }
@@ -83,11 +83,11 @@ int parse_char_constant(Compilation& c, int& value) {
 // string-literal: '"' { literal-char } '"'
 int parse_string_literal(Compilation& c, int& first_index) {
   if (!match(c, "\"")) return 0;
-  first_index = c.literal_index;
-  while (c.ch != '"' && c.ch != 0) queue_literal(c, read_literal_char(c), 1);
-  if (c.ch == '"') take_char(c);
+  first_index = c.function.literal_index;
+  while (c.source.ch != '"' && c.source.ch != 0) queue_literal(c, read_literal_char(c), 1);
+  if (c.source.ch == '"') take_char(c);
   // queue_literal keeps the index below kLiteralBound, so this byte fits.
-  c.literals[c.literal_index++] = 0;
+  c.function.literals[c.function.literal_index++] = 0;
   return 1;
 }
 
@@ -95,9 +95,9 @@ int parse_string_literal(Compilation& c, int& first_index) {
 // or the character after the backslash itself. A backslash that ends the
 // line stands for itself.
 int read_literal_char(Compilation& c) {
-  if (c.ch != '\\' || c.nch == 0) return take_char(c);
+  if (c.source.ch != '\\' || c.source.nch == 0) return take_char(c);
   take_char(c);
-  switch (c.ch) {
+  switch (c.source.ch) {
     case 'n':
       take_char(c);
       return 10;
@@ -115,7 +115,7 @@ int read_literal_char(Compilation& c) {
   }
   int value = 0;
   int digits = 0;
-  while (digits < 3 && is_octal(c.ch)) {
+  while (digits < 3 && is_octal(c.source.ch)) {
     value = value * 8 + (take_char(c) - '0');
     ++digits;
   }
@@ -124,12 +124,12 @@ int read_literal_char(Compilation& c) {
 }
 
 void queue_literal(Compilation& c, int value, int size) {
-  if (c.literal_index + size >= kLiteralBound) {
+  if (c.function.literal_index + size >= kLiteralBound) {
     error(c, "literal queue overflow");
     stop_with_code(c, kExitFatal);
   }
   for (int i = 0; i < size; ++i) {
-    c.literals[c.literal_index++] = uint8_t(value & 0xFF);
+    c.function.literals[c.function.literal_index++] = uint8_t(value & 0xFF);
     value >>= 8;
   }
 }

@@ -1,10 +1,10 @@
 // The module's first and last lines, function entries, external
 // declarations and data lines.
-#include "compiler/codegen/framing.h"
+#include "compiler/emit/framing.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -27,8 +27,8 @@ constexpr int kZerosPerLine = 30;
 
 void module_head(Compilation& c) {
   out_line(c, kHead);
-  c.literal_label = new_label(c);
-  c.first_function_label = c.literal_label;
+  c.function.literal_label = new_label(c);
+  c.module.first_function_label = c.function.literal_label;
 }
 
 void module_tail(Compilation& c) {
@@ -48,7 +48,7 @@ void module_tail(Compilation& c) {
       (value(main_entry) & 0xFF) == kDefinedMark) {
     out_line(c, kStartupSymbol);
   }
-  if (c.switch_used) out_line(c, kSwitchRoutine);
+  if (c.module.switch_used) out_line(c, kSwitchRoutine);
   out_line(c, kTailInclude);
   out_line(c, kEnd);
 }
@@ -75,12 +75,12 @@ void pointer_to_next(Compilation& c) { out_line(c, kPointerToNext); }
 void dump_values(Compilation& c, int size) {
   int width = size == 1 ? 1 : 2;
   int i = 0;
-  while (i + width <= c.literal_index) {
+  while (i + width <= c.function.literal_index) {
     poll_console(c);
     data_directive(c, size);
-    for (int k = 0; k < kValuesPerLine && i + width <= c.literal_index; ++k, i += width) {
+    for (int k = 0; k < kValuesPerLine && i + width <= c.function.literal_index; ++k, i += width) {
       if (k != 0) out_byte(c, ',');
-      out_dec(c, get_value(c.literals.data() + i, width));
+      out_dec(c, get_value(c.function.literals.data() + i, width));
     }
     new_line(c);
   }

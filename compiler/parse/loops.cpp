@@ -1,13 +1,13 @@
 // The loop stack that gives break and continue their targets, switch with
 // its case table, goto and statement labels.
-#include "compiler/statements/loops.h"
+#include "compiler/parse/loops.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/input/scan.h"
-#include "compiler/statements/statements.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/source/scan.h"
+#include "compiler/parse/statements.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -20,18 +20,18 @@ constexpr int kCaseWordLimit = kCaseLimit / 2;
 
 LoopRecord record_at(const Compilation& c, int word) {
   LoopRecord r;
-  r.stack_level = c.loop_stack[word];
-  r.continue_label = c.loop_stack[word + 1];
-  r.exit_label = c.loop_stack[word + 2];
+  r.stack_level = c.function.loop_stack[word];
+  r.continue_label = c.function.loop_stack[word + 1];
+  r.exit_label = c.function.loop_stack[word + 2];
   return r;
 }
 
 // A jump out of a loop or switch: SP is moved to the level of the loop's
 // entry for the jump only; the code after it keeps the current level.
 void jump_out(Compilation& c, int level, int label) {
-  const int current = c.stack_level;
+  const int current = c.function.stack_level;
   adjust_stack(c, level);
-  c.stack_level = current;
+  c.function.stack_level = current;
   jump_to(c, label);
 }
 
@@ -47,26 +47,26 @@ int find_or_add_label(Compilation& c, const char* name) {
     // class is automatic and its value no index here.
     const bool label = identity(entry) == kLabel && storage_class(entry) == kNoClass;
     const int index = value(entry);
-    if (!label || index < 0 || index >= c.statement_label_count) return uint16_t(index);
-    return static_cast<int>(c.statement_labels[index]);
+    if (!label || index < 0 || index >= c.function.statement_label_count) return uint16_t(index);
+    return static_cast<int>(c.function.statement_labels[index]);
   }
-  const int index = c.statement_label_count;
+  const int index = c.function.statement_label_count;
   entry = add_symbol(c, name, kLabel, 0, index, kLocalTable, kNoClass);
-  if (index >= Compilation::kMaxStatementLabels) {  // the local table stops first
+  if (index >= FunctionState::kMaxStatementLabels) {  // the local table stops first
     error(c, "local symbol table overflow");
     stop_with_code(c, kExitFatal);
   }
-  ++c.statement_label_count;
-  c.statement_labels[index] = static_cast<uint32_t>(new_label(c));
-  return static_cast<int>(c.statement_labels[index]);
+  ++c.function.statement_label_count;
+  c.function.statement_labels[index] = static_cast<uint32_t>(new_label(c));
+  return static_cast<int>(c.function.statement_labels[index]);
 }
 
 void write_case_table(Compilation& c, int first_word) {
-  for (int i = first_word; i + 1 < c.case_next; i += 2) {
+  for (int i = first_word; i + 1 < c.function.case_next; i += 2) {
     out_text(c, " DW ");
-    put_label(c, c.case_table[i]);
+    put_label(c, c.function.case_table[i]);
     out_text(c, ",");
-    out_dec(c, c.case_table[i + 1]);
+    out_dec(c, c.function.case_table[i + 1]);
     new_line(c);
   }
   out_line(c, " DW 0");
@@ -75,38 +75,38 @@ void write_case_table(Compilation& c, int first_word) {
 }  // namespace
 
 void push_loop(Compilation& c, LoopRecord& record) {
-  record.stack_level = c.stack_level;
+  record.stack_level = c.function.stack_level;
   record.continue_label = new_label(c);
   record.exit_label = new_label(c);
-  if (c.loop_top >= kLoopStackFull) {
+  if (c.function.loop_top >= kLoopStackFull) {
     error(c, "too many active loops");
     stop_with_code(c, kExitFatal);
   }
-  c.loop_stack[c.loop_top] = record.stack_level;
-  c.loop_stack[c.loop_top + 1] = record.continue_label;
-  c.loop_stack[c.loop_top + 2] = record.exit_label;
-  c.loop_top += kLoopRecordWords;
+  c.function.loop_stack[c.function.loop_top] = record.stack_level;
+  c.function.loop_stack[c.function.loop_top + 1] = record.continue_label;
+  c.function.loop_stack[c.function.loop_top + 2] = record.exit_label;
+  c.function.loop_top += kLoopRecordWords;
 }
 
 void pop_loop(Compilation& c) {
-  if (c.loop_top >= kLoopRecordWords) c.loop_top -= kLoopRecordWords;
+  if (c.function.loop_top >= kLoopRecordWords) c.function.loop_top -= kLoopRecordWords;
 }
 
 // switch: "switch" "(" expressions ")" statement
 // The body is jumped over to the dispatch: a call of the run-time routine
 // followed by the (label, value) pairs, a zero word and the default jump.
 void switch_statement(Compilation& c) {
-  const int saved_context = c.switch_context;
-  const int saved_default = c.default_label;
-  const int first_case = c.case_next;
+  const int saved_context = c.function.switch_context;
+  const int saved_default = c.function.default_label;
+  const int first_case = c.function.case_next;
   LoopRecord loop;
   push_loop(c, loop);
-  c.loop_stack[c.loop_top - kLoopRecordWords + 1] = 0;  // continue skips a switch
+  c.function.loop_stack[c.function.loop_top - kLoopRecordWords + 1] = 0;  // continue skips a switch
   need_token(c, "(");
   expression_statement(c);
   need_token(c, ")");
-  c.default_label = 0;
-  c.switch_context = 1;
+  c.function.default_label = 0;
+  c.function.switch_context = 1;
   const int dispatch = new_label(c);
   jump_to(c, dispatch);
   compile_statement(c);
@@ -114,56 +114,56 @@ void switch_statement(Compilation& c) {
   define_label(c, dispatch);
   call_switch(c);
   write_case_table(c, first_case);
-  if (c.default_label != 0) jump_to(c, c.default_label);
+  if (c.function.default_label != 0) jump_to(c, c.function.default_label);
   define_label(c, loop.exit_label);
   pop_loop(c);
-  c.case_next = first_case;
-  c.default_label = saved_default;
-  c.switch_context = saved_context;
+  c.function.case_next = first_case;
+  c.function.default_label = saved_default;
+  c.function.switch_context = saved_context;
 }
 
 // case: "case" constant-expression ":"
 void case_statement(Compilation& c) {
-  if (!c.switch_context) error(c, "not in switch");
-  if (c.case_next > kCaseWordLimit) {
+  if (!c.function.switch_context) error(c, "not in switch");
+  if (c.function.case_next > kCaseWordLimit) {
     error(c, "too many cases");
     return;
   }
   const int label = new_label(c);
-  c.case_table[c.case_next] = label;
+  c.function.case_table[c.function.case_next] = label;
   define_label(c, label);
   int value = 0;
   if (!constant_expression(c, value)) value = 0;
-  c.case_table[c.case_next + 1] = value;
-  c.case_next += 2;
+  c.function.case_table[c.function.case_next + 1] = value;
+  c.function.case_next += 2;
   need_token(c, ":");
 }
 
 // default: "default" ":"
 void default_statement(Compilation& c) {
-  if (!c.switch_context) {
+  if (!c.function.switch_context) {
     error(c, "not in switch");
-  } else if (c.default_label != 0) {
+  } else if (c.function.default_label != 0) {
     error(c, "multiple defaults");
   }
   need_token(c, ":");
-  c.default_label = new_label(c);
-  define_label(c, c.default_label);
+  c.function.default_label = new_label(c);
+  define_label(c, c.function.default_label);
 }
 
 // break: "break" ";"   (the dispatcher requires the ";")
 void break_statement(Compilation& c) {
-  if (c.loop_top == 0) {
+  if (c.function.loop_top == 0) {
     error(c, "out of context");
     return;
   }
-  const LoopRecord r = record_at(c, c.loop_top - kLoopRecordWords);
+  const LoopRecord r = record_at(c, c.function.loop_top - kLoopRecordWords);
   jump_out(c, r.stack_level, r.exit_label);
 }
 
 // continue: "continue" ";"   (to the innermost loop that is not a switch)
 void continue_statement(Compilation& c) {
-  for (int word = c.loop_top - kLoopRecordWords; word >= 0; word -= kLoopRecordWords) {
+  for (int word = c.function.loop_top - kLoopRecordWords; word >= 0; word -= kLoopRecordWords) {
     const LoopRecord r = record_at(c, word);
     if (r.continue_label != 0) {
       jump_out(c, r.stack_level, r.continue_label);
@@ -175,10 +175,10 @@ void continue_statement(Compilation& c) {
 
 // goto: "goto" name ";"
 void goto_statement(Compilation& c) {
-  if (c.block_locals > 0) {
+  if (c.function.block_locals > 0) {
     error(c, "not allowed with block-locals");
   } else {
-    c.goto_used = 1;
+    c.function.goto_used = 1;
   }
   char name[kNameSize] = {};
   if (!scan_name(c, name)) {
@@ -194,7 +194,7 @@ bool label_statement(Compilation& c) {
   skip_blanks(c);
   // Mostly a name here begins an expression: a look past it, without
   // scanning it, shows that no colon follows.
-  if (!is_alpha(c.ch)) return false;
+  if (!is_alpha(c.source.ch)) return false;
   const char* past = cursor_text(c);
   while (is_alnum(char_at(past))) ++past;
   if (*past != ':') return false;

@@ -1,33 +1,33 @@
 // Cursor movement and matching on the current line.
-#include "compiler/input/scan.h"
+#include "compiler/source/scan.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/preprocessor.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/preprocessor.h"
 
 namespace vek {
 
 void set_cursor(Compilation& c, int n) {
   if (n == 0) {
-    c.cursor = 0;
+    c.source.cursor = 0;
   } else {
     // Never past the terminator, whatever the caller asks.
-    while (n-- > 0 && c.current_line[c.cursor] != 0) ++c.cursor;
+    while (n-- > 0 && c.source.current_line[c.source.cursor] != 0) ++c.source.cursor;
   }
-  c.ch = char_at(c.current_line + c.cursor);
-  c.nch = c.ch == 0 ? 0 : char_at(c.current_line + c.cursor + 1);
+  c.source.ch = char_at(c.source.current_line + c.source.cursor);
+  c.source.nch = c.source.ch == 0 ? 0 : char_at(c.source.current_line + c.source.cursor + 1);
 }
 
 void empty_line(Compilation& c) {
-  c.current_line[0] = 0;
+  c.source.current_line[0] = 0;
   set_cursor(c, 0);
 }
 
 int next_byte(Compilation& c) {
-  while (c.ch == 0) {
-    if (c.end_of_input) return 0;
+  while (c.source.ch == 0) {
+    if (c.source.end_of_input) return 0;
     preprocess_line(c);
   }
   return take_char(c);
@@ -37,20 +37,20 @@ int next_byte(Compilation& c) {
 // a directive test must never read the next line.
 void skip_blanks_and_lines(Compilation& c) {
   for (;;) {
-    while (c.ch != 0) {
+    while (c.source.ch != 0) {
       if (!is_blank(c)) return;
       // A run of blanks (indentation mostly) is passed with a pointer,
       // eight spaces at a time where the line buffer holds eight more bytes.
-      const char* p = c.current_line + c.cursor + 1;
-      const char* const eight_fit = c.current_line + kLineSize - 8;
+      const char* p = c.source.current_line + c.source.cursor + 1;
+      const char* const eight_fit = c.source.current_line + kLineSize - 8;
       constexpr uint64_t kEightSpaces = 0x2020202020202020u;
       for (uint64_t w; p <= eight_fit && (std::memcpy(&w, p, 8), w == kEightSpaces);) p += 8;
       while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
       move_cursor_to(c, p);
     }
-    if (c.current_line == c.raw_line.data()) return;
+    if (c.source.current_line == c.source.raw_line.data()) return;
     preprocess_line(c);
-    if (c.end_of_input) return;
+    if (c.source.end_of_input) return;
   }
 }
 
@@ -58,7 +58,7 @@ void skip_blanks_and_lines(Compilation& c) {
 bool scan_name(Compilation& c, char* buf) {
   skip_blanks(c);
   int k = 0;
-  if (is_alpha(c.ch)) {
+  if (is_alpha(c.source.ch)) {
     const char* p = cursor_text(c);
     for (; is_alnum(char_at(p)); ++p) {
       if (k < kNameSize - 1) buf[k++] = *p;
@@ -103,10 +103,10 @@ bool match_word_rest(Compilation& c, const char* literal) {
 }
 
 bool next_operator(Compilation& c, const char* list) {
-  c.operator_index = 0;
+  c.source.operator_index = 0;
   skip_blanks(c);
   // Mostly no operator of the list follows: that shows on the first character.
-  if (!lists_character(list, c.ch)) return false;
+  if (!lists_character(list, c.source.ch)) return false;
   const char* text = cursor_text(c);
   const char* p = list;
   for (;;) {
@@ -114,23 +114,23 @@ bool next_operator(Compilation& c, const char* list) {
     while (k < 3 && p[k] != 0 && p[k] != ' ' && text[k] == p[k]) ++k;
     bool whole = k != 0 && (k == 3 || p[k] == 0 || p[k] == ' ');
     if (whole) {
-      c.operator_length = k;
+      c.source.operator_length = k;
       char after = text[k];
       if (after != '=' && after != p[k - 1]) return true;
     }
     while (*p != 0 && *p != ' ') ++p;
     if (*p == 0) {
-      c.operator_length = 0;
+      c.source.operator_length = 0;
       return false;
     }
     ++p;
-    ++c.operator_index;
+    ++c.source.operator_index;
   }
 }
 
 bool at_statement_end(Compilation& c) {
   skip_blanks(c);
-  return c.current_line[c.cursor] == ';' || c.ch == 0;
+  return c.source.current_line[c.source.cursor] == ';' || c.source.ch == 0;
 }
 
 }  // namespace vek

@@ -1,7 +1,7 @@
 // The expression compiler: one routine per precedence level.
 #pragma once
 
-#include "compiler/codegen/output.h"
+#include "compiler/emit/output.h"
 #include "compiler/compilation.h"
 
 namespace vek {

@@ -4,11 +4,11 @@
 // goes to the platform in whole blocks. Every other unit is written straight
 // through, after the output buffer has been handed over, so the platform
 // sees the units' text in the order it was written.
-#include "compiler/codegen/output.h"
+#include "compiler/emit/output.h"
 
 #include <cstring>
 
-#include "compiler/driver/diagnostics.h"
+#include "compiler/diagnostics/diagnostics.h"
 
 namespace vek {
 
@@ -21,23 +21,23 @@ constexpr int kStageLimit = kStageSize;
 // One byte for the output unit. A terminal gets each line as it ends, as
 // it would from the platform's own buffering.
 inline void emit_byte(Compilation& c, char ch) {
-  if (c.output_fill == kOutputBufferSize) flush_output(c);
-  c.output_buffer[c.output_fill++] = ch;
-  if (ch == '\n' && c.output_by_lines) flush_output(c);
+  if (c.emit.output_fill == kOutputBufferSize) flush_output(c);
+  c.emit.output_buffer[c.emit.output_fill++] = ch;
+  if (ch == '\n' && c.emit.output_by_lines) flush_output(c);
 }
 
 // Bytes for the output unit, copied in as large pieces as fit.
 void emit_bytes(Compilation& c, const char* s, size_t n) {
-  if (c.output_by_lines) {
+  if (c.emit.output_by_lines) {
     while (n-- > 0) emit_byte(c, *s++);
     return;
   }
   while (n > 0) {
-    if (c.output_fill == kOutputBufferSize) flush_output(c);
-    size_t room = static_cast<size_t>(kOutputBufferSize - c.output_fill);
+    if (c.emit.output_fill == kOutputBufferSize) flush_output(c);
+    size_t room = static_cast<size_t>(kOutputBufferSize - c.emit.output_fill);
     size_t piece = n < room ? n : room;
-    std::memcpy(c.output_buffer.data() + c.output_fill, s, piece);
-    c.output_fill += static_cast<int>(piece);
+    std::memcpy(c.emit.output_buffer.data() + c.emit.output_fill, s, piece);
+    c.emit.output_fill += static_cast<int>(piece);
     s += piece;
     n -= piece;
   }
@@ -53,10 +53,10 @@ void output_failed(Compilation& c) {
 }
 
 bool hand_over_output(Compilation& c) {
-  if (c.output_fill == 0) return true;
-  size_t n = static_cast<size_t>(c.output_fill);
-  c.output_fill = 0;
-  return c.platform.write_block(c.output_unit, c.output_buffer, n);
+  if (c.emit.output_fill == 0) return true;
+  size_t n = static_cast<size_t>(c.emit.output_fill);
+  c.emit.output_fill = 0;
+  return c.platform.write_block(c.emit.output_unit, c.emit.output_buffer, n);
 }
 
 void flush_output(Compilation& c) {
@@ -65,27 +65,27 @@ void flush_output(Compilation& c) {
 
 void set_output_unit(Compilation& c, int unit) {
   flush_output(c);
-  c.output_unit = unit;
-  c.output_by_lines = c.platform.is_console(unit);
+  c.emit.output_unit = unit;
+  c.emit.output_by_lines = c.platform.is_console(unit);
 }
 
 // Staged text is printable characters and line feeds: it runs up to end.
 void write_staged(Compilation& c, int start, int end) {
-  if (end > start) emit_bytes(c, c.stage.data() + start, static_cast<size_t>(end - start));
+  if (end > start) emit_bytes(c, c.emit.stage.data() + start, static_cast<size_t>(end - start));
 }
 
-char* stage_at(Compilation& c, int position) { return c.stage.data() + position; }
+char* stage_at(Compilation& c, int position) { return c.emit.stage.data() + position; }
 
 int write_byte(Compilation& c, int ch) {
-  if (c.stage_next == 0) {
+  if (c.emit.stage_next == 0) {
     emit_byte(c, static_cast<char>(ch));
     return ch;
   }
-  if (c.stage_next >= kStageLimit) {
+  if (c.emit.stage_next >= kStageLimit) {
     error(c, "staging buffer overflow");
     return 0;
   }
-  c.stage[c.stage_next++] = static_cast<char>(ch);
+  c.emit.stage[c.emit.stage_next++] = static_cast<char>(ch);
   return ch;
 }
 
@@ -93,20 +93,20 @@ int write_byte(Compilation& c, int ch) {
 // few characters of an instruction template. Printable text holds no line
 // feed, so a terminal's line-by-line hand-over has nothing to do here.
 void out_str(Compilation& c, const char* s) {
-  if (c.stage_next == 0) {
+  if (c.emit.stage_next == 0) {
     for (;;) {
-      char* out = c.output_buffer.data() + c.output_fill;
-      char* const end = c.output_buffer.data() + kOutputBufferSize;
+      char* out = c.emit.output_buffer.data() + c.emit.output_fill;
+      char* const end = c.emit.output_buffer.data() + kOutputBufferSize;
       while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
-      c.output_fill = static_cast<int>(out - c.output_buffer.data());
+      c.emit.output_fill = static_cast<int>(out - c.emit.output_buffer.data());
       if (static_cast<signed char>(*s) < ' ') return;
       flush_output(c);
     }
   }
-  char* out = c.stage.data() + c.stage_next;
-  char* const end = c.stage.data() + kStageLimit;
+  char* out = c.emit.stage.data() + c.emit.stage_next;
+  char* const end = c.emit.stage.data() + kStageLimit;
   while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
-  c.stage_next = static_cast<int>(out - c.stage.data());
+  c.emit.stage_next = static_cast<int>(out - c.emit.stage.data());
   // Past the end of the stage, each further byte is an overflow, reported
   // where it happens.
   for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
@@ -122,16 +122,16 @@ void out_chars(Compilation& c, const char* s, int n) {
     *room.position += n;
     return;
   }
-  if (c.stage_next == 0) {
+  if (c.emit.stage_next == 0) {
     emit_bytes(c, s, static_cast<size_t>(n));
     return;
   }
   // The stage fills up: what fits, then byte by byte past its end.
-  const int left = kStageLimit - c.stage_next;
+  const int left = kStageLimit - c.emit.stage_next;
   const int piece = n < left ? n : left;
   if (piece > 0) {
-    std::memcpy(c.stage.data() + c.stage_next, s, static_cast<size_t>(piece));
-    c.stage_next += piece;
+    std::memcpy(c.emit.stage.data() + c.emit.stage_next, s, static_cast<size_t>(piece));
+    c.emit.stage_next += piece;
   }
   for (int i = piece < 0 ? 0 : piece; i < n; ++i) out_byte(c, s[i]);
 }
@@ -233,7 +233,7 @@ void out_unsigned(Compilation& c, uint32_t n) {
 void put_colon(Compilation& c) { out_byte(c, ':'); }
 
 void write_char(Compilation& c, int ch, int unit) {
-  if (unit == c.output_unit) {
+  if (unit == c.emit.output_unit) {
     emit_byte(c, static_cast<char>(ch));
     return;
   }
@@ -242,7 +242,7 @@ void write_char(Compilation& c, int ch, int unit) {
 }
 
 void write_str(Compilation& c, const char* s, int unit) {
-  if (unit == c.output_unit) {
+  if (unit == c.emit.output_unit) {
     emit_bytes(c, s, std::strlen(s));
     return;
   }

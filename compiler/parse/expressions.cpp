@@ -6,13 +6,13 @@
 // a level can cut away what an operand wrote once the operand turns out to be
 // a constant, turn the push of a left operand into an exchange, or shorten a
 // comparison with zero in a condition.
-#include "compiler/expressions/expressions.h"
+#include "compiler/parse/expressions.h"
 
-#include "compiler/codegen/codegen.h"
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/expressions/constants.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -107,7 +107,7 @@ void apply_binary(Compilation& c, CodeRoutine op, CodeRoutine unsigned_op, Level
       if (op == op_add) {
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
-        c.stack_level += 2;
+        c.function.stack_level += 2;
         clear_stage(c, mark.previous, 0);
         load_secondary_const(c, right_value);
       } else {
@@ -200,7 +200,7 @@ constexpr OperatorStarts kOperatorStarts = make_operator_starts();
 // Whether an operator of the level may begin at the next character.
 inline bool level_operator_may_follow(Compilation& c, int level) {
   skip_blanks(c);
-  return c.ch > ' ' && (kOperatorStarts.levels[c.ch] >> level & 1) != 0;
+  return c.source.ch > ' ' && (kOperatorStarts.levels[c.source.ch] >> level & 1) != 0;
 }
 
 int binary_levels(Compilation& c, int top, ExprRecord& r);
@@ -223,8 +223,8 @@ int apply_level_operators(Compilation& c, int k, ExprRecord& r) {
     return tighter_operand(c, Level, r);
   };
   do {
-    const int n = kLevel.base + c.operator_index;
-    move_cursor_to(c, cursor_text(c) + c.operator_length);  // past the operator's characters
+    const int n = kLevel.base + c.source.operator_index;
+    move_cursor_to(c, cursor_text(c) + c.source.operator_length);  // past the operator's characters
     ExprRecord right;
     apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], kRightOperand, r, right);
   } while (level_operator_may_follow(c, Level) && next_operator(c, kLevel.list));
@@ -255,7 +255,7 @@ int binary_levels(Compilation& c, int top, ExprRecord& r) {
   unsigned levels_left = (2u << kTightestLevel) - (1u << top);  // top ... tightest
   for (;;) {
     skip_blanks(c);
-    const unsigned may_follow = c.ch > ' ' ? kOperatorStarts.levels[c.ch] & levels_left : 0u;
+    const unsigned may_follow = c.source.ch > ' ' ? kOperatorStarts.levels[c.source.ch] & levels_left : 0u;
     if (may_follow == 0) {
       if (r.constant) clear_stage(c, mark.previous, 0);
       return k;
@@ -366,7 +366,7 @@ int assignment_level(Compilation& c, ExprRecord& r) {
   if (r.constant) load_primary_const(c, r.value);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);
-  if (!kAssignmentStartSet.has(c.ch)) return k;
+  if (!kAssignmentStartSet.has(c.source.ch)) return k;
   const AssignmentOperator* chosen = nullptr;
   for (const AssignmentOperator& a : kAssignmentOperators) {
     if (match_text(c, a.text)) {

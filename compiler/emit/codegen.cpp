@@ -1,12 +1,12 @@
 // The instruction templates and the routines that write them. Register
 // model: BX primary, DX secondary, CX zero between templates (the
 // comparisons build 0/1 from it; the shifts clear it again).
-#include "compiler/codegen/codegen.h"
+#include "compiler/emit/codegen.h"
 
 #include <cstring>
 
-#include "compiler/codegen/output.h"
-#include "compiler/input/preprocessor.h"
+#include "compiler/emit/output.h"
+#include "compiler/source/preprocessor.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -142,7 +142,7 @@ void const_line(Compilation& c, const Text& head, int n) {
 
 }  // namespace
 
-int new_label(Compilation& c) { return static_cast<int>(++c.label_counter); }
+int new_label(Compilation& c) { return static_cast<int>(++c.module.label_counter); }
 
 void put_label(Compilation& c, int n) {
   out_text(c, kLabelPrefix);
@@ -163,7 +163,7 @@ void fetch_static(Compilation& c, const uint8_t* symbol) {
 }
 
 void load_local_address(Compilation& c, const uint8_t* symbol) {
-  const_line(c, kLocalAddress, value(symbol) - c.stack_level);
+  const_line(c, kLocalAddress, value(symbol) - c.function.stack_level);
   out_line(c, kLocalAddressTail);
 }
 
@@ -188,7 +188,7 @@ void load_secondary_const(Compilation& c, int n) { const_line(c, kSecondaryConst
 
 void load_literal_address(Compilation& c, int offset) {
   out_text(c, kLiteralAddress);
-  put_label(c, c.literal_label);
+  put_label(c, c.function.literal_label);
   out_text(c, "+");
   out_dec(c, offset);
   new_line(c);
@@ -202,22 +202,22 @@ void load_static_address(Compilation& c, const uint8_t* symbol) {
 
 void push_primary(Compilation& c) {
   out_line(c, kPush);
-  c.stack_level -= 2;
+  c.function.stack_level -= 2;
 }
 
 void pop_secondary(Compilation& c) {
   out_line(c, kPop);
-  c.stack_level += 2;
+  c.function.stack_level += 2;
 }
 
 void swap_stack_top(Compilation& c) { out_lines(c, kSwapStackTop); }
 void double_primary(Compilation& c) { out_line(c, kDouble); }
 
 void adjust_stack(Compilation& c, int new_level) {
-  int d = new_level - c.stack_level;
+  int d = new_level - c.function.stack_level;
   if (d > 0) const_line(c, kStackUp, d);
   if (d < 0) const_line(c, kStackDown, -d);
-  c.stack_level = new_level;
+  c.function.stack_level = new_level;
 }
 
 void pass_argument_count(Compilation& c, int count) {
@@ -239,7 +239,7 @@ void call_primary(Compilation& c) { out_line(c, kCallPrimary); }
 
 void call_switch(Compilation& c) {
   out_line(c, kCallSwitch);
-  c.switch_used = 1;
+  c.module.switch_used = 1;
 }
 
 void return_from_function(Compilation& c) { out_line(c, kReturn); }
@@ -309,8 +309,8 @@ void jump_if_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotN
 void unpush(Compilation& c, int position) {
   // After a staging buffer overflow the push may never have been staged;
   // then there is nothing to rewrite (the error has been reported).
-  if (position + kUnpushed.size > c.stage_next) {
-    c.stack_level += 2;
+  if (position + kUnpushed.size > c.emit.stage_next) {
+    c.function.stack_level += 2;
     return;
   }
   std::memcpy(stage_at(c, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
@@ -319,26 +319,26 @@ void unpush(Compilation& c, int position) {
   // From the end back: each tail is found by its last character (memrchr),
   // at a start p with position < p <= stage_next - tail. The digits rewritten
   // stay digits, so no tail is made or broken by the rewriting.
-  for (int end = c.stage_next - 1; end >= position + tail;) {
+  for (int end = c.emit.stage_next - 1; end >= position + tail;) {
     const void* found = memrchr(stage_at(c, position + tail), last,
                                 static_cast<size_t>(end - (position + tail) + 1));
     if (found == nullptr) break;
-    end = static_cast<int>(static_cast<const char*>(found) - c.stage.data());
+    end = static_cast<int>(static_cast<const char*>(found) - c.emit.stage.data());
     const int p = end - tail + 1;
     --end;
     if (std::strncmp(stage_at(c, p), kLocalAddressTail.chars, tail) != 0) continue;
     int borrow = 2;
-    for (int q = p - 2; q > position && c.stage[q] >= '0' && c.stage[q] <= '9'; --q) {
-      int digit = c.stage[q] - '0' - borrow;
+    for (int q = p - 2; q > position && c.emit.stage[q] >= '0' && c.emit.stage[q] <= '9'; --q) {
+      int digit = c.emit.stage[q] - '0' - borrow;
       borrow = 0;
       if (digit < 0) {
         digit += 10;
         borrow = 1;
       }
-      c.stage[q] = static_cast<char>('0' + digit);
+      c.emit.stage[q] = static_cast<char>('0' + digit);
     }
   }
-  c.stack_level += 2;
+  c.function.stack_level += 2;
 }
 
 // The comparison with 0 is cut away with the push and load before it, and

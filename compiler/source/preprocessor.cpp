@@ -1,13 +1,13 @@
 // The preprocessor: conditional sections, comments, blank squeezing,
 // string and character constants, macro substitution, #asm blocks.
-#include "compiler/input/preprocessor.h"
+#include "compiler/source/preprocessor.h"
 
 #include <cstring>
 
-#include "compiler/codegen/output.h"
-#include "compiler/driver/diagnostics.h"
-#include "compiler/input/input.h"
-#include "compiler/input/scan.h"
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/input.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -18,7 +18,7 @@ constexpr int kLastOutput = kLineSize - 1;       // 127: index of the last byte 
 constexpr int kQueueLast = kMacroQueueSize - 1;  // 909
 
 bool find_macro(Compilation& c, const char* name) {
-  uint8_t* table = c.macro_table.data();
+  uint8_t* table = c.source.macro_table.data();
   return hashed_search(c, name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
 }
 
@@ -26,29 +26,29 @@ bool find_macro(Compilation& c, const char* name) {
 uint64_t initial_bit(char first) { return uint64_t{1} << (first & 63); }
 
 void put_out(Compilation& c, int ch) {
-  if (c.output_index < kLastOutput) c.line[++c.output_index] = static_cast<char>(ch);
+  if (c.source.output_index < kLastOutput) c.source.line[++c.source.output_index] = static_cast<char>(ch);
 }
 
-bool at_line_end(const Compilation& c) { return c.ch == 0 || c.ch == '\n'; }
+bool at_line_end(const Compilation& c) { return c.source.ch == 0 || c.source.ch == '\n'; }
 
 // A quote is escaped when a backslash stands before it that is not itself
 // escaped by a second one.
 bool escaped(const Compilation& c) {
-  int k = c.cursor;
-  return k >= 1 && c.current_line[k - 1] == '\\' && !(k >= 2 && c.current_line[k - 2] == '\\');
+  int k = c.source.cursor;
+  return k >= 1 && c.source.current_line[k - 1] == '\\' && !(k >= 2 && c.source.current_line[k - 2] == '\\');
 }
 
 void copy_quoted(Compilation& c, int quote, const char* missing) {
   put_out(c, quote);
   take_char(c);
-  while (!(c.ch == quote && !escaped(c))) {
+  while (!(c.source.ch == quote && !escaped(c))) {
     if (at_line_end(c)) {
       error(c, missing);
       break;
     }
     put_out(c, take_char(c));
   }
-  if (c.ch == quote) take_char(c);
+  if (c.source.ch == quote) take_char(c);
   put_out(c, quote);
 }
 
@@ -56,10 +56,10 @@ void copy_quoted(Compilation& c, int quote, const char* missing) {
 // because each further line comes through conditional_read.
 void skip_comment(Compilation& c) {
   set_cursor(c, 2);
-  while (!(c.ch == '*' && c.nch == '/')) {
-    if (c.ch == 0) {
+  while (!(c.source.ch == '*' && c.source.nch == '/')) {
+    if (c.source.ch == 0) {
       conditional_read(c);
-      if (c.end_of_input) return;
+      if (c.source.end_of_input) return;
     } else {
       take_char(c);
     }
@@ -72,31 +72,31 @@ bool conditional_directive(Compilation& c) {
   char name[kNameSize];
   bool ifdef = match(c, "#ifdef");
   if (ifdef || match(c, "#ifndef")) {
-    ++c.conditional_depth;
-    if (c.skip_level == 0) {
+    ++c.source.conditional_depth;
+    if (c.source.skip_level == 0) {
       scan_name(c, name);
-      if (is_macro(c, name) != ifdef) c.skip_level = c.conditional_depth;
+      if (is_macro(c, name) != ifdef) c.source.skip_level = c.source.conditional_depth;
     }
     return true;
   }
   if (match(c, "#else")) {
-    if (c.conditional_depth == 0) {
+    if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.error_flag = 0;
-    } else if (c.skip_level == c.conditional_depth) {
-      c.skip_level = 0;
-    } else if (c.skip_level == 0) {
-      c.skip_level = c.conditional_depth;
+      c.diagnostics.error_flag = 0;
+    } else if (c.source.skip_level == c.source.conditional_depth) {
+      c.source.skip_level = 0;
+    } else if (c.source.skip_level == 0) {
+      c.source.skip_level = c.source.conditional_depth;
     }
     return true;
   }
   if (match(c, "#endif")) {
-    if (c.conditional_depth == 0) {
+    if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.error_flag = 0;
+      c.diagnostics.error_flag = 0;
     } else {
-      if (c.skip_level == c.conditional_depth) c.skip_level = 0;
-      --c.conditional_depth;
+      if (c.source.skip_level == c.source.conditional_depth) c.source.skip_level = 0;
+      --c.source.conditional_depth;
     }
     return true;
   }
@@ -104,8 +104,8 @@ bool conditional_directive(Compilation& c) {
 }
 
 void store_macro_char(Compilation& c, int ch) {
-  c.macro_queue[c.macro_fill] = static_cast<char>(ch);
-  if (c.macro_fill < kQueueLast) ++c.macro_fill;
+  c.source.macro_queue[c.source.macro_fill] = static_cast<char>(ch);
+  if (c.source.macro_fill < kQueueLast) ++c.source.macro_fill;
 }
 
 // How squeeze_line treats a character of the raw line.
@@ -140,13 +140,13 @@ constexpr CharClasses kCharClasses = make_char_classes();
 // pointer into the line and a local output index; the cursor is brought up
 // to date only for the routines that work with it (quoted text, comments).
 void squeeze_line(Compilation& c) {
-  char* const out = c.line.data();
+  char* const out = c.source.line.data();
   char* const last_place = out + kLastOutput;  // the last byte that may be stored
   char* o = out;                               // where the next byte goes
   auto put = [&](char ch) {
     if (o <= last_place) *o++ = ch;
   };
-  const char* p = c.current_line + c.cursor;
+  const char* p = c.source.current_line + c.source.cursor;
   // Tested in the order of their frequency, as a chain of tests: a jump
   // table on the class would be a hard-to-predict indirect jump per token.
   for (;;) {
@@ -154,7 +154,7 @@ void squeeze_line(Compilation& c) {
     if (kind == kNameChar) {
       // At most the significant characters; the rest of a longer name is
       // scanned again as a name of its own.
-      if ((c.macro_initials & initial_bit(*p)) == 0) {
+      if ((c.source.macro_initials & initial_bit(*p)) == 0) {
         // No macro begins so: the characters are copied as they are met.
         const char* const stop = p + (kNameSize - 1);
         if (last_place - o >= kNameSize - 1) {
@@ -175,9 +175,9 @@ void squeeze_line(Compilation& c) {
       std::memcpy(name, start, static_cast<size_t>(k));
       name[k] = 0;
       if (find_macro(c, name)) {
-        int index = get_value(c.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
-        for (int i = index; i < kMacroQueueSize && c.macro_queue[i] != 0; ++i) {
-          put(c.macro_queue[i]);
+        int index = get_value(c.symbols.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
+        for (int i = index; i < kMacroQueueSize && c.source.macro_queue[i] != 0; ++i) {
+          put(c.source.macro_queue[i]);
         }
         while (is_alnum(char_at(p))) ++p;
       } else {
@@ -197,18 +197,18 @@ void squeeze_line(Compilation& c) {
     } else {
       const int ch = *p;
       move_cursor_to(c, p);
-      c.output_index = static_cast<int>(o - out) - 1;
+      c.source.output_index = static_cast<int>(o - out) - 1;
       if (ch == '/') {
         skip_comment(c);
       } else {
         copy_quoted(c, ch, ch == '"' ? "no quote" : "no apostrophe");
       }
-      o = out + c.output_index + 1;
-      p = c.current_line + c.cursor;
+      o = out + c.source.output_index + 1;
+      p = c.source.current_line + c.source.cursor;
     }
   }
   move_cursor_to(c, p);
-  c.output_index = static_cast<int>(o - out) - 1;
+  c.source.output_index = static_cast<int>(o - out) - 1;
 }
 }  // namespace
 
@@ -217,35 +217,35 @@ bool is_macro(Compilation& c, const char* name) { return find_macro(c, name); }
 void conditional_read(Compilation& c) {
   for (;;) {
     read_line(c);
-    if (c.end_of_input) return;
+    if (c.source.end_of_input) return;
     if (conditional_directive(c)) continue;
     skip_blanks(c);
-    if (c.skip_level != 0 || c.ch == 0) continue;
+    if (c.source.skip_level != 0 || c.source.ch == 0) continue;
     return;
   }
 }
 
 void preprocess_line(Compilation& c) {
-  if (!c.preprocessing) {
-    c.current_line = c.line.data();
+  if (!c.source.preprocessing) {
+    c.source.current_line = c.source.line.data();
     read_line(c);
     return;
   }
-  c.current_line = c.raw_line.data();
+  c.source.current_line = c.source.raw_line.data();
   conditional_read(c);
-  if (c.end_of_input) {
+  if (c.source.end_of_input) {
     // Nothing more to parse: leave an empty processed line current.
-    c.current_line = c.line.data();
+    c.source.current_line = c.source.line.data();
     empty_line(c);
     return;
   }
   squeeze_line(c);
-  if (c.output_index == kLastOutput) {
+  if (c.source.output_index == kLastOutput) {
     error(c, "line too long");
-    c.output_index = kLastOutput - 1;
+    c.source.output_index = kLastOutput - 1;
   }
-  c.line[c.output_index + 1] = 0;
-  c.current_line = c.line.data();
+  c.source.line[c.source.output_index + 1] = 0;
+  c.source.current_line = c.source.line.data();
   set_cursor(c, 0);
 }
 
@@ -259,22 +259,22 @@ void define_macro(Compilation& c) {
     return;
   }
   if (!find_macro(c, name)) {
-    if (c.current_entry == nullptr) {
+    if (c.symbols.current_entry == nullptr) {
       error(c, "macro name table full");
       empty_line(c);
       return;
     }
-    for (int k = 0; k < kNameSize; ++k) c.current_entry[k] = static_cast<uint8_t>(name[k]);
+    for (int k = 0; k < kNameSize; ++k) c.symbols.current_entry[k] = static_cast<uint8_t>(name[k]);
   }
-  c.macro_initials |= initial_bit(name[0]);
-  put_value(c.macro_fill, c.current_entry + kMacroIndexOffset, 2);
-  while (c.ch != 0 && is_blank(c)) take_char(c);
+  c.source.macro_initials |= initial_bit(name[0]);
+  put_value(c.source.macro_fill, c.symbols.current_entry + kMacroIndexOffset, 2);
+  while (c.source.ch != 0 && is_blank(c)) take_char(c);
   int ch;
   do {
     ch = take_char(c);
     store_macro_char(c, ch);
   } while (ch != 0);
-  if (c.macro_fill >= kQueueLast) {
+  if (c.source.macro_fill >= kQueueLast) {
     error(c, "macro string queue full");
     stop_with_code(c, kExitFatal);
   }
@@ -283,15 +283,15 @@ void define_macro(Compilation& c) {
 // A block line that is empty or all blanks is passed over: the test for
 // #endasm skips blanks across line ends and so reads the next line.
 void copy_assembly(Compilation& c) {
-  c.preprocessing = 0;
-  c.current_line = c.line.data();
+  c.source.preprocessing = 0;
+  c.source.current_line = c.source.line.data();
   for (;;) {
     read_line(c);
-    if (c.end_of_input || match(c, "#endasm") || c.end_of_input) break;
-    write_str(c, c.current_line, c.output_unit);
+    if (c.source.end_of_input || match(c, "#endasm") || c.source.end_of_input) break;
+    write_str(c, c.source.current_line, c.emit.output_unit);
   }
   empty_line(c);
-  c.preprocessing = 1;
+  c.source.preprocessing = 1;
 }
 
 }  // namespace vek

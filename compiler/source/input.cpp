@@ -1,0 +1,127 @@
+// Reading source lines from the main file or the one open include file.
+#include "compiler/source/input.h"
+
+#include "compiler/emit/output.h"
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/driver/driver.h"
+#include "compiler/source/scan.h"
+#include "platform/file_names.h"
+
+namespace vek {
+
+namespace {
+// 126 characters and the terminator; a longer physical line comes in pieces.
+constexpr int kReadSize = kLineSize - 1;
+// An include file that includes another gives itself up; a file including
+// itself (or two including each other) would so be read forever. As with the
+// handles DOS gives a program, a chain of more than this many include files
+// opened from include files fails to open.
+constexpr int kIncludeChainLimit = 13;
+
+std::string as_folder(const std::string& path) {
+  return path.empty() || path.back() == '/' ? path : path + "/";
+}
+
+// The name as written first, relative to the current folder; only when that
+// fails, a quoted name beside the file that holds the #include, a name in
+// angle brackets in the library's folders. *folder gets the folder of the
+// file opened, against which its own quoted includes are looked for.
+int open_include_file(Compilation& c, const char* name, char form, bool from_include,
+                      std::string* folder) {
+  auto try_open = [&](const std::string& prefix) {
+    const std::string path = prefix + name;
+    const int unit = c.platform.open(path.c_str(), 'r');
+    if (unit != 0) *folder = dos::split_name(path).folder;
+    return unit;
+  };
+  int unit = try_open("");
+  if (unit != 0 || name[0] == '/') return unit;
+  if (form == '"') {
+    const std::string& holder = from_include ? c.source.include_folder : c.source.main_folder;
+    if (!holder.empty()) unit = try_open(holder);
+  } else if (form == '<') {
+    for (const std::string& library : c.source.library_folders) {
+      unit = try_open(library);
+      if (unit != 0) break;
+    }
+  }
+  return unit;
+}
+}  // namespace
+
+void read_line(Compilation& c) {
+  poll_console(c);
+  if (c.source.main_unit == -1) open_next_source_file(c);
+  if (c.source.end_of_input) return;
+  bool from_include = c.source.include_unit != -1;
+  int unit = from_include ? c.source.include_unit : c.source.main_unit;
+  // Typed source: what was written so far shows before the wait for a line.
+  if (c.platform.is_console(unit)) flush_output(c);
+  int n = c.platform.read_line(unit, c.source.current_line, kReadSize);
+  if (n == 0) {
+    c.platform.close(unit);
+    if (from_include) {
+      c.source.include_unit = -1;
+      c.source.include_chain = 0;
+    } else {
+      c.source.main_unit = -1;
+    }
+    c.source.current_line[0] = 0;
+  } else if (c.options.listing_unit != 0) {
+    // Listed into the module, the line becomes an assembler comment.
+    if (c.options.listing_unit == c.emit.output_unit) write_char(c, ';', c.options.listing_unit);
+    write_str(c, c.source.current_line, c.options.listing_unit);
+  }
+  set_cursor(c, 0);
+}
+
+std::vector<std::string> library_include_folders(dos::Platform& platform) {
+  std::vector<std::string> folders;
+  std::string list;
+  if (platform.environment("VEKINCLUDE", &list)) {
+    size_t start = 0;
+    while (start <= list.size()) {
+      size_t end = list.find(':', start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) folders.push_back(as_folder(list.substr(start, end - start)));
+      start = end + 1;
+    }
+  }
+  const std::string self = platform.program_folder();
+  if (!self.empty()) folders.push_back(self + "/" VEK_INCLUDE_RELATIVE "/");
+  folders.push_back(VEK_SOURCE_INCLUDE_DIR "/");
+  return folders;
+}
+
+void open_include(Compilation& c) {
+  skip_blanks(c);
+  char form = 0;
+  if (c.source.ch == '"' || c.source.ch == '<') {
+    form = static_cast<char>(take_char(c));
+    for (char* p = c.source.current_line + c.source.cursor; *p != 0; ++p) {
+      if (*p == '"' || *p == '>') *p = 0;
+    }
+    int at = c.source.cursor;  // take the characters at the cursor afresh
+    set_cursor(c, 0);
+    set_cursor(c, at);
+  }
+  const bool from_include = c.source.include_unit != -1;
+  int unit = 0;
+  std::string folder;
+  if (!from_include || c.source.include_chain < kIncludeChainLimit) {
+    unit = open_include_file(c, cursor_text(c), form, from_include, &folder);
+  }
+  // Only one include file is read at a time: one still open is given up.
+  if (from_include) c.platform.close(c.source.include_unit);
+  c.source.include_chain = from_include && unit != 0 ? c.source.include_chain + 1 : 0;
+  if (unit != 0) {
+    c.source.include_unit = unit;
+    c.source.include_folder = folder;
+  } else {
+    c.source.include_unit = -1;
+    error(c, "open failure on include file");
+  }
+  empty_line(c);
+}
+
+}  // namespace vek
