@@ -5,10 +5,10 @@ JOBS  ?= $(shell nproc)
 
 BUILD_DEPS := cmake g++ make libgtest-dev
 RUN_DEPS   := nasm libunicorn-dev
-TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang libclang-rt-14-dev python3 dosbox
+TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang clang-format libclang-rt-14-dev python3 dosbox
 BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc valgrind
 
-.PHONY: demo test fuzz bench deps-build deps-test deps-bench build build-asan clean
+.PHONY: demo test format-check fuzz bench deps-build deps-test deps-bench build build-asan clean
 
 # Installs the Debian packages that are missing (one apt-get update at most).
 define install_missing
@@ -39,7 +39,13 @@ build-asan: deps-test
 demo: build
 	@bash examples/demo.sh build
 
-test: deps-test build build-asan
+# The C++ sources must be laid out as .clang-format says: any drift fails.
+FORMAT_FILES = $(shell find compiler platform runner daytell comparo tests fuzz bench \
+  \( -name '*.cpp' -o -name '*.h' \) -not -path 'tests/programs/*' -not -path 'fuzz/corpus/*')
+format-check: deps-test
+	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "formatting: no drift from .clang-format"
+
+test: deps-test format-check build build-asan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)

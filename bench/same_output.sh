@@ -20,9 +20,11 @@ trap 'rm -rf "$work"' EXIT
 
 mkdir -p "$work/src"
 for seed in $(seq 1 200); do
-  python3 "$root/tests/differential/gen.py" --out "$work/src/diff$seed.c" "$seed" >/dev/null
+  python3 "$root/tests/differential/gen.py" --out "$work/src/diff$seed.c" "$seed" >/dev/null ||
+    { echo "same_output: the generator failed on seed $seed" >&2; exit 2; }
 done
-python3 "$root/bench/gen_program.py" 10000 -o "$work/src/bench10k.c"
+python3 "$root/bench/gen_program.py" 10000 -o "$work/src/bench10k.c" ||
+  { echo "same_output: the benchmark program could not be made" >&2; exit 2; }
 
 run() {  # run VEK SRC OPTION NAME: everything the compilation shows, in one file
   if [ "$3" = "-l2 shared" ]; then

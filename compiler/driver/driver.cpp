@@ -6,15 +6,15 @@
 #include <cstring>
 #include <memory>
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/declarations.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/functions.h"
 #include "compiler/source/input.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
-#include "compiler/parse/declarations.h"
-#include "compiler/parse/functions.h"
 #include "platform/file_names.h"
 #include "platform/memory_platform.h"
 
@@ -25,13 +25,15 @@ namespace {
 constexpr const char kBanner[] =
     "Quillon Compiler, "
     "Tessel Quillon 1.0 -- MS-DOS 8088\n"
-    "A one-pass compiler from a small C dialect to 8086 assembly text.\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
     "Free to copy and to use; offered as it is, with no warranty.\n"
     "\n";
 constexpr const char kUsage[] =
     "usage: vek [file]... [-m] [-a] [-p] [-l#]"
     " [-o]\n";
 constexpr const char kOpenError[] = "open error on ";
+constexpr const char kReadError[] = "read error";
+constexpr const char kArgumentTooLong[] = "argument too long: ";
 constexpr const char kSourceSuffix[] = ".C";
 constexpr const char kModuleSuffix[] = ".MAC";
 constexpr int kBaseLimit = 10;  // characters of the output's base name
@@ -45,10 +47,28 @@ bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
   stop_with_code(c, kExitFatal);
 }
 
-// All options are read before any file is opened, wherever they stand.
+// Fetches argument `index` into arg (kArgumentSize bytes); false when there
+// is none. One that does not fit stops the run: cut short, a file name could
+// open and compile another file.
+bool fetch_argument(Compilation& c, int index, char* arg) {
+  char whole[kArgumentSize + 1];  // one byte more than fits shows a cut
+  if (!c.platform.argument(index, whole, sizeof whole)) return false;
+  const bool fits = std::strlen(whole) < kArgumentSize;
+  whole[kArgumentSize - 1] = 0;  // as much as fits, shown when it did not
+  if (!fits) {
+    write_str(c, kArgumentTooLong, dos::kConsole);
+    write_line(c, whole, dos::kConsole);
+    stop_with_code(c, kExitFatal);
+  }
+  std::memcpy(arg, whole, std::strlen(whole) + 1);
+  return true;
+}
+
+// All options are read before any file is opened, wherever they stand, and
+// every argument is checked for length on the way.
 void read_options(Compilation& c) {
   char* arg = c.source.raw_line.data();
-  for (int index = 1; c.platform.argument(index, arg, kArgumentSize); ++index) {
+  for (int index = 1; fetch_argument(c, index, arg); ++index) {
     if (arg[0] != '-') continue;
     char c1 = arg[1];
     char c2 = c1 != 0 ? arg[2] : 0;
@@ -84,7 +104,7 @@ void read_options(Compilation& c) {
 void close_output(Compilation& c) {
   const bool handed_over = hand_over_output(c);
   const bool closed = c.emit.output_unit > dos::kConsole ? c.platform.close(c.emit.output_unit)
-                                                    : c.platform.flush(c.emit.output_unit);
+                                                         : c.platform.flush(c.emit.output_unit);
   if (!handed_over || !closed) output_failed(c);
 }
 
@@ -113,6 +133,11 @@ int open_or_stop(Compilation& c, const char* name, char mode) {
   stop_with_code(c, kExitFatal);
 }
 
+void read_error(Compilation& c) {
+  write_line(c, kReadError, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
 // The first "." and the 10-character limit of the base name concern the
 // last path component only; the folder part is kept whole.
 void open_next_source_file(Compilation& c) {
@@ -121,7 +146,7 @@ void open_next_source_file(Compilation& c) {
   bool found = false;
   while (!found) {
     ++c.source.argument_index;
-    if (!c.platform.argument(c.source.argument_index, arg, kArgumentSize)) break;
+    if (!fetch_argument(c, c.source.argument_index, arg)) break;
     found = arg[0] != '-';
   }
   if (!found) {
@@ -188,7 +213,9 @@ int run_compiler(dos::Platform& platform) {
     // 7, "M" for 77); an abort from the keyboard shows nothing more.
     if (status != kExitAbort) platform.write_char(dos::kConsole, status);
   }
-  platform.flush(dos::kConsole);
+  // A console that cannot be written has nowhere to say so: its failure
+  // shows in the status alone, at the latest here.
+  if (!platform.flush(dos::kConsole)) status = kExitFatal;
   // The text a stopped run had written still reaches its unit; a failure
   // here has nothing left to report it.
   hand_over_output(*c);

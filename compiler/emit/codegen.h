@@ -23,7 +23,7 @@ void load_primary_const(Compilation& c, int n);
 void load_secondary_const(Compilation& c, int n);
 void load_literal_address(Compilation& c, int offset);
 void load_static_address(Compilation& c, const uint8_t* symbol);
-void push_primary(Compilation& c);  // stack level -= 2
+void push_primary(Compilation& c);   // stack level -= 2
 void pop_secondary(Compilation& c);  // stack level += 2
 void swap_stack_top(Compilation& c);
 void double_primary(Compilation& c);
@@ -69,12 +69,12 @@ void decrement_by(Compilation& c, int k);
 
 // Jumps after a test of BX against zero. Each jumps to the label when the
 // condition in its name holds (the tested condition is false).
-void jump_if_nonzero(Compilation& c, int label);      // " JZ $+5", " JMP L"
-void jump_if_zero(Compilation& c, int label);         // " JNZ $+5", " JMP L"
-void jump_if_not_negative(Compilation& c, int label); // " JS $+5"
-void jump_if_positive(Compilation& c, int label);     // " JLE $+5"
-void jump_if_not_positive(Compilation& c, int label); // " JG $+5"
-void jump_if_negative(Compilation& c, int label);     // " JGE $+5"
+void jump_if_nonzero(Compilation& c, int label);       // " JZ $+5", " JMP L"
+void jump_if_zero(Compilation& c, int label);          // " JNZ $+5", " JMP L"
+void jump_if_not_negative(Compilation& c, int label);  // " JS $+5"
+void jump_if_positive(Compilation& c, int label);      // " JLE $+5"
+void jump_if_not_positive(Compilation& c, int label);  // " JG $+5"
+void jump_if_negative(Compilation& c, int label);      // " JGE $+5"
 
 // Replaces the staged " PUSH BX  ;" at the position by " XCHG DX,BX" and
 // corrects the local offsets staged after it.

@@ -2,9 +2,9 @@
 // declarations and data lines.
 #include "compiler/emit/framing.h"
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

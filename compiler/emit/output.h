@@ -61,7 +61,8 @@ struct Room {
 };
 inline Room room_for(Compilation& c, int n) {
   if (c.emit.stage_next != 0) {
-    if (c.emit.stage_next + n <= kStageSize) return {c.emit.stage.data() + c.emit.stage_next, &c.emit.stage_next};
+    if (c.emit.stage_next + n <= kStageSize)
+      return {c.emit.stage.data() + c.emit.stage_next, &c.emit.stage_next};
   } else if (!c.emit.output_by_lines && c.emit.output_fill + n <= kOutputBufferSize) {
     return {c.emit.output_buffer.data() + c.emit.output_fill, &c.emit.output_fill};
   }

@@ -2,9 +2,9 @@
 // constant expressions and the folding of binary operators on constants.
 #include "compiler/parse/constants.h"
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/source/scan.h"
 

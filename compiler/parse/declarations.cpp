@@ -2,12 +2,12 @@
 // extern declarations, and block-local variables.
 #include "compiler/parse/declarations.h"
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/parse/constants.h"
-#include "compiler/source/scan.h"
 #include "compiler/parse/statements.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -168,7 +168,8 @@ void declare_local(Compilation& c, int type) {
       size = 1;
     }
     c.function.declared_bytes += size;
-    add_symbol(c, name, id, type, c.function.stack_level - c.function.declared_bytes, kLocalTable, kAutomatic);
+    add_symbol(c, name, id, type, c.function.stack_level - c.function.declared_bytes, kLocalTable,
+               kAutomatic);
     if (!match(c, ",")) return;
   }
 }

@@ -8,9 +8,9 @@
 // comparison with zero in a condition.
 #include "compiler/parse/expressions.h"
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/parse/constants.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -255,7 +255,8 @@ int binary_levels(Compilation& c, int top, ExprRecord& r) {
   unsigned levels_left = (2u << kTightestLevel) - (1u << top);  // top ... tightest
   for (;;) {
     skip_blanks(c);
-    const unsigned may_follow = c.source.ch > ' ' ? kOperatorStarts.levels[c.source.ch] & levels_left : 0u;
+    const unsigned may_follow =
+        c.source.ch > ' ' ? kOperatorStarts.levels[c.source.ch] & levels_left : 0u;
     if (may_follow == 0) {
       if (r.constant) clear_stage(c, mark.previous, 0);
       return k;

@@ -1,8 +1,8 @@
 // The expression compiler: one routine per precedence level.
 #pragma once
 
-#include "compiler/emit/output.h"
 #include "compiler/compilation.h"
+#include "compiler/emit/output.h"
 
 namespace vek {
 

@@ -2,12 +2,12 @@
 // declarations, the body, the closing return and the string pool.
 #include "compiler/parse/functions.h"
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
-#include "compiler/source/scan.h"
 #include "compiler/parse/statements.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -96,7 +96,8 @@ void define_function(Compilation& c) {
     require_semicolon(c);
   }
   compile_statement(c);
-  if (c.function.last_statement != kReturnStatement && c.function.last_statement != kGotoStatement) {
+  if (c.function.last_statement != kReturnStatement &&
+      c.function.last_statement != kGotoStatement) {
     return_from_function(c);
   }
   if (c.function.literal_index != 0) {

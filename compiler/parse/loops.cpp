@@ -2,12 +2,12 @@
 // its case table, goto and statement labels.
 #include "compiler/parse/loops.h"
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/parse/constants.h"
-#include "compiler/source/scan.h"
 #include "compiler/parse/statements.h"
+#include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {

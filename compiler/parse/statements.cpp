@@ -4,21 +4,22 @@
 
 #include <cstring>
 
+#include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
-#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/declarations.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/loops.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
-#include "compiler/parse/loops.h"
-#include "compiler/parse/declarations.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
 namespace {
 
 bool ends_in_jump(const Compilation& c) {
-  return c.function.last_statement == kReturnStatement || c.function.last_statement == kGotoStatement;
+  return c.function.last_statement == kReturnStatement ||
+         c.function.last_statement == kGotoStatement;
 }
 
 bool at_end_of_input(Compilation& c) {

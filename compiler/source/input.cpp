@@ -1,9 +1,9 @@
 // Reading source lines from the main file or the one open include file.
 #include "compiler/source/input.h"
 
-#include "compiler/emit/output.h"
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/driver/driver.h"
+#include "compiler/emit/output.h"
 #include "compiler/source/scan.h"
 #include "platform/file_names.h"
 
@@ -59,6 +59,7 @@ void read_line(Compilation& c) {
   if (c.platform.is_console(unit)) flush_output(c);
   int n = c.platform.read_line(unit, c.source.current_line, kReadSize);
   if (n == 0) {
+    if (c.platform.read_failed(unit)) read_error(c);
     c.platform.close(unit);
     if (from_include) {
       c.source.include_unit = -1;

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "compiler/emit/output.h"
 #include "compiler/diagnostics/diagnostics.h"
+#include "compiler/emit/output.h"
 #include "compiler/source/input.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -26,7 +26,8 @@ bool find_macro(Compilation& c, const char* name) {
 uint64_t initial_bit(char first) { return uint64_t{1} << (first & 63); }
 
 void put_out(Compilation& c, int ch) {
-  if (c.source.output_index < kLastOutput) c.source.line[++c.source.output_index] = static_cast<char>(ch);
+  if (c.source.output_index < kLastOutput)
+    c.source.line[++c.source.output_index] = static_cast<char>(ch);
 }
 
 bool at_line_end(const Compilation& c) { return c.source.ch == 0 || c.source.ch == '\n'; }
@@ -35,7 +36,8 @@ bool at_line_end(const Compilation& c) { return c.source.ch == 0 || c.source.ch 
 // escaped by a second one.
 bool escaped(const Compilation& c) {
   int k = c.source.cursor;
-  return k >= 1 && c.source.current_line[k - 1] == '\\' && !(k >= 2 && c.source.current_line[k - 2] == '\\');
+  return k >= 1 && c.source.current_line[k - 1] == '\\' &&
+         !(k >= 2 && c.source.current_line[k - 2] == '\\');
 }
 
 void copy_quoted(Compilation& c, int quote, const char* missing) {

@@ -28,7 +28,9 @@ inline void move_cursor_to(Compilation& c, const char* p) {
   c.source.nch = c.source.ch == 0 ? 0 : char_at(p + 1);
 }
 // The text at the cursor.
-inline const char* cursor_text(const Compilation& c) { return c.source.current_line + c.source.cursor; }
+inline const char* cursor_text(const Compilation& c) {
+  return c.source.current_line + c.source.cursor;
+}
 void empty_line(Compilation& c);
 int next_byte(Compilation& c);
 inline bool is_blank(const Compilation& c) { return c.source.ch != 0 && c.source.ch <= ' '; }

@@ -127,7 +127,8 @@ uint8_t* find_local(Compilation& c, const char* name) {
   int name_length = 0;
   while (name_length < kSignificant && is_alnum(name[name_length])) ++name_length;
   uint8_t* bottom = local_start(c);
-  for (int o = c.symbols.local_newest[local_hash(name, name_length)]; o != 0; o = c.symbols.local_older[o - 1]) {
+  for (int o = c.symbols.local_newest[local_hash(name, name_length)]; o != 0;
+       o = c.symbols.local_older[o - 1]) {
     uint8_t* entry = bottom + o - 1;
     if (entry[kNameOffset + name_length] == name_length &&
         names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {

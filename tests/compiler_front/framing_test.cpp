@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "compiler/driver/driver.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
-#include "compiler/driver/driver.h"
 #include "compiler/symbols/symbols.h"
 #include "support.h"
 
@@ -101,7 +101,8 @@ TEST(Framing, ZerosGoThirtyToALine) {
 TEST(Framing, ValuesGoTenToALine) {
   Rig rig;
   Compilation& c = *rig.c;
-  for (int v = 1; v <= 12; ++v) put_value(v * 100 - 700, c.function.literals.data() + 2 * (v - 1), 2);
+  for (int v = 1; v <= 12; ++v)
+    put_value(v * 100 - 700, c.function.literals.data() + 2 * (v - 1), 2);
   c.function.literal_index = 24;
   dump_values(c, 2);
   const char* words =

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "compiler/parse/expressions.h"
-#include "compiler/source/preprocessor.h"
 #include "compiler/parse/statements.h"
+#include "compiler/source/preprocessor.h"
 #include "support.h"
 
 namespace vek::test {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "compiler/emit/output.h"
 #include "compiler/compilation.h"
+#include "compiler/emit/output.h"
 #include "platform/memory_platform.h"
 
 namespace vek::test {
