@@ -50,11 +50,13 @@ struct Machine {
   uint64_t instruction_start = 1, instruction_end = 0;
   std::vector<uint64_t> exits;
 
-  // The stack pointer when last looked at, and the end of the
-  // program's image (100h + its size): a stack that comes down into the
-  // image, or wraps below zero, has overflowed.
+  // The stack pointer when last looked at, the end of the program's image
+  // (100h + its size) and the end of its heap as the library last told it
+  // (INT 21h AH=FFh; 0 without a heap): a stack that comes down into the
+  // image or the heap, or wraps below zero, has overflowed.
   uint16_t last_sp = 0xFFFE;
   uint16_t image_end = 0x100;
+  uint16_t heap_end = 0;
   // The program's drive and handles, and its disk transfer area (at first
   // PSP:80h) that find first/next fill.
   DosFiles* files = nullptr;

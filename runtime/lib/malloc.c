@@ -58,6 +58,7 @@ int n;
 	b = _htop;
 	*b = size | 1;
 	_htop = c;
+	_hnote(c);
 	return b + 1;
 }
 
@@ -74,8 +75,10 @@ int *p;
 	*p &= -2;
 	c = p;
 	c += *p;
-	if (c == _htop)
+	if (c == _htop) {
 		_htop = p;
+		_hnote(p);
+	}
 	return 0;
 }
 
