@@ -1,5 +1,7 @@
 ; The formatter's output and number conversion (printf, fprintf, sprintf).
 ; _fputn(s, n, fp): writes the n bytes at s to fp; returns n.
+; _ftext(f, fp): writes the bytes at f up to the next '%' or zero byte to fp;
+; returns the address of that byte.
 ; _fpad(c, n, fp): writes the byte c n times (none when n <= 0); returns the
 ; number written.
 ; _utoa(v, base, upper, end): writes v, unsigned, in the base (8, 10 or 16,
@@ -19,6 +21,21 @@ _@_fputn:
         dec dx
         jnz .next
 .done:  pop bx
+        xor cx,cx
+        ret
+_@_ftext:
+        mov si,sp
+        mov di,[si+4]
+        mov si,[si+2]
+.next:  mov al,[di]
+        or al,al
+        jz .done
+        cmp al,'%'
+        je .done
+        inc di
+        call _@_putc
+        jmp .next
+.done:  mov bx,di
         xor cx,cx
         ret
 _@_fpad:

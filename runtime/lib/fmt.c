@@ -13,17 +13,15 @@ int *fp, *ap;
 	n = 0;
 	while (c = *f) {
 		if (c != '%') {
-			s = f;
-			while (*++f)
-				if (*f == '%')
-					break;
-			n += _fputn(s, f - s, fp);
+			s = _ftext(f, fp);
+			n += s - f;
+			f = s;
 			continue;
 		}
-		/* fl: 1 left-justify, 2 zeros, 4 plus sign, 8 blank sign */
+		/* fl: 1 left-justify, 2 zeros, 4 plus sign, 8 blank sign; every
+		   flag lies at or below '0', which most conversions do not */
 		fl = 0;
-		for (;;) {
-			c = *++f;
+		while ((c = *++f) <= '0') {
 			if (c == '-')
 				fl |= 1;
 			else if (c == '0')
@@ -36,18 +34,20 @@ int *fp, *ap;
 				break;
 		}
 		w = 0;
-		if (c == '*') {
-			w = *ap--;
-			if (w < 0) {
-				fl |= 1;
-				w = -w;
-			}
-			c = *++f;
-		} else
-			while (c >= '0' && c <= '9') {
-				w = w * 10 + c - '0';
+		if (c <= '9') {
+			if (c == '*') {
+				w = *ap--;
+				if (w < 0) {
+					fl |= 1;
+					w = -w;
+				}
 				c = *++f;
-			}
+			} else
+				while (c >= '0' && c <= '9') {
+					w = w * 10 + c - '0';
+					c = *++f;
+				}
+		}
 		pr = -1;
 		if (c == '.') {
 			pr = 0;
@@ -65,8 +65,6 @@ int *fp, *ap;
 			break;
 		f++;
 		sg = 0;
-		s = nb + 7;
-		len = 1;
 		nm = 1;
 		switch (c) {
 		case 'd':
@@ -75,10 +73,11 @@ int *fp, *ap;
 			if (c < 0) {
 				sg = '-';
 				c = -c;
-			} else if (fl & 4)
-				sg = '+';
-			else if (fl & 8)
+			} else if (fl & 12) {
 				sg = ' ';
+				if (fl & 4)
+					sg = '+';
+			}
 			s = _utoa(c, 10, 0, nb + 8);
 			break;
 		case 'u':
@@ -94,10 +93,6 @@ int *fp, *ap;
 			c = *ap--;
 			s = _utoa(c, 8, 0, nb + 8);
 			break;
-		case 'c':
-			nb[7] = *ap--;
-			nm = 0;
-			break;
 		case 's':
 			s = *ap--;
 			if (s == 0)
@@ -109,35 +104,53 @@ int *fp, *ap;
 					;
 			nm = 0;
 			break;
+		case 'c':
+			c = *ap--;
 		default:
 			nb[7] = c;
+			s = nb + 7;
+			len = 1;
 			nm = 0;
 		}
+		/* z: the zeros before the digits */
 		z = 0;
 		if (nm) {
 			len = nb + 8 - s;
-			if (pr >= 0) {
-				if (pr == 0 && *s == '0')
-					len = 0;
-				z = pr - len;
-			} else if ((fl & 3) == 2) {
-				z = w - len;
-				if (sg)
-					z--;
+			if (pr >= 0 || (fl & 3) == 2) {
+				if (pr >= 0) {
+					if (pr == 0 && *s == '0')
+						len = 0;
+					z = pr - len;
+				} else {
+					z = w - len;
+					if (sg)
+						z--;
+				}
+				if (z < 0)
+					z = 0;
 			}
-			if (z < 0)
-				z = 0;
 		}
-		w = w - len - z;
-		if (sg)
-			w--;
-		if (!(fl & 1))
-			n += _fpad(' ', w, fp);
+		/* A sign that no zeros follow goes before the digits in nb, which
+		   has room for it: one call fewer. */
+		if (sg && !z) {
+			*--s = sg;
+			len++;
+			sg = 0;
+		}
+		/* w: the blanks; most conversions have no width */
+		if (w) {
+			w = w - len - z;
+			if (sg)
+				w--;
+			if (w > 0 && !(fl & 1))
+				n += _fpad(' ', w, fp);
+		}
 		if (sg)
 			n += _fpad(sg, 1, fp);
-		n += _fpad('0', z, fp);
+		if (z)
+			n += _fpad('0', z, fp);
 		n += _fputn(s, len, fp);
-		if (fl & 1)
+		if (w > 0 && (fl & 1))
 			n += _fpad(' ', w, fp);
 	}
 	return n;
