@@ -529,6 +529,7 @@ Translation translate_module(const std::string& module, const std::string& runti
   int why_line = 0;
   if (!readable(runtime_dir + "/" + kPrologFile)) {
     result.error = "run-time file missing: " + runtime_dir + "/" + kPrologFile;
+    result.missing_file = true;
     return result;
   }
   std::vector<std::pair<int, std::string>> externs;
