@@ -38,7 +38,11 @@ int n;
 		c = have;
 		lim = size;
 		if (c >= lim) {
-			if (have - size >= 4) {
+			/* the rest, if it can hold a block, stays free; compared
+			   unsigned, since a free block may exceed 32767 bytes */
+			c = have - size;
+			lim = 4;
+			if (c >= lim) {
 				c = b;
 				c += size;
 				next = c;

@@ -47,6 +47,18 @@ main()
 	int i, j, round, got, *p, *q;
 	char *s, *t;
 
+	/* A small request takes only what it needs of a free block of more
+	   than 32767 bytes, and the rest can be allocated again. */
+	s = malloc(40000);
+	t = malloc(10);
+	free(s);
+	q = malloc(10);
+	p = malloc(30000);
+	printf("a large free block split: %d %d %d\n", s != NULL, q == s, p != NULL);
+	free(p);
+	free(q);
+	free(t);
+
 	got = 0;
 	for (i = 0; i < 60; i++)
 		got += take(i, 0);
