@@ -306,6 +306,7 @@ void dos_service(Machine& m, uint16_t int_ip) {
       return;
     case 0xFF:  // not DOS's: the library's heap now ends at DX (DOS ignores it)
       m.heap_end = reg16(m.uc, UC_X86_REG_DX);
+      m.next_stack_check = 0;  // the stack may be near the new end
       return;
     default:
       finish(m, RunOutcome::kUnknownInterrupt, int_ip,
