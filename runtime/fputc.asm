@@ -17,8 +17,8 @@ _@_putc:
         mov bx,[si]
         cmp bx,[si+4]
         jae .slow               ; full, or not writing yet
-        test byte [si+12],4
-        jnz .text
+        test byte [si+12],4+128
+        jnz .text               ; a line feed is written otherwise
 .store: mov [bx],al
         inc bx
         mov [si],bx
@@ -30,7 +30,8 @@ _@_putc:
 .slow:  jmp _@_wslow
 
 ; The slow path of _@_putc: starts writing, empties a full buffer, writes a
-; line feed of a text stream as CR LF, or writes an unbuffered byte at once.
+; line feed of a text stream as CR LF, empties a line-buffered stream's buffer
+; after a line feed, or writes an unbuffered byte at once.
 _@_wslow:
         push ax
         test byte [si+12],2
@@ -76,7 +77,15 @@ _@_wslow:
 .byte:  mov [bx],al
         inc bx
         mov [si],bx
-        xor ah,ah
+        test byte [si+12],128
+        jz .done
+        cmp al,10
+        jne .done
+        push ax
+        call _@_flush
+        pop ax
+        jc .failed
+.done:  xor ah,ah
         mov bx,ax
         xor cx,cx
         ret
@@ -100,6 +109,7 @@ _@_wslow:
         xor cx,cx
         ret
 .fail:  pop ax
+.failed:
         or byte [si+12],16
         mov bx,-1
         xor cx,cx
