@@ -2,13 +2,18 @@
    format; each further argument lies one word below the one before it (the
    arguments were pushed first to last). Writes to the stream fp and returns
    the number of bytes written. Conversions d i u x X o c s %, the flags
-   - 0 + and blank, a width and a precision, each also given as *. */
-_fmt(fp, ap)
-int *fp, *ap;
-{
-	char *f, *s, nb[8];
-	int c, fl, w, pr, len, z, n, sg, nm;
+   - 0 + and blank, a width and a precision, each also given as *.
+   Its working variables are the module's own globals rather than locals:
+   a global is one instruction to reach, a local three, and the formatter
+   calls nothing that could come back into it. */
+char *f, *s, nb[8];
+int *fp, *ap, c, fl, w, pr, len, z, n, sg, nm;
 
+_fmt(stream, args)
+int *stream, *args;
+{
+	fp = stream;
+	ap = args;
 	f = *ap--;
 	n = 0;
 	while (c = *f) {
