@@ -37,6 +37,8 @@ char *name, *mode;
 		h = _dopen(name, both + 1 - both / 2);
 		if (h == -1)
 			h = _dcreat(name);
+		else
+			_dseek(h, 0, 2);  /* so that ftell starts at the end */
 	} else
 		return 0;
 	if (h == -1)

@@ -74,6 +74,7 @@ writing()
 	fprintf(fp, "%d\n", 42);
 	printf("fclose: %d\n", fclose(fp));
 	fp = fopen("text.txt", "a");
+	printf("ftell at the end: %d\n", ftell(fp));
 	fputc('g', fp);
 	fputs("amma\n", fp);
 	fclose(fp);
