@@ -67,10 +67,12 @@ int n;
 }
 
 /* free(p): gives the block back; free(NULL) does nothing. A block at the
-   top lowers the top. */
+   top lowers the top, over the free blocks just below it as well, so that
+   the stack may use all the memory the heap no longer holds. */
 free(p)
 int *p;
 {
+	int *b, *run;
 	char *c;
 
 	if (!p)
@@ -79,10 +81,22 @@ int *p;
 	*p &= -2;
 	c = p;
 	c += *p;
-	if (c == _htop) {
-		_htop = p;
-		_hnote(p);
+	if (c != _htop)
+		return 0;
+	/* run: the first of the free blocks that end at the top */
+	run = 0;
+	for (b = _hbase; b < p; b = c) {
+		if (*b & 1)
+			run = 0;
+		else if (!run)
+			run = b;
+		c = b;
+		c += *b & -2;
 	}
+	if (!run)
+		run = p;
+	_htop = run;
+	_hnote(run);
 	return 0;
 }
 

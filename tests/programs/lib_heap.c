@@ -3,7 +3,8 @@
    contents checked before it is freed; calloc's zeros and its overflow;
    realloc growing and shrinking with the contents kept; requests larger
    than the heap give NULL (and the heap still works after them); free(NULL)
-   does nothing. Expected output worked out by hand. */
+   does nothing; freed blocks give their memory back to the stack.
+   Expected output worked out by hand. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -28,6 +29,18 @@ int i;
 		if ((p[n] & 255) != i + 1)
 			bad++;
 	return 0;
+}
+
+/* Recurses n calls deep, 60 bytes of stack each; returns n. */
+deep(n)
+int n;
+{
+	char pad[54];
+
+	pad[0] = 1;
+	if (n == 0)
+		return 0;
+	return deep(n - 1) + pad[0];
 }
 
 /* Allocates block i with a size of its own; 0 when the heap was full. */
@@ -120,5 +133,14 @@ main()
 	}
 	q = malloc(30000);
 	printf("all freed: %d, and 30000 bytes fit again: %d\n", j == 0, q != NULL);
+	free(q);
+
+	/* Blocks freed from the bottom up give all their memory back to the
+	   stack: a recursion 30000 bytes deep runs where they were. */
+	for (i = 0; i < 30; i++)
+		blocks[i] = malloc(1000);
+	for (i = 0; i < 30; i++)
+		free(blocks[i]);
+	printf("deep over the freed heap: %d\n", deep(500));
 	return 0;
 }
