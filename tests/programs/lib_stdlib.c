@@ -37,7 +37,8 @@ main()
 	printf(" %s", itoa(-1, buf, 16));
 	printf(" %s", itoa(5, buf, 2));
 	printf(" %s", itoa(-1, buf, 8));
-	printf(" %s\n", itoa(1295, buf, 36));
+	printf(" %s", itoa(1295, buf, 36));
+	printf(" [%s%s%s]\n", itoa(7, buf, 1), itoa(7, buf + 4, 0), itoa(7, buf + 8, 37));
 	printf("abs %d %d %d %d\n", abs(5), abs(-5), abs(0), abs(-32768));
 
 	ok = 1;
