@@ -3,9 +3,9 @@
 ; _dopen(name, mode): opens the file (mode 0 read, 1 write, 2 both); the handle.
 ; _dcreat(name): creates or truncates the file; the handle.
 ; _dclose(h): closes the handle; 0.
-; _dseek(h, offset, origin): moves the position by the signed offset from the
-;   start (0), the position (1) or the end (2); 0, and the new position's
-;   low word in _dpos.
+; _dseek(h, offset, origin): moves the position by the offset from the start
+;   (0; unsigned, 0 to 65535), or signed from the position (1) or the end
+;   (2); 0, and the new position's low word in _dpos.
 ; _ddel(name): deletes the file; 0.
 ; _dren(old, new): renames the file; 0.
 ; _fls(fp): writes the buffered bytes of the stream (see fputc.asm); 0.
@@ -37,6 +37,10 @@ _@_dseek:
         mov cx,dx               ; the offset's sign in the high word
         mov dx,ax
         mov al,[si+2]
+        or al,al
+        jnz .signed
+        xor cx,cx               ; from the start: 0 to 65535
+.signed:
         mov ah,42h
         int 21h
         jc _@_dos.error

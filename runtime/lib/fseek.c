@@ -1,6 +1,7 @@
 /* fseek(fp, offset, origin): moves the stream to offset bytes from the
    start (SEEK_SET 0), the position (SEEK_CUR 1) or the end (SEEK_END 2);
-   writes what the stream holds first and clears its end-of-file flag. 0, or
+   writes what the stream holds first and clears its end-of-file flag. An
+   offset from the start is unsigned (0 to 65535), the others signed. 0, or
    -1 when the position cannot be set.
    rewind(fp): to the start, and clears the error flag too. */
 fseek(fp, offset, origin)

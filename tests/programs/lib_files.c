@@ -1,11 +1,11 @@
 /* stdio.h's files: writing, appending, reading by lines and by bytes, text
    mode against binary mode (each file's bytes are printed as a binary read
    sees them, and lib_files.left holds what must be left on the drive), a
-   Ctrl-Z ending a text file, fread, fwrite, fseek, ftell and rewind, update
-   modes, rename, remove, a missing file, writing a stream opened to read,
-   the number of files open at once (DOS's 20 handles, five of them
-   standard ones), and the end of main writing a file left open. Expected
-   output worked out by hand. */
+   Ctrl-Z ending a text file, fread, fwrite, fseek, ftell and rewind (also
+   past 32767 bytes), update modes, rename, remove, a missing file, writing
+   a stream opened to read, the number of files open at once (DOS's 20
+   handles, five of them standard ones), and the end of main writing a file
+   left open. Expected output worked out by hand. */
 #include <stdio.h>
 #include <string.h>
 
@@ -161,6 +161,16 @@ records()
 	fread(&n, 2, 1, fp);
 	printf("kept: %d, then %d records\n", n, fread(big, 2, 300, fp));
 	fclose(fp);
+
+	/* Past 32767 bytes: an offset from the start is unsigned. */
+	fp = fopen("long.dat", "w+b");
+	for (i = 0; i < 200; i++)
+		for (n = 0; n < 200; n++)
+			putc(n, fp);
+	printf("fseek to 39013: %d", fseek(fp, 39013, SEEK_SET));
+	printf(", byte %d, ftell %u\n", getc(fp), ftell(fp));
+	fclose(fp);
+	remove("long.dat");
 	return 0;
 }
 
