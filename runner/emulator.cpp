@@ -319,11 +319,12 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   return true;
 }
 
-// A stack that comes down into the image or wraps below zero has overflowed.
-// It is looked at every kStackCheckInterval instructions while it is far
-// from either, and before every instruction once it is closer than that many
-// instructions can bring it: a runaway recursion is then stopped by the
-// first push into the image, before it runs over its own code.
+// A stack that comes down into the image or the heap, or wraps below zero,
+// has overflowed. It is looked at every kStackCheckInterval instructions
+// while it is far from either, and before every instruction once it is
+// closer than that many instructions can bring it: a runaway recursion is
+// then stopped by the first push into the image or the heap, before it runs
+// over the code or a block.
 constexpr uint64_t kStackCheckInterval = 64;
 // The most one instruction moves SP down: INT pushes flags, CS and IP.
 constexpr uint16_t kMostPushed = 6;
@@ -335,15 +336,18 @@ void check_stack(Machine& m) {
   // A step down of less than half the segment is the stack growing; more is
   // a pop past the top or SP set anew.
   bool grew = down != 0 && down < 0x8000;
-  if (grew && (sp > m.last_sp || (m.last_sp >= m.image_end && sp < m.image_end))) {
+  bool heap = m.heap_end > m.image_end;
+  uint16_t floor = heap ? m.heap_end : m.image_end;
+  if (grew && (sp > m.last_sp || (m.last_sp >= floor && sp < floor))) {
     finish(m, RunOutcome::kStackOverflow, reg16(m.uc, UC_X86_REG_IP),
            "stack overflow (SP " + hex(m.last_sp, 4) + "h -> " + hex(sp, 4) +
                (sp > m.last_sp ? "h, wrapped below zero)"
-                               : "h, into the program ending at " + hex(m.image_end, 4) + "h)"));
+                               : std::string("h, into the ") + (heap ? "heap" : "program") +
+                                     " ending at " + hex(floor, 4) + "h)"));
     return;
   }
   m.last_sp = sp;
-  uint16_t room = sp >= m.image_end ? static_cast<uint16_t>(sp - m.image_end) : sp;
+  uint16_t room = sp >= floor ? static_cast<uint16_t>(sp - floor) : sp;
   bool near = room < kStackCheckInterval * kMostPushed;
   m.next_stack_check = m.executed + (near ? 1 : kStackCheckInterval);
 }

@@ -57,10 +57,13 @@ struct Machine {
   std::vector<uint8_t> translations = std::vector<uint8_t>(kMemoryEnd - kSegmentBase);
 
   // The stack pointer when last looked at, the end of the program's image
-  // (100h + its size) and when to look again: a stack that comes down into
-  // the image, or wraps below zero, has overflowed.
+  // (100h + its size), the end of its heap as the library last told it
+  // (INT 21h AH=FFh; 0 without a heap) and when to look again: a stack that
+  // comes down into the image or the heap, or wraps below zero, has
+  // overflowed.
   uint16_t last_sp = 0xFFFE;
   uint16_t image_end = 0x100;
+  uint16_t heap_end = 0;
   uint64_t next_stack_check = 0;  // in instructions run
   // The program's drive and handles, and its disk transfer area (at first
   // PSP:80h) that find first/next fill.

@@ -409,6 +409,64 @@ std::string include_line(const std::string& dir, const std::string& file) {
   return "%include \"" + dir + "/" + file + "\"";
 }
 
+// What the library adds to a program: its files, the start-up first, and
+// the aliases that give the program's names to the library's routines.
+struct Linking {
+  bool has_startup = false;
+  std::vector<std::string> files;
+  std::vector<std::string> aliases;
+  std::string undefined;  // an EXTRN name nothing defines, when that stopped the link
+};
+
+// Links, transitively, the library files that define what the module names
+// in its EXTRN lines and does not define itself. A failure sets `why`, and
+// `why_line` when one module line is to blame.
+bool link_library(const std::vector<std::pair<int, std::string>>& externs,
+                  const std::set<std::string>& defined, const std::string& runtime_dir,
+                  Linking* link, std::string* why, int* why_line) {
+  Library library;
+  if (!library.load(runtime_dir, why)) return false;
+  std::vector<std::string> wanted;
+  std::set<std::string> aliased;
+  for (const auto& [number, name] : externs) {
+    if (defined.count(name)) continue;
+    std::string symbol = library.serving(name);
+    if (symbol.empty()) {
+      *why = "EXTRN of a routine that neither the module nor the run-time library defines";
+      *why_line = number;
+      link->undefined = name;
+      return false;
+    }
+    if (symbol != name && aliased.insert(name).second) {
+      link->aliases.push_back(name + " equ " + symbol);
+    }
+    wanted.push_back(symbol);
+  }
+  std::set<std::string> seen_files;
+  std::vector<const LibraryFile*> linked;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const LibraryFile* file = library.defining(wanted[i]);
+    if (!seen_files.insert(file->file).second) continue;
+    if (wanted[i] == kStartupSymbol) {
+      link->has_startup = true;
+      linked.insert(linked.begin(), file);
+    } else {
+      linked.push_back(file);
+    }
+    for (const std::string& need : file->needs) {
+      // The program's main, for the start-up; the program's end.
+      if (defined.count(need) || library.in_epilog(need)) continue;
+      if (!library.defining(need)) {
+        *why = "run-time file " + file->file + " uses " + need + ", which nothing defines";
+        return false;
+      }
+      wanted.push_back(need);
+    }
+  }
+  for (const LibraryFile* file : linked) link->files.push_back(file->file);
+  return true;
+}
+
 }  // namespace
 
 Translation translate_module(const std::string& module, const std::string& runtime_dir) {
@@ -466,37 +524,31 @@ Translation translate_module(const std::string& module, const std::string& runti
     return fail(number, "module is incomplete (it must run from INCLUDE PROLOG.H to END)", "");
   }
 
-  // The run-time files to include: every EXTRN the module does not define,
-  // and what those files need in turn. The start-up goes first.
-  bool has_startup = false;
-  std::vector<const LibraryModule*> linked;
-  std::set<std::string> seen;
-  std::vector<std::string> wanted;
+  Linking link;
+  std::string why;
+  int why_line = 0;
+  if (!readable(runtime_dir + "/" + kPrologFile)) {
+    result.error = "run-time file missing: " + runtime_dir + "/" + kPrologFile;
+    result.missing_file = true;
+    return result;
+  }
+  std::vector<std::pair<int, std::string>> externs;
   for (const Line& line : lines) {
-    if (line.t.kind != LineKind::kExtern || defined.count(line.t.name)) continue;
-    if (!find_library_module(line.t.name)) {
-      result.undefined = line.t.name;
-      return fail(line.number,
-                  "EXTRN of a routine that neither the module nor the run-time library defines",
-                  line.text);
-    }
-    wanted.push_back(line.t.name);
+    if (line.t.kind == LineKind::kExtern) externs.push_back({line.number, line.t.name});
   }
-  for (size_t i = 0; i < wanted.size(); ++i) {
-    if (!seen.insert(wanted[i]).second) continue;
-    const LibraryModule* m = find_library_module(wanted[i]);
-    if (wanted[i] == kStartupSymbol) {
-      has_startup = true;
-      continue;
+  if (!link_library(externs, defined, runtime_dir, &link, &why, &why_line)) {
+    result.undefined = link.undefined;
+    if (why_line) {
+      return fail(why_line, why, lines[static_cast<size_t>(why_line - 1)].text);
     }
-    linked.push_back(m);
-    for (const char* need : m->needs) wanted.push_back(need);
+    result.error = why;
+    return result;
   }
-  if (!has_startup) {
+  if (!link.has_startup) {
     return fail(end_line, "the module defines no main (no EXTRN _Uend:NEAR), so it cannot run", "");
   }
-  std::vector<std::string> files = {kPrologFile, find_library_module(kStartupSymbol)->file};
-  for (const LibraryModule* m : linked) files.push_back(m->file);
+  std::vector<std::string> files = {kPrologFile};
+  files.insert(files.end(), link.files.begin(), link.files.end());
   files.push_back(kEpilogFile);
   for (const std::string& file : files) {
     if (!readable(runtime_dir + "/" + file)) {
@@ -514,7 +566,10 @@ Translation translate_module(const std::string& module, const std::string& runti
         out += include_line(runtime_dir, files[1]) + "\n";
         break;
       case LineKind::kEpilog:
-        for (const LibraryModule* m : linked) out += include_line(runtime_dir, m->file) + "\n";
+        for (size_t i = 2; i + 1 < files.size(); ++i) {
+          out += include_line(runtime_dir, files[i]) + "\n";
+        }
+        for (const std::string& alias : link.aliases) out += alias + "\n";
         out += include_line(runtime_dir, kEpilogFile) + "\n";
         break;
       case LineKind::kEnd:

@@ -449,6 +449,14 @@ TEST(Emulator, HaltStackOverflowAndWrapsAt64K) {
       {"halt", "nop\nhlt\n", RunOutcome::kHalted, "halted at CS:IP 1000:0101"},
       {"runaway recursion", "f: push ax\ncall f\n", RunOutcome::kStackOverflow,
        "h, into the program ending at 0104h) at CS:IP 1000:010"},
+      // The heap's end, as the library reports it, is a floor like the
+      // image's; reported lower again, the stack may go deeper.
+      {"recursion into the heap", "mov dx,0F000h\nmov ah,0FFh\nint 21h\nf: call f\n",
+       RunOutcome::kStackOverflow, "h, into the heap ending at F000h) at CS:IP 1000:0107"},
+      {"heap end lowered",
+       "mov dx,0F000h\nmov ah,0FFh\nint 21h\nmov dx,0200h\nint 21h\n"
+       "mov cx,3000h\nf: push ax\nloop f\nmov ax,4C07h\nint 21h\n",
+       RunOutcome::kExited, "7"},
       // A stack placed below the image by the program wraps below zero.
       {"stack wraps", "mov sp,80h\nf: call f\n", RunOutcome::kStackOverflow,
        "h, wrapped below zero) at CS:IP 1000:0103"},

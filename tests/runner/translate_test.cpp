@@ -205,8 +205,9 @@ TEST(TranslateModule, RefusesBadlyFramedModules) {
       {"no main", " INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
        "line 3: the module defines no main (no EXTRN _Uend:NEAR), so it cannot run"},
       {"unknown external",
-       " INCLUDE PROLOG.H\n EXTRN _printf:NEAR\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n END\n",
-       "line 2: EXTRN of a routine that neither the module nor the run-time library defines"},
+       " INCLUDE PROLOG.H\n_main:\n EXTRN _nosuch:NEAR\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n "
+       "END\n",
+       "line 3: EXTRN of a routine that neither the module nor the run-time library defines"},
       {"name defined twice", " INCLUDE PROLOG.H\n_f:\n_f:\n", "line 3: name defined twice"},
   };
   for (const Case& c : kCases) {
@@ -224,15 +225,21 @@ std::string module_calling(const char* own_definitions) {
 TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
   runner::Translation t = translate_module(module_calling(""), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
-  std::vector<std::string> expected = {"PROLOG.H", "startup.asm", "putchar.asm",
-                                       "puts.asm", "writez.asm",  "EPILOG.H"};
+  // puts writes through the stream code of putchar, which needs the stream
+  // records; the start-up ends through exit.
+  std::vector<std::string> expected = {"PROLOG.H", "startup.asm", "fputc.asm", "puts.asm",
+                                       "iob.asm",  "exit.asm",    "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
+  EXPECT_NE(t.text.find("\n_putchar equ _@putchar\n_puts equ _@puts\n"), std::string::npos);
 
-  // A program with its own putchar does not get the library's.
+  // A program with its own putchar keeps it: no alias names the library's,
+  // which puts still uses under its own name.
   t = translate_module(module_calling(" PUBLIC _putchar\n_putchar:\n RET\n"), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
-  expected = {"PROLOG.H", "startup.asm", "puts.asm", "writez.asm", "EPILOG.H"};
+  expected = {"PROLOG.H",  "startup.asm", "puts.asm", "iob.asm",
+              "fputc.asm", "exit.asm",    "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
+  EXPECT_EQ(t.text.find("_putchar equ"), std::string::npos);
 }
 
 TEST(TranslateModule, MissingRuntimeFolderIsReported) {
