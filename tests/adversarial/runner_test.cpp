@@ -94,6 +94,14 @@ std::vector<HostileCase> hostile_coms() {
                    115,
                    "into the program ending at 010Fh) at CS:IP 1000:010C\n",
                    "ok"});
+  // A loop that stores into its own code has it translated anew every
+  // time round; the default budget still ends it (in about a second).
+  cases.push_back({"stores_into_running_code",
+                   ok_then(bytes({0xC6, 0x06, 0x11, 0x01, 0x90, 0x90, 0xEB, 0xF8})),
+                   {},
+                   121,
+                   "vek86: timed out after 300000000 instructions at CS:IP 1000:01",
+                   "ok"});
   cases.push_back({"endless_loop_wall_clock",
                    ok_then(bytes({0xEB, 0xFE})),
                    {"-t", "1", "-b", "100000000000"},
