@@ -62,6 +62,13 @@ TEST(Vekrun, ProgramsSeeTheirInputArgumentsAndReturnTheirStatus) {
        "word3",
        3},
       {"exit ends with its status", "main() { exit(9); return 1; }\n", {}, "", "", 9},
+      {"globals spelt like the assembler's own macros",
+       "int _FILE__, _LINE__;\nmain() { _FILE__ = 3; _LINE__ = 4; putnum(_LINE__);"
+       " return _FILE__; }\n",
+       {},
+       "",
+       "4",
+       3},
   };
   for (const Case& c : kCases) {
     runner_test::Scratch scratch;
@@ -123,6 +130,10 @@ TEST(Vekrun, NamesThatOnlyLinkingFindsAreReportedAsTheProgramWroteThem) {
       {"an extern variable nobody defines", "extern int totl;\nmain() { totl = 1; }\n", 117,
        "undefined name totl: the program uses it, but neither the program nor the run-time "
        "library defines it\n"},
+      {"a misspelt global in an #asm block",
+       "int total;\nmain() {\n#asm\n MOV BX,_totl\n#endasm\n}\n", 118,
+       "undefined name totl: the program uses it, but neither the program nor the run-time "
+       "library defines it\nvekrun: nasm failed\n"},
       {"a goto to a missing label", "main() { goto fin; }\n", 118,
        "a jump goes to a label that is never defined (the compiler's label _VEK3; a goto to a "
        "missing label?)\nvekrun: nasm failed\n"},
