@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "runner/decoder.h"
+#include "runner/dos_files.h"
 #include "runner/machine.h"
 
 namespace runner {
@@ -172,6 +173,11 @@ std::string command_tail(const std::vector<std::string>& args) {
 }
 
 bool parse_run_option(const char* option, const char* value, RunOptions* options) {
+  if (!std::strcmp(option, "-d")) {
+    if (!value[0]) return false;
+    options->root = value;
+    return true;
+  }
   bool budget = !std::strcmp(option, "-b");
   if (!budget && std::strcmp(option, "-t")) return false;
   char* end = nullptr;
@@ -462,6 +468,9 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
     m.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
     io.set_deadline(m.deadline);
   }
+  DosFiles files(io);
+  if (!files.open_root(options.root, &load_error.message)) return load_error;
+  m.files = &files;
   if (uc_open(UC_ARCH_X86, UC_MODE_16, &m.uc) != UC_ERR_OK) {
     load_error.message = "cannot start the CPU emulator";
     return load_error;

@@ -18,7 +18,9 @@
 //
 // DOS services: INT 20h; INT 21h functions 00h (end), 01h (read a byte with
 // echo), 02h (write DL), 07h/08h (read a byte), 09h (write a "$"-ended
-// string), 3Fh (read handle 0), 40h (write handle 1 or 2), 4Ch (end with AL).
+// string), 4Ch (end with AL), and the file services of dos_files.h on one
+// host folder as drive C: (19h, 1Ah, 2Fh, 3Ch..43h, 47h, 4Eh, 4Fh, 56h),
+// with 2Ah/2Ch (the host's date and time) and 30h (version 3.30).
 // Reading a byte at the end of input gives 1Ah (Ctrl-Z).
 #pragma once
 
@@ -128,6 +130,7 @@ struct RunOptions {
   uint64_t budget = kDefaultBudget;
   unsigned seconds = 0;  // wall-clock limit; 0 for none
   std::string tail;      // the command tail as DOS stores it, e.g. " a b"
+  std::string root;      // the host folder that is drive C:; "" for none
 };
 
 struct RunResult {

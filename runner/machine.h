@@ -13,6 +13,8 @@
 
 namespace runner {
 
+class DosFiles;
+
 constexpr uint64_t kSegmentBase = uint64_t{kProgramSegment} << 4;
 // The end of mapped memory: the segment and the wrapped copy of its start.
 constexpr uint64_t kMemoryEnd = kSegmentBase + 0x11000;
@@ -53,6 +55,11 @@ struct Machine {
   // image, or wraps below zero, has overflowed.
   uint16_t last_sp = 0xFFFE;
   uint16_t image_end = 0x100;
+  // The program's drive and handles, and its disk transfer area (at first
+  // PSP:80h) that find first/next fill.
+  DosFiles* files = nullptr;
+  uint16_t dta_segment = kProgramSegment;
+  uint16_t dta_offset = 0x80;
 };
 
 inline uint16_t reg16(uc_engine* uc, int reg) {

@@ -1,4 +1,4 @@
-// vekrun [-b BUDGET] [-t SECONDS] [-k] PROG.C [ARGS...]
+// vekrun [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]
 // vekrun [-k] -o PROG.COM PROG.C
 // Compiles PROG.C with vek, translates the module, assembles it with NASM and
 // runs it on the emulated 8086 with the arguments as its command tail, or
@@ -9,6 +9,7 @@
 //   cannot be written, 113..115 and 120..125 the emulator's statuses (emulator.h).
 // -k keeps the working folder (module, NASM source, listing, .COM) and names
 // it; without -k the folder is gone however vekrun ends (see WorkFolder).
+// -d DIR is the program's drive C: (by default the current folder).
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -39,7 +40,7 @@ constexpr int kStatusToolMissing = 119;
 
 int usage() {
   std::fputs(
-      "usage: vekrun [-b BUDGET] [-t SECONDS] [-k] PROG.C [ARGS...]\n"
+      "usage: vekrun [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]\n"
       "       vekrun [-k] -o PROG.COM PROG.C\n",
       stderr);
   return kStatusToolMissing;
@@ -235,6 +236,7 @@ void report_nasm_messages(const std::string& source, const std::string& messages
 
 int main(int argc, char** argv) {
   runner::RunOptions options;
+  options.root = ".";
   WorkFolder work;
   const char* output = nullptr;
   int i = 1;

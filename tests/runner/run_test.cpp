@@ -306,8 +306,8 @@ TEST(Emulator, ReportsFaultsWithWhereTheyHappened) {
   const Case kCases[] = {
       {"nop\nint 10h\n", RunOutcome::kUnknownInterrupt,
        "unknown interrupt INT 10h at CS:IP 1000:0101", runner::kStatusUnknownInterrupt},
-      {"mov ah,2Ah\nint 21h\n", RunOutcome::kUnknownInterrupt,
-       "unknown DOS function INT 21h AH=2Ah at CS:IP 1000:0102", runner::kStatusUnknownInterrupt},
+      {"mov ah,2Bh\nint 21h\n", RunOutcome::kUnknownInterrupt,
+       "unknown DOS function INT 21h AH=2Bh at CS:IP 1000:0102", runner::kStatusUnknownInterrupt},
       {"int3\n", RunOutcome::kUnknownInterrupt, "unknown interrupt INT 03h at CS:IP 1000:0100",
        runner::kStatusUnknownInterrupt},
       {"mov ax,3000h\nmov ds,ax\nmov [0],al\n", RunOutcome::kBadMemory,
