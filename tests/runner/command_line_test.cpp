@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "run_helpers.h"
@@ -187,8 +188,13 @@ TEST(Vek86, DateAndTimeComeFromTheHostClock) {
                              "mov ah,2Ch\nint 21h\nmov [r+5],cx\nmov [r+7],dh\n"
                              "mov dx,r\nmov cx,8\nmov bx,1\nmov ah,40h\nint 21h\n"
                              "mov ax,4C00h\nint 21h\nr: times 8 db 0\n");
-  Outcome o =
-      run_tool(scratch, {"env", "TZ=UTC", "faketime", "2024-02-29 13:45:07", kBin + "/vek86", com});
+  // libfaketime is preloaded ahead of the sanitizer runtime in a sanitizer
+  // build; the runtime is told that this is expected.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                             (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+  Outcome o = run_tool(scratch, {"env", "TZ=UTC", asan_options, "faketime", "2024-02-29 13:45:07",
+                                 kBin + "/vek86", com});
   EXPECT_EQ(o.status, 0) << o.err;
   // 2024 = 07E8h, February 29, a Thursday (4); 13:45:07.
   EXPECT_EQ(o.out, std::string("\xE8\x07\x1D\x02\x04\x2D\x0D\x07", 8));
