@@ -1,5 +1,6 @@
 /* DOS services for the test programs that use files: the function numbers
-   and int21(), which calls INT 21h from an #asm block; show() prints a result. */
+   and int21(), which calls INT 21h from an #asm block; show() prints a result,
+   found() counts the files a pattern matches. */
 #define CREATE 60
 #define OPEN 61
 #define CLOSE 62
@@ -50,4 +51,20 @@ int n;
 	putchar(' ');
 	putnum(n);
 	putchar('\n');
+}
+
+/* The number of files find first/next finds for pattern, through the DTA
+   set before; err is 18 (no more files) after. */
+found(pattern)
+char *pattern;
+{
+	int n;
+
+	n = 0;
+	int21(FINDFIRST, 0, 0, 0, pattern, 0);
+	while (err == 0) {
+		n++;
+		int21(FINDNEXT, 0, 0, 0, 0, 0);
+	}
+	return n;
 }

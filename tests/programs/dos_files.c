@@ -63,13 +63,7 @@ main()
 	show("SUB is a folder", (rcx & 16) != 0);
 
 	int21(SETDTA, 0, 0, 0, dta, 0);
-	n = 0;
-	int21(FINDFIRST, 0, 0, 0, "*.TXT", 0);
-	while (err == 0) {
-		n++;
-		int21(FINDNEXT, 0, 0, 0, 0, 0);
-	}
-	show("files *.TXT", n);
+	show("files *.TXT", found("*.TXT"));
 	show("then", err);
 	return 0;
 }

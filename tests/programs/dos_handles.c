@@ -57,13 +57,7 @@ main()
 	show("byte sum", sum);
 
 	int21(SETDTA, 0, 0, 0, dta, 0);
-	n = 0;
-	int21(FINDFIRST, 0, 0, 0, "????.TXT", 0);
-	while (err == 0) {
-		n++;
-		int21(FINDNEXT, 0, 0, 0, 0, 0);
-	}
-	show("files ????.TXT", n);
+	show("files ????.TXT", found("????.TXT"));
 	int21(FINDFIRST, 0, 0, 0, "*.D?T", 0);
 	show("first *.D?T", err);
 	putstr(dta + 30);
