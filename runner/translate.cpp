@@ -336,9 +336,9 @@ size_t comment_start(const std::string& line) {
   return std::string::npos;
 }
 
-// A refused line as an error quotes it: at most kMaxQuoted characters, and
-// control characters shown as ^M, ^@, ... rather than sent to a terminal.
-std::string quoted(const std::string& text) {
+}  // namespace
+
+std::string quoted_line(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
@@ -352,8 +352,6 @@ std::string quoted(const std::string& text) {
   if (text.size() > kMaxQuoted) out += "...";
   return out;
 }
-
-}  // namespace
 
 LineTranslation translate_line(const std::string& line) {
   int control = control_character(line);
@@ -418,7 +416,7 @@ Translation translate_module(const std::string& module, const std::string& runti
   auto fail = [&](int number, const std::string& why, const std::string& text) {
     result.ok = false;
     result.error = "line " + std::to_string(number) + ": " + why;
-    if (!text.empty()) result.error += ": " + quoted(text);
+    if (!text.empty()) result.error += ": " + quoted_line(text);
     return result;
   };
 
@@ -435,7 +433,12 @@ Translation translate_module(const std::string& module, const std::string& runti
     // DOS); any other CR is refused with the line.
     if (newline != std::string::npos && !text.empty() && text.back() == '\r') text.pop_back();
     LineTranslation t = translate_line(text);
-    if (t.kind == LineKind::kError) return fail(number, "cannot translate (" + t.error + ")", text);
+    if (t.kind == LineKind::kError) {
+      result.refused_line = number;
+      result.refused_text = text;
+      result.refused_why = t.error;
+      return fail(number, "cannot translate (" + t.error + ")", text);
+    }
     bool is_text = t.kind != LineKind::kBlank && t.kind != LineKind::kComment;
     if (end_line && is_text) return fail(number, "text after END", text);
     if (!prolog_line && is_text && t.kind != LineKind::kProlog) {

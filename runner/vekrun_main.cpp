@@ -232,6 +232,48 @@ void report_nasm_messages(const std::string& source, const std::string& messages
   }
 }
 
+// The line of `source` that an #asm block copied into the module as `text`,
+// or 0. The compiler copies a block's lines as they are written, and every
+// copy of a line that cannot be translated fails alike, so the first line
+// inside a block that reads so is the one.
+int asm_source_line(const std::string& source, const std::string& text) {
+  std::string program;
+  if (text.empty() || !runner::read_file(source, &program)) return 0;
+  bool inside = false;
+  int number = 0;
+  size_t start = 0;
+  while (start < program.size()) {
+    size_t end = program.find('\n', start);
+    std::string line = program.substr(start, end == std::string::npos ? end : end - start);
+    start = end == std::string::npos ? program.size() : end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    std::string word = first == std::string::npos ? "" : line.substr(first);
+    if (!inside) {
+      inside = word.compare(0, 4, "#asm") == 0;
+    } else if (word.compare(0, 7, "#endasm") == 0) {
+      inside = false;
+    } else if (line == text) {
+      return number;
+    }
+  }
+  return 0;
+}
+
+// A module that cannot be translated: a line of an #asm block is named by
+// its place in the program, anything else by its place in the module.
+void report_untranslatable(const std::string& source, const runner::Translation& t) {
+  if (int line = asm_source_line(source, t.refused_text)) {
+    std::fprintf(stderr, "vekrun: %s: line %d: the #asm line cannot be translated (%s): %s\n",
+                 source.c_str(), line, t.refused_why.c_str(),
+                 runner::quoted_line(t.refused_text).c_str());
+    return;
+  }
+  std::fprintf(stderr, "vekrun: %s: the module cannot be translated: %s\n", source.c_str(),
+               t.error.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,8 +333,7 @@ int main(int argc, char** argv) {
     if (!t.undefined.empty()) {
       report_undefined(source, t.undefined);
     } else {
-      std::fprintf(stderr, "vekrun: %s: the module cannot be translated: %s\n", source.c_str(),
-                   t.error.c_str());
+      report_untranslatable(source, t);
     }
     return kStatusTranslateFailed;
   }

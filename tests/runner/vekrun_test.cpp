@@ -116,6 +116,35 @@ TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
   EXPECT_EQ(o.err, "vekrun: cannot write " + scratch.path("no/such/folder/X.COM") + "\n");
 }
 
+TEST(Vekrun, RefusedAsmLinesAreNamedByTheirLineInTheProgram) {
+  struct Case {
+    const char* name;
+    std::string source;
+    const char* message;  // after "vekrun: PATH: "
+  };
+  const Case kCases[] = {
+      {"an instruction of a later processor", "main()\n{\n#asm\n MOV AX,BX\n PUSHA\n#endasm\n}\n",
+       "line 5: the #asm line cannot be translated (not a recognised instruction):  PUSHA\n"},
+      {"in the second block, after lines that read the same but pass",
+       "f()\n{\n#asm\n INC AX\n#endasm\n}\n/* INC [BX] */\nmain()\n{\n  #asm  \n INC AX\n"
+       " INC [BX]\n  #endasm\n}\n",
+       "line 12: the #asm line cannot be translated (the size of the memory operand is not known: "
+       "write BYTE PTR or WORD PTR):  INC [BX]\n"},
+      {"a control character in a comment, lines ended by CR LF",
+       "main()\r\n{\r\n#asm\r\n RET ; x\x1b[2J\r\n#endasm\r\n}\r\n",
+       "line 4: the #asm line cannot be translated (control character 1Bh in the line):  RET ; "
+       "x^[[2J\n"},
+      {"at file level", "#asm\nbuf DB 'open\n#endasm\nmain() {}\n",
+       "line 2: the #asm line cannot be translated (bad data value): buf DB 'open\n"},
+  };
+  for (const Case& c : kCases) {
+    runner_test::Scratch scratch;
+    Outcome o = vekrun(scratch, c.source);
+    EXPECT_EQ(o.status, 117) << c.name;
+    EXPECT_EQ(o.err, "vekrun: " + scratch.path("prog.c") + ": " + c.message) << c.name;
+  }
+}
+
 TEST(Vekrun, NamesThatOnlyLinkingFindsAreReportedAsTheProgramWroteThem) {
   struct Case {
     const char* name;
