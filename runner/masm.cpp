@@ -257,6 +257,18 @@ bool parse_memory(const std::string& text, Operand* op, std::string* error) {
   return true;
 }
 
+// A name, or @B / @F for the anonymous label before or after, as NASM text.
+bool label_text(const std::string& text, std::string* nasm) {
+  std::string u = upper(text);
+  if (u == "@B" || u == "@F") {
+    *nasm = u == "@B" ? kAnonymousBack : kAnonymousForward;
+    return true;
+  }
+  if (!is_any_name(text)) return false;
+  *nasm = nasm_name(text);
+  return true;
+}
+
 bool parse_operand(const std::string& text, Operand* op, std::string* error) {
   std::string s = trim(text);
   std::string u = upper(s);
@@ -271,10 +283,8 @@ bool parse_operand(const std::string& text, Operand* op, std::string* error) {
     return true;
   }
   if (starts_with_word(u, "SHORT")) {
-    std::string target = trim(s.substr(5));
-    if (!is_any_name(target)) return *error = "SHORT needs a label", false;
+    if (!label_text(trim(s.substr(5)), &op->text)) return *error = "SHORT needs a label", false;
     op->kind = Operand::kName;
-    op->text = nasm_name(target);
     op->short_jump = true;
     return true;
   }
@@ -309,9 +319,8 @@ bool parse_operand(const std::string& text, Operand* op, std::string* error) {
   for (const char* later : kLaterRegisters) {
     if (u == later) return *error = "not a register of the 8086", false;
   }
-  if (is_any_name(s)) {
+  if (label_text(s, &op->text)) {
     op->kind = Operand::kName;
-    op->text = nasm_name(s);
     return true;
   }
   return parse_memory(s, op, error);
@@ -654,6 +663,30 @@ MasmLine data(const std::string& directive, const std::string& list) {
 
 }  // namespace
 
+bool number_anonymous_labels(std::string* nasm, int* defined, int* wanted, std::string* why) {
+  std::string out;
+  for (size_t i = 0; i < nasm->size(); ++i) {
+    if ((*nasm)[i] != '\x01' || i + 1 == nasm->size()) {
+      out += (*nasm)[i];
+      continue;
+    }
+    char kind = (*nasm)[++i];
+    int n = *defined;
+    if (kind == kAnonymousLabel[1]) {
+      n = ++*defined;
+    } else if (kind == kAnonymousForward[1]) {
+      n = *defined + 1;
+      if (n > *wanted) *wanted = n;
+    } else if (n == 0) {
+      *why = "@B with no @@: before it";
+      return false;
+    }
+    out += "$@@" + std::to_string(n);
+  }
+  *nasm = out;
+  return true;
+}
+
 MasmLine translate_masm_instruction(const std::string& text) {
   size_t space = 0;
   while (space < text.size() && !is_blank(text[space])) ++space;
@@ -691,15 +724,19 @@ MasmLine translate_masm_labelled(const std::string& text) {
   size_t end = 0;
   while (end < text.size() && text[end] != ':' && !is_blank(text[end])) ++end;
   std::string name = text.substr(0, end);
-  if (!is_any_name(name)) return refuse("not a recognised line");
+  bool anonymous = name == "@@";
+  if (!is_any_name(name) && !anonymous) return refuse("not a recognised line");
   std::string rest = trim(text.substr(end));
   if (!rest.empty() && rest[0] == ':') {
+    std::string label = anonymous ? kAnonymousLabel : nasm_name(name);
+    std::string defines = anonymous ? "" : name;
     std::string after = trim(rest.substr(1));
-    if (after.empty()) return accept(nasm_name(name) + ":", name);
+    if (after.empty()) return accept(label + ":", defines);
     MasmLine line = translate_masm_instruction(after);
     if (!line.ok) return line;
-    return accept(nasm_name(name) + ": " + line.nasm, name);
+    return accept(label + ": " + line.nasm, defines);
   }
+  if (anonymous) return refuse("@@ is a label: @@:");
   std::string directive = upper(rest.substr(0, 2));
   if ((directive == "DB" || directive == "DW") && rest.size() > 2 && is_blank(rest[2])) {
     MasmLine line = data(directive, trim(rest.substr(3)));

@@ -7,7 +7,8 @@
 // "_tab[SI]"), with "BYTE PTR"/"WORD PTR" and a segment override; PUSH,
 // POP, INT, shifts by 1 or CL, the string instructions and their REP
 // prefixes; jumps, loops and calls to labels; labels of the program's own
-// (names without the compiler's "_"); DB and DW with numbers, strings, names,
+// (names without the compiler's "_") and anonymous ones ("@@:", reached by
+// "@B" and "@F"); DB and DW with numbers, strings, names,
 // "?" and "n DUP (v)". Anything else is refused with a reason.
 //
 // The NASM text is rebuilt from what was recognised, never copied: nothing
@@ -21,6 +22,24 @@
 #include <string>
 
 namespace runner {
+
+// MASM's anonymous labels: "@@:" defines one, "@B" names the one before and
+// "@F" the one after. A line alone cannot number them, so its NASM text holds
+// these marks, which number_anonymous_labels replaces; no line may hold a
+// control character, so no other text can look like them.
+constexpr char kAnonymousLabel[] = "\x01@";
+constexpr char kAnonymousBack[] =
+    "\x01"
+    "B";
+constexpr char kAnonymousForward[] =
+    "\x01"
+    "F";
+
+// Numbers the anonymous labels of a module's lines in order, in one line's
+// NASM text: the n-th "@@:" of the module becomes "$@@n". `defined` counts
+// the labels so far; `wanted` is the highest number an @F asked for, which
+// the module must reach. False, with `why`, for an @B before any "@@:".
+bool number_anonymous_labels(std::string* nasm, int* defined, int* wanted, std::string* why);
 
 struct MasmLine {
   bool ok = false;

@@ -422,6 +422,10 @@ Translation translate_module(const std::string& module, const std::string& runti
 
   // First pass: recognise every line, and learn what the module defines.
   int prolog_line = 0, epilog_line = 0, end_line = 0, number = 0;
+  // MASM's anonymous labels: how many so far, the highest an @F asks for and
+  // the first line that asks for it.
+  int anonymous = 0, wanted_anonymous = 0;
+  std::pair<int, std::string> forward_line;
   size_t start = 0;
   while (start < module.size()) {
     size_t newline = module.find('\n', start);
@@ -456,7 +460,18 @@ Translation translate_module(const std::string& module, const std::string& runti
     if (t.kind == LineKind::kCode && !t.name.empty()) {
       if (!defined.insert(t.name).second) return fail(number, "name defined twice", text);
     }
+    if (t.kind == LineKind::kCode) {
+      int before = wanted_anonymous;
+      std::string why;
+      if (!number_anonymous_labels(&t.nasm, &anonymous, &wanted_anonymous, &why)) {
+        return fail(number, why, text);
+      }
+      if (wanted_anonymous > before) forward_line = {number, text};
+    }
     lines.push_back({number, text, t});
+  }
+  if (wanted_anonymous > anonymous) {
+    return fail(forward_line.first, "@F with no @@: after it", forward_line.second);
   }
   if (!prolog_line || !epilog_line || !end_line) {
     return fail(number, "module is incomplete (it must run from INCLUDE PROLOG.H to END)", "");

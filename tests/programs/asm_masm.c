@@ -1,7 +1,7 @@
 /* Hand-written 8086 code in #asm blocks, in MASM form: DOS calls, labels of
-   the block's own (one of them spelt like an instruction), globals named by
-   the compiler's names, an argument read through BP, a string instruction,
-   shifts, byte compares and data. The command tail is printed from where DOS
+   the block's own (one of them spelt like an instruction) and anonymous
+   ones, globals named by the compiler's names, an argument read through BP,
+   a string instruction, shifts, byte compares and data. The command tail is printed from where DOS
    stored it, as the start-up leaves it: each word ended by a zero byte.
    Expected output worked out by hand. */
 int total;
@@ -101,6 +101,24 @@ int v;
 #endasm
 }
 
+/* The number of bits set in v, through MASM's anonymous labels. */
+bits(v)
+int v;
+{
+#asm
+ MOV SI,SP
+ MOV AX,[SI+2]
+ XOR BX,BX
+@@:
+ OR AX,AX
+ JZ @F
+ SHR AX,1
+ ADC BX,0
+ JMP @B
+@@:
+#endasm
+}
+
 main()
 {
 	tail();
@@ -119,6 +137,10 @@ main()
 	putnum(firsth());
 	putchar('\n');
 	putnum(scale(40));
+	putchar('\n');
+	putnum(bits(11));
+	putchar(' ');
+	putnum(bits(-1));
 	putchar('\n');
 	return 3;
 }

@@ -337,6 +337,39 @@ TEST(TranslateModule, ACarriageReturnEndsALineOnlyBeforeItsLineFeed) {
             "\"/etc/passwd\"");
 }
 
+std::string module_calling(const std::string& own_definitions) {
+  return " INCLUDE PROLOG.H\n PUBLIC _main\n_main:\n RET\n" + own_definitions +
+         " EXTRN _putchar:NEAR\n EXTRN _puts:NEAR\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n END\n";
+}
+
+TEST(TranslateModule, AnonymousLabelsAreNumberedInTheirOrder) {
+  runner::Translation t = translate_module(
+      module_calling(" MOV CX,3\n@@: DEC CX\n JNZ @B\n JMP @F ; on\n NOP\n@@:\n LOOP @b\n"
+                     " JCXZ SHORT @f\n@@: RET\n"),
+      kRuntime);
+  ASSERT_TRUE(t.ok) << t.error;
+  const std::string kNasm =
+      "_main:\n    RET\n    MOV CX,3\n$@@1: DEC CX\n    JNZ SHORT $@@1\n    JMP NEAR $@@2  ; on\n"
+      "    NOP\n$@@2:\n    LOOP $@@2\n    JCXZ $@@3\n$@@3: RET\n";
+  EXPECT_NE(t.text.find(kNasm), std::string::npos) << t.text;
+
+  struct Case {
+    const char* body;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {" JMP @B\n@@:\n", "line 5: @B with no @@: before it:  JMP @B"},
+      {"@@:\n JMP @F\n JMP @F\n", "line 6: @F with no @@: after it:  JMP @F"},
+      {" JZ @F\n@@:\n JZ @F\n", "line 7: @F with no @@: after it:  JZ @F"},
+      {"@@ DB 0\n", "line 5: cannot translate (@@ is a label: @@:): @@ DB 0"},
+  };
+  for (const Case& c : kCases) {
+    runner::Translation bad = translate_module(module_calling(c.body), kRuntime);
+    EXPECT_FALSE(bad.ok) << c.body;
+    EXPECT_EQ(bad.error, c.error) << c.body;
+  }
+}
+
 TEST(TranslateModule, RefusesBadlyFramedModules) {
   struct Case {
     const char* name;
@@ -361,11 +394,6 @@ TEST(TranslateModule, RefusesBadlyFramedModules) {
     EXPECT_FALSE(t.ok) << c.name;
     EXPECT_EQ(t.error.substr(0, std::string(c.error).size()), c.error) << c.name << ": " << t.error;
   }
-}
-
-std::string module_calling(const char* own_definitions) {
-  return std::string(" INCLUDE PROLOG.H\n PUBLIC _main\n_main:\n RET\n") + own_definitions +
-         " EXTRN _putchar:NEAR\n EXTRN _puts:NEAR\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n END\n";
 }
 
 TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
