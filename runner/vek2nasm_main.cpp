@@ -35,11 +35,7 @@ int main(int argc, char** argv) {
   if (input.empty()) return usage();
   std::string module, why;
   if (!runner::read_input_file(input, runner::kMaxModuleSize, &module, &why)) {
-    if (why == "cannot read") {
-      std::fprintf(stderr, "vek2nasm: cannot read %s\n", input.c_str());
-    } else {
-      std::fprintf(stderr, "vek2nasm: %s %s\n", input.c_str(), why.c_str());
-    }
+    std::fprintf(stderr, "vek2nasm: %s\n", why.c_str());
     return 2;
   }
   runner::Translation t = runner::translate_module(module, runtime_dir);

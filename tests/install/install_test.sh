@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR SOURCE_DIR: installs to a temporary prefix, then
-# checks the three programs and three manual pages, that the installed vek
+# checks the programs and the manual pages, that the installed vek
 # compiles an example, and that the installed vekrun runs one with the run
 # time installed under the prefix.
 set -euo pipefail
@@ -13,7 +13,7 @@ fail=0
 for f in bin/vek bin/DAYTELL bin/COMPARO bin/vekrun; do
   [ -x "$prefix/$f" ] || { echo "missing program: $f"; fail=1; }
 done
-for f in share/man/man1/vek.1 share/man/man1/DAYTELL.1 share/man/man1/COMPARO.1; do
+for f in share/man/man1/vek.1 share/man/man1/DAYTELL.1 share/man/man1/COMPARO.1 share/man/man1/vekrun.1; do
   [ -s "$prefix/$f" ] || { echo "missing manual page: $f"; fail=1; }
 done
 [ $fail = 0 ] || exit 1

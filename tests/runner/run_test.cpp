@@ -496,6 +496,22 @@ TEST(Emulator, DosWorkIsChargedToTheBudget) {
   EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
 }
 
+// A store into the code being run has it translated anew each time; the
+// budget charges that, so it bounds the time such a loop takes. The same
+// loop storing into another page runs its 6,000 instructions well within.
+TEST(Emulator, TranslatingCodeAgainIsChargedToTheBudget) {
+  const char* kStoreInto[] = {"2000h", "here"};
+  for (const char* target : kStoreInto) {
+    std::string loop =
+        std::string("mov cx,2000\nl: mov byte [") + target + "],90h\nhere: nop\nloop l\nint 20h\n";
+    runner_test::Run run = run_nasm(loop, 1000000);
+    ASSERT_TRUE(run.built) << run.build_error;
+    EXPECT_EQ(run.result.outcome,
+              target == kStoreInto[0] ? RunOutcome::kExited : RunOutcome::kTimedOut)
+        << target << ": " << run.result.message;
+  }
+}
+
 TEST(Emulator, DollarStringMustEndInsideTheSegment) {
   struct Case {
     const char* nasm;
