@@ -258,10 +258,6 @@ LineTranslation translate_directive(const std::string& mnemonic, const std::stri
   return t;
 }
 
-}  // namespace
-
-namespace {
-
 // The compiler's own instruction forms and the module's framing directives,
 // on a line that does not start in column 1.
 LineTranslation compiler_line(const std::string& body) {
