@@ -412,7 +412,12 @@ Translation translate_module(const std::string& module, const std::string& runti
   auto fail = [&](int number, const std::string& why, const std::string& text) {
     result.ok = false;
     result.error = "line " + std::to_string(number) + ": " + why;
-    if (!text.empty()) result.error += ": " + quoted_line(text);
+    if (!text.empty()) {
+      result.error += ": " + quoted_line(text);
+      result.line = number;
+      result.line_text = text;
+      result.line_error = why;
+    }
     return result;
   };
 
@@ -433,12 +438,7 @@ Translation translate_module(const std::string& module, const std::string& runti
     // DOS); any other CR is refused with the line.
     if (newline != std::string::npos && !text.empty() && text.back() == '\r') text.pop_back();
     LineTranslation t = translate_line(text);
-    if (t.kind == LineKind::kError) {
-      result.refused_line = number;
-      result.refused_text = text;
-      result.refused_why = t.error;
-      return fail(number, "cannot translate (" + t.error + ")", text);
-    }
+    if (t.kind == LineKind::kError) return fail(number, "cannot translate (" + t.error + ")", text);
     bool is_text = t.kind != LineKind::kBlank && t.kind != LineKind::kComment;
     if (end_line && is_text) return fail(number, "text after END", text);
     if (!prolog_line && is_text && t.kind != LineKind::kProlog) {

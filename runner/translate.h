@@ -40,9 +40,9 @@ struct Translation {
   std::string text;                 // the NASM source
   std::string error;                // "line N: ..." when !ok
   std::string undefined;            // when that is why: an EXTRN name nothing defines
-  int refused_line = 0;             // when that is why: a line that cannot be translated,
-  std::string refused_text;         // its text
-  std::string refused_why;          // and why it is refused
+  int line = 0;                     // when !ok because of one line: its number,
+  std::string line_text;            // its text
+  std::string line_error;           // and what is wrong with it
   bool missing_file = false;        // !ok because a run-time file is missing
   std::vector<std::string> linked;  // run-time files included, in order
 };
