@@ -114,11 +114,18 @@ bool HostIo::flush() {
 
 // A write interrupted by the signal may have put out some of its bytes
 // already, which are then written a second time; the window is one system
-// call wide.
+// call wide. The handler must end the process even when nobody reads the
+// output: the signal may have come to stop a run blocked on a full pipe, so
+// each piece waits at most kSignalWriteWait for room, and a piece no larger
+// than PIPE_BUF never blocks once poll has seen room.
 void HostIo::flush_from_signal() {
+  constexpr int kSignalWriteWait = 200;  // milliseconds
   sig_atomic_t from = written_, to = used_;
   while (from < to) {
-    ssize_t done = ::write(1, pending_ + from, static_cast<size_t>(to - from));
+    struct pollfd out = {1, POLLOUT, 0};
+    if (::poll(&out, 1, kSignalWriteWait) != 1 || !(out.revents & POLLOUT)) break;
+    size_t piece = std::min(static_cast<size_t>(to - from), static_cast<size_t>(PIPE_BUF));
+    ssize_t done = ::write(1, pending_ + from, piece);
     if (done <= 0) break;
     from = static_cast<sig_atomic_t>(from + done);
   }

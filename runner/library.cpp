@@ -75,10 +75,14 @@ LibraryFile scan_library_file(const std::string& file, const std::string& text) 
     std::string line = code_part(
         text.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
     start = newline == std::string::npos ? text.size() : newline + 1;
-    if (!line.empty() && line[0] == '_') {
-      size_t end = 0;
+    // A label starts its line, written "$name" when the name begins with
+    // "__" (NASM's own macro names do); "$name" and "name" are one symbol.
+    size_t label = line.size() > 1 && line[0] == '$' && line[1] == '_' ? 1 : 0;
+    if (label < line.size() && line[label] == '_') {
+      size_t end = label;
       while (end < line.size() && name_char(line[end])) ++end;
-      if (defined.insert(line.substr(0, end)).second) result.defines.push_back(line.substr(0, end));
+      std::string name = line.substr(label, end - label);
+      if (defined.insert(name).second) result.defines.push_back(name);
     }
     for_each_name(line, [&](size_t at, size_t length) { used.insert(line.substr(at, length)); });
   }

@@ -37,12 +37,11 @@ TEST(Vek2nasm, WritesNasmOrNamesTheBadLine) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("    CALL _puts\n"), std::string::npos);
 
-  runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n INT 21h\n");
+  runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n HLT\n");
   o = run_tool(scratch, {kBin + "/vek2nasm", scratch.path("bad.MAC")});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err,
-            "vek2nasm: " + scratch.path("bad.MAC") +
-                ": line 3: cannot translate (not a recognised instruction form):  INT 21h\n");
+  EXPECT_EQ(o.err, "vek2nasm: " + scratch.path("bad.MAC") +
+                       ": line 3: cannot translate (not a recognised instruction):  HLT\n");
   EXPECT_EQ(o.out, "");
 
   o = run_tool(scratch, {kBin + "/vek2nasm"});
@@ -226,10 +225,10 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
       {"runs", hello, "banner\n", 0, "hello, world\n", ""},
       {"compile errors", hello, "banner\nmain() {\n   /\\\n**** missing token\n", 116, "",
        "banner\nmain() {\n   /\\\n**** missing token\nvekrun: " + source + " did not compile\n"},
-      {"untranslatable", " INCLUDE PROLOG.H\n INT 3\n", "", 117, "",
+      {"untranslatable", " INCLUDE PROLOG.H\n HLT\n", "", 117, "",
        "vekrun: " + source +
            ": the module cannot be translated: line 2: cannot translate (not a "
-           "recognised instruction form):  INT 3\n"},
+           "recognised instruction):  HLT\n"},
   };
   for (const Case& c : kCases) {
     runner::write_file(source, c.module);
