@@ -173,9 +173,6 @@ struct SourceState {
   int ch = 0;                        // current character (0 at line end)
   int nch = 0;                       // next character
   int output_index = -1;             // preprocessor's last index written
-  // Scanning results.
-  int operator_index = 0;
-  int operator_length = 0;
 
   // Macro tables (source/preprocessor).
   std::array<uint8_t, kMacroTableSize> macro_table{};
@@ -211,7 +208,6 @@ struct SymbolArea {
   // offset + 1 (0: none), and for each entry the next older one's.
   std::array<uint8_t, 64> local_newest{};
   std::array<uint8_t, kLocalTableSize> local_older{};
-  uint8_t* current_entry = nullptr;  // set by every search
   // The global slot last found for a name, by a hash of the name
   // (symbols/symbols.cpp); a faster path to the same slot.
   std::array<uint8_t*, kGlobalHints> global_hints{};

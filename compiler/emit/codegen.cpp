@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "compiler/emit/output.h"
-#include "compiler/source/preprocessor.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -60,7 +59,6 @@ constexpr Text kStackUp = " ADD SP,";
 constexpr Text kStackDown = " SUB SP,";
 
 // Calls and jumps.
-constexpr const char kNoCountMacro[] = "NOVEKARGC";
 constexpr Text kArgumentCount = " MOV AL,";
 constexpr Text kNoArguments = " XOR AL,AL";
 constexpr Text kCall = " CALL ";
@@ -221,7 +219,6 @@ void adjust_stack(Compilation& c, int new_level) {
 }
 
 void pass_argument_count(Compilation& c, int count) {
-  if (is_macro(c, kNoCountMacro)) return;
   if (count != 0) {
     const_line(c, kArgumentCount, count);
   } else {

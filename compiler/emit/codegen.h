@@ -30,7 +30,7 @@ void double_primary(Compilation& c);
 void adjust_stack(Compilation& c, int new_level);  // sets the stack level
 
 // Calls and jumps.
-void pass_argument_count(Compilation& c, int count);  // nothing after NOVEKARGC
+void pass_argument_count(Compilation& c, int count);
 void call_named(Compilation& c, const char* name);
 void call_primary(Compilation& c);
 void call_switch(Compilation& c);  // also marks the dispatcher as used

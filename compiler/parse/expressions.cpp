@@ -217,17 +217,18 @@ int tighter_operand(Compilation& c, int level, ExprRecord& r) {
 template <int Level>
 int apply_level_operators(Compilation& c, int k, ExprRecord& r) {
   constexpr BinaryLevel kLevel = kBinaryLevels[Level];
-  if (!next_operator(c, kLevel.list)) return k;
+  OperatorMatch m = next_operator(c, kLevel.list);
+  if (!m.found) return k;
   if (k) fetch_value(c, r);
   constexpr LevelRoutine kRightOperand = [](Compilation& c, ExprRecord& r) {
     return tighter_operand(c, Level, r);
   };
   do {
-    const int n = kLevel.base + c.source.operator_index;
-    move_cursor_to(c, cursor_text(c) + c.source.operator_length);  // past the operator's characters
+    const int n = kLevel.base + m.index;
+    move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
     ExprRecord right;
     apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], kRightOperand, r, right);
-  } while (level_operator_may_follow(c, Level) && next_operator(c, kLevel.list));
+  } while (level_operator_may_follow(c, Level) && (m = next_operator(c, kLevel.list)).found);
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
@@ -16,6 +17,9 @@ namespace {
 // A direct call of a function whose name begins with these letters passes
 // no argument count: it is the routine that reads the count.
 constexpr const char kCountReader[] = "VEKARGC";
+// A program that never reads its argument count defines this macro, and no
+// call passes one.
+constexpr const char kNoCountMacro[] = "NOVEKARGC";
 
 int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xFFFF)); }
 
@@ -290,9 +294,9 @@ void compile_call(Compilation& c, uint8_t* function) {
   need_token(c, ")");
   char name[kNameSize] = {};
   if (function != nullptr) entry_name(function, name);
-  if (function == nullptr || std::strncmp(name, kCountReader, sizeof kCountReader - 1) != 0) {
-    pass_argument_count(c, bytes / 2);
-  }
+  const bool reads_count =
+      function != nullptr && std::strncmp(name, kCountReader, sizeof kCountReader - 1) == 0;
+  if (!reads_count && !is_macro(c, kNoCountMacro)) pass_argument_count(c, bytes / 2);
   if (function != nullptr) {
     call_named(c, name);
   } else {

@@ -12,6 +12,15 @@ namespace vek {
 // line, polling the console first and listing it when asked.
 void read_line(Compilation& c);
 
+// Opens the next source file named on the command line (or standard input
+// when none was named); sets the end-of-input flag after the last one. The
+// first named source gives the module file's name when standard output is
+// a terminal.
+void open_next_source_file(Compilation& c);
+
+// Opens a file or stops the run with "open error on " and code 7.
+int open_or_stop(Compilation& c, const char* name, char mode);
+
 // Handles the rest of an #include line.
 void open_include(Compilation& c);
 

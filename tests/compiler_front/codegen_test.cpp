@@ -199,17 +199,6 @@ TEST(Templates, SwitchDispatchMarksTheDispatcherUsed) {
   EXPECT_EQ(rig.c->module.switch_used, 1);
 }
 
-TEST(Templates, NoArgumentCountOnceNovekargcIsDefined) {
-  Rig rig("#define NOVEKARGC\n");
-  Compilation& c = *rig.c;
-  preprocess_line(c);
-  ASSERT_TRUE(match(c, "#define"));
-  define_macro(c);
-  pass_argument_count(c, 0);
-  pass_argument_count(c, 3);
-  EXPECT_EQ(rig.out(), "");
-}
-
 TEST(Labels, StayPositiveAndDistinctPastSixteenBits) {
   Rig rig;
   Compilation& c = *rig.c;

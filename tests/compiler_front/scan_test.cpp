@@ -63,10 +63,11 @@ TEST(Scan, NextOperatorRespectsTheFollowingCharacter) {
     LineRig rig(std::string(k.text) + "\n");
     Compilation& c = *rig.c;
     int cursor = c.source.cursor;
-    EXPECT_EQ(next_operator(c, k.list), k.found) << k.text;
+    const OperatorMatch m = next_operator(c, k.list);
+    EXPECT_EQ(m.found, k.found) << k.text;
     if (k.found) {
-      EXPECT_EQ(c.source.operator_index, k.index) << k.text;
-      EXPECT_EQ(c.source.operator_length, k.length) << k.text;
+      EXPECT_EQ(m.index, k.index) << k.text;
+      EXPECT_EQ(m.length, k.length) << k.text;
     }
     EXPECT_EQ(c.source.cursor, cursor) << k.text;
   }

@@ -174,18 +174,22 @@ TEST(Symbols, MacroTableUsesAllOfItsSlots) {
   Rig rig;
   Compilation& c = *rig.c;
   uint8_t* table = c.source.macro_table.data();
+  auto search = [&](const char* name) {
+    return hashed_search(name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
+  };
   for (int i = 0; i < kMacroEntries; ++i) {
     std::string name = "m" + std::to_string(i);
-    ASSERT_FALSE(hashed_search(c, name.c_str(), table, kMacroEntrySize, table + kMacroTableSize,
-                               kMacroEntries, 0));
-    ASSERT_NE(c.symbols.current_entry, nullptr) << name;
-    std::copy(name.begin(), name.end(), c.symbols.current_entry);
+    const SearchResult empty = search(name.c_str());
+    ASSERT_FALSE(empty.found) << name;
+    ASSERT_NE(empty.slot, nullptr) << name;
+    std::copy(name.begin(), name.end(), empty.slot);
   }
-  EXPECT_FALSE(
-      hashed_search(c, "full", table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0));
-  EXPECT_EQ(c.symbols.current_entry, nullptr);
-  EXPECT_TRUE(
-      hashed_search(c, "m129", table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0));
+  const SearchResult full = search("full");
+  EXPECT_FALSE(full.found);
+  EXPECT_EQ(full.slot, nullptr);
+  const SearchResult last = search("m129");
+  EXPECT_TRUE(last.found);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(last.slot)), "m129");
 }
 
 }  // namespace

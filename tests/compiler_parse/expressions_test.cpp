@@ -222,9 +222,14 @@ TEST(Expressions, Calls) {
 }
 
 TEST(Expressions, NoCountAfterTheMacro) {
-  const TextCase c = {"NOVEKARGC", "#define NOVEKARGC\nt() { f(); }\n",
-                      function_t(" CALL _f\n", "", " EXTRN _f:NEAR\n")};
-  expect_text(c);
+  const TextCase kCases[] = {
+      {"no arguments", "#define NOVEKARGC\nt() { f(); }\n",
+       function_t(" CALL _f\n", "", " EXTRN _f:NEAR\n")},
+      {"a call through a pointer with an argument", "#define NOVEKARGC\nt(p) int *p; { p(1); }\n",
+       function_t(" MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n PUSH BX  ;\n MOV BX,1\n MOV SI,SP\n"
+                  " XCHG [SI],BX\n CALL BX\n ADD SP,2\n")},
+  };
+  for (const TextCase& c : kCases) expect_text(c);
 }
 
 }  // namespace
