@@ -299,6 +299,7 @@ void jump_if_not_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIf
 void jump_if_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotPositive, label); }
 void jump_if_not_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfPositive, label); }
 void jump_if_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotNegative, label); }
+void jump_never(Compilation&, int) {}
 
 // Every local offset staged after the push was computed with the pushed
 // word on the stack; with the push gone each is 2 too large. The offsets
@@ -338,36 +339,9 @@ void unpush(Compilation& c, int position) {
   c.function.stack_level += 2;
 }
 
-// The comparison with 0 is cut away with the push and load before it, and
-// BX (the left operand) is tested directly.
-void zero_jump(Compilation& c, CodeRoutine last_operator, int label, int position) {
-  struct ZeroTest {
-    CodeRoutine comparison;
-    void (*jump)(Compilation&, int);
-  };
-  static constexpr ZeroTest kZeroTests[] = {
-      {op_equal, jump_if_nonzero},
-      {op_below_equal, jump_if_nonzero},
-      {op_not_equal, jump_if_zero},
-      {op_above, jump_if_zero},
-      {op_greater, jump_if_not_positive},
-      {op_greater_equal, jump_if_negative},
-      {op_less, jump_if_not_negative},
-      {op_less_equal, jump_if_positive},
-      {op_below, jump_to},
-  };
-  if (last_operator == op_above_equal) {  // unsigned >= 0 always holds
-    clear_stage(c, position, 0);
-    return;
-  }
-  for (const ZeroTest& t : kZeroTests) {
-    if (t.comparison == last_operator) {
-      clear_stage(c, position, 0);
-      t.jump(c, label);
-      return;
-    }
-  }
-  test_jump(c, label);  // not a comparison with 0: nothing to cut
+void zero_jump(Compilation& c, ZeroTestRoutine test, int label, int position) {
+  clear_stage(c, position, 0);
+  test(c, label);
 }
 
 }  // namespace vek

@@ -75,12 +75,14 @@ void jump_if_not_negative(Compilation& c, int label);  // " JS $+5"
 void jump_if_positive(Compilation& c, int label);      // " JLE $+5"
 void jump_if_not_positive(Compilation& c, int label);  // " JG $+5"
 void jump_if_negative(Compilation& c, int label);      // " JGE $+5"
+void jump_never(Compilation& c, int label);            // nothing
 
 // Replaces the staged " PUSH BX  ;" at the position by " XCHG DX,BX" and
 // corrects the local offsets staged after it.
 void unpush(Compilation& c, int position);
-// Cuts the staged text back to the position and writes the zero test that
-// the comparison routine calls for (see the table in the implementation).
-void zero_jump(Compilation& c, CodeRoutine last_operator, int label, int position);
+// Cuts the staged text of a comparison with 0 back to the position (the
+// push and load before it) and writes its zero test instead: BX, the left
+// operand, is tested directly.
+void zero_jump(Compilation& c, ZeroTestRoutine test, int label, int position);
 
 }  // namespace vek

@@ -245,7 +245,7 @@ void compound_statement(Compilation& c) {
 void expression_statement(Compilation& c) {
   for (;;) {
     StageMark mark = set_stage(c);
-    int constant = 0;
+    bool constant = false;
     int value = 0;
     evaluate_to_value(c, constant, value);
     clear_stage(c, mark);
