@@ -50,6 +50,7 @@ constexpr Text kSwap = " XCHG BX,DX";
 constexpr Text kPrimaryConst = " MOV BX,";
 constexpr Text kSecondaryConst = " MOV DX,";
 constexpr Text kLiteralAddress = " MOV BX,OFFSET ";
+constexpr Text kOffsetPlus = "+";
 constexpr Text kStaticAddress = " MOV BX,OFFSET ";
 constexpr Text kPush = " PUSH BX  ;";
 constexpr Text kPop = " POP DX";
@@ -64,6 +65,9 @@ constexpr Text kNoArguments = " XOR AL,AL";
 constexpr Text kCall = " CALL ";
 constexpr Text kCallPrimary = " CALL BX";
 constexpr Text kCallSwitch = " CALL _VEKSWITCH";
+constexpr Text kCaseEntry = " DW ";
+constexpr Text kCaseSeparator = ",";
+constexpr Text kCaseTableEnd = " DW 0";
 constexpr Text kReturn = " RET";
 constexpr Text kJump = " JMP ";
 constexpr Lines kTestJumpHead = {" OR BX,BX", " JNZ $+5", Text()};
@@ -187,7 +191,7 @@ void load_secondary_const(Compilation& c, int n) { const_line(c, kSecondaryConst
 void load_literal_address(Compilation& c, int offset) {
   out_text(c, kLiteralAddress);
   put_label(c, c.function.literal_label);
-  out_text(c, "+");
+  out_text(c, kOffsetPlus);
   out_dec(c, offset);
   new_line(c);
 }
@@ -238,6 +242,16 @@ void call_switch(Compilation& c) {
   out_line(c, kCallSwitch);
   c.module.switch_used = 1;
 }
+
+void case_entry(Compilation& c, int label, int value) {
+  out_text(c, kCaseEntry);
+  put_label(c, label);
+  out_text(c, kCaseSeparator);
+  out_dec(c, value);
+  new_line(c);
+}
+
+void case_table_end(Compilation& c) { out_line(c, kCaseTableEnd); }
 
 void return_from_function(Compilation& c) { out_line(c, kReturn); }
 
@@ -340,7 +354,7 @@ void unpush(Compilation& c, int position) {
 }
 
 void zero_jump(Compilation& c, ZeroTestRoutine test, int label, int position) {
-  clear_stage(c, position, 0);
+  cut_back_stage(c, position);
   test(c, label);
 }
 

@@ -34,6 +34,9 @@ void pass_argument_count(Compilation& c, int count);
 void call_named(Compilation& c, const char* name);
 void call_primary(Compilation& c);
 void call_switch(Compilation& c);  // also marks the dispatcher as used
+// The table after the call of the dispatcher: a line per case, then a 0.
+void case_entry(Compilation& c, int label, int value);  // " DW L,n"
+void case_table_end(Compilation& c);                    // " DW 0"
 void return_from_function(Compilation& c);
 void jump_to(Compilation& c, int label);
 void test_jump(Compilation& c, int label);  // jump when BX is zero

@@ -131,7 +131,7 @@ int constant_expression(Compilation& c, int& value) {
   bool constant = false;
   int v = 0;
   evaluate_to_value(c, constant, v);
-  clear_stage(c, mark.previous, 0);
+  discard_stage(c, mark);
   if (!constant) error(c, "must be constant expression");
   value = v;
   return constant;

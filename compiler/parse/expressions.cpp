@@ -115,7 +115,7 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
         c.function.stack_level += 2;
-        clear_stage(c, mark.previous, 0);
+        discard_stage(c, mark);
         load_secondary_const(c, right_value);
       } else {
         load_primary_const(c, right_value);
@@ -138,7 +138,7 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
       error(c, "division by zero");
     }
     left.value = fold_constants(left.value, op->id, right.value);
-    clear_stage(c, mark.previous, 0);
+    discard_stage(c, mark);
     left.secondary_busy = false;
   } else {
     const int n = static_cast<int>(op->id);
@@ -270,11 +270,17 @@ Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
     const unsigned may_follow =
         c.source.ch > ' ' ? kOperatorStarts.levels[c.source.ch] & levels_left : 0u;
     if (may_follow == 0) {
-      if (r.constant) clear_stage(c, mark.previous, 0);
+      if (r.constant) discard_stage(c, mark);
       return k;
     }
     const int level = 31 - __builtin_clz(may_follow);
-    if (r.constant) clear_stage(c, level == top ? mark.previous : mark.start, 0);
+    if (r.constant) {
+      if (level == top) {
+        discard_stage(c, mark);
+      } else {
+        cut_back_stage(c, mark.start);
+      }
+    }
     k = kLevelOperators[level](c, k, r);
     if (level == top) return k;
     levels_left &= (1u << level) - 1;
@@ -417,11 +423,11 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
     mark = set_stage(c);
     fetch_lvalue(c, assignment_level(c, r), r);
     if (!match(c, ",")) break;
-    clear_stage(c, mark);
+    commit_stage(c, mark);
   }
   if (parenthesised) need_token(c, ")");
   if (r.constant) {
-    clear_stage(c, mark.previous, 0);
+    discard_stage(c, mark);
     if (r.value == 0) jump_to(c, false_label);
     return;
   }
@@ -430,7 +436,7 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
   } else {
     test_jump(c, false_label);
   }
-  clear_stage(c, mark);
+  commit_stage(c, mark);
 }
 
 }  // namespace vek

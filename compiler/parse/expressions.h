@@ -22,7 +22,7 @@ void compile_call(Compilation& c, uint8_t* function);
 inline Operand staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
   const StageMark mark = set_stage(c);
   const Operand k = level(c, r);
-  if (r.constant) clear_stage(c, mark.previous, 0);
+  if (r.constant) discard_stage(c, mark);
   return k;
 }
 // Compiles the right operand of a binary operator (at `next`) and applies the

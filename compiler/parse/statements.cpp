@@ -248,7 +248,7 @@ void expression_statement(Compilation& c) {
     bool constant = false;
     int value = 0;
     evaluate_to_value(c, constant, value);
-    clear_stage(c, mark);
+    commit_stage(c, mark);
     if (!match(c, ",")) break;
   }
 }

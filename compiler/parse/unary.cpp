@@ -82,7 +82,7 @@ Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   const bool words = type(symbol) == kIntType;
   if (index.constant) {
     // The base address is still in BX: add the scaled constant, if any.
-    clear_stage(c, mark.previous, 0);
+    discard_stage(c, mark);
     if (index.value != 0) {
       load_secondary_const(c, words ? wrap16(long(index.value) * 2) : index.value);
       op_add(c);

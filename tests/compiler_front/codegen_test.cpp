@@ -234,7 +234,7 @@ TEST(Unpush, RewritesThePushAndCorrectsLaterOffsets) {
     out_line(c, " ADD BX,SP");
     unpush(c, position);
     EXPECT_EQ(c.function.stack_level, 0);
-    clear_stage(c, m);
+    commit_stage(c, m);
     std::string expected = std::string(" MOV BX,4\n ADD BX,SP\n XCHG DX,BX\n MOV BX,") +
                            k.corrected + "\n ADD BX,SP\n";
     EXPECT_EQ(line_diff(expected, rig.out()), "") << k.offset;
@@ -274,7 +274,7 @@ TEST(ZeroJump, CutsTheComparisonAndTestsBxDirectly) {
     pop_secondary(c);
     (k.on_pointers ? row.unsigned_routine : row.signed_routine)(c);
     zero_jump(c, k.on_pointers ? row.unsigned_zero_test : row.signed_zero_test, 9, position);
-    clear_stage(c, m);
+    commit_stage(c, m);
     EXPECT_EQ(line_diff(std::string(" MOV BX,_x\n") + k.test, rig.out()), "") << k.name;
   }
 }
