@@ -217,53 +217,32 @@ inline bool level_operator_may_follow(Compilation& c, int level) {
 
 Operand binary_levels(Compilation& c, int top, ExprRecord& r);
 
-// The right operand of an operator of the level: an operand of the next
+// The right operand of an operator of level L: an operand of the next
 // tighter level.
-Operand tighter_operand(Compilation& c, int level, ExprRecord& r) {
-  return level == kTightestLevel ? unary_level(c, r) : binary_levels(c, level + 1, r);
+template <int L>
+Operand tighter_operand(Compilation& c, ExprRecord& r) {
+  return L == kTightestLevel ? unary_level(c, r) : binary_levels(c, L + 1, r);
 }
+constexpr LevelRoutine kTighterOperand[kLevelCount] = {
+    tighter_operand<0>, tighter_operand<1>, tighter_operand<2>, tighter_operand<3>,
+    tighter_operand<4>, tighter_operand<5>, tighter_operand<6>, tighter_operand<7>,
+};
 
-// The operators of one level after its left operand r (left by the tighter
-// levels as k), applied left to right; what the level leaves. Called when
-// an operator of the level may follow.
-template <int kLevel>
-Operand apply_level_operators(Compilation& c, Operand k, ExprRecord& r) {
-  constexpr const BinaryLevel& level = kBinaryLevels[kLevel];
-  OperatorMatch m = next_operator(c, level.list);
-  if (!m.found) return k;
-  fetch_lvalue(c, k, r);
-  constexpr LevelRoutine kRightOperand = [](Compilation& c, ExprRecord& r) {
-    return tighter_operand(c, kLevel, r);
-  };
-  do {
-    move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
-    ExprRecord right;
-    apply_binary(c, &kBinaryOperators[level.base + m.index], kRightOperand, r, right);
-  } while (level_operator_may_follow(c, kLevel) && (m = next_operator(c, level.list)).found);
-  return Operand::kValue;
-}
-
-// binary: next { operator-of-list next }   (left to right), for the levels
-// from `top` to the tightest. Each level would open a stage, compile its
-// left operand at the next tighter level, cut a constant's text and then
-// try its operators; nothing is written between the levels' openings, so
-// they are made here in one pass: the operand once, then from the tightest
-// level out to `top`, each level's cut and operators.
+// binary: unary { operator binary-of-the-next-tighter-level }, for the
+// levels from `top` to the tightest: precedence climbing over the rows.
+// Each level, written as a routine of its own, would open a stage, compile
+// its left operand at the next tighter level, cut a constant's text and
+// then apply its operators left to right; nothing is written between the
+// levels' openings, so one stage stands for all of them: the operand once,
+// then from the tightest level out to `top`, each level's cut and operators.
 Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
-  using LevelOperators = Operand (*)(Compilation&, Operand, ExprRecord&);
-  static constexpr LevelOperators kLevelOperators[] = {
-      apply_level_operators<0>, apply_level_operators<1>, apply_level_operators<2>,
-      apply_level_operators<3>, apply_level_operators<4>, apply_level_operators<5>,
-      apply_level_operators<6>, apply_level_operators<7>,
-  };
   const StageMark mark = set_stage(c);
   Operand k = unary_level(c, r);
-  // The levels are gone through from the tightest out; a level at which no
-  // operator can begin only cuts a constant's text, and cutting again at the
-  // next level out changes nothing more, so the loop goes straight to the
-  // tightest level left at which the next character may begin an operator.
-  // The levels inside `top` opened their stages after it had opened its
-  // own, so they start where its stage starts.
+  // A level at which no operator can begin only cuts a constant's text, and
+  // cutting again at the next level out changes nothing more, so the loop
+  // goes straight to the tightest level left at which the next character
+  // may begin an operator. The levels inside `top` opened their stages
+  // after it had opened its own, so they start where its stage starts.
   unsigned levels_left = (2u << kTightestLevel) - (1u << top);  // top ... tightest
   for (;;) {
     skip_blanks(c);
@@ -281,7 +260,18 @@ Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
         cut_back_stage(c, mark.start);
       }
     }
-    k = kLevelOperators[level](c, k, r);
+    const BinaryLevel& operators = kBinaryLevels[level];
+    OperatorMatch m = next_operator(c, operators.list);
+    if (m.found) {
+      fetch_lvalue(c, k, r);
+      k = Operand::kValue;
+      do {
+        move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
+        ExprRecord right;
+        apply_binary(c, &kBinaryOperators[operators.base + m.index], kTighterOperand[level], r,
+                     right);
+      } while (level_operator_may_follow(c, level) && (m = next_operator(c, operators.list)).found);
+    }
     if (level == top) return k;
     levels_left &= (1u << level) - 1;
   }
