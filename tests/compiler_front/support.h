@@ -8,6 +8,8 @@
 #include "compiler/compilation.h"
 #include "compiler/emit/output.h"
 #include "platform/memory_platform.h"
+#include "tests/support/child.h"
+#include "tests/support/text_diff.h"
 
 namespace vek::test {
 
@@ -29,8 +31,7 @@ struct Rig {
   std::unique_ptr<Compilation> c;
 };
 
-// Empty when equal; else a line-by-line account of the differences.
-std::string line_diff(const std::string& expected, const std::string& actual);
+using test_support::line_diff;
 
 // The processed lines the parser would see, with #define and #include
 // lines handled as the top-level loop handles them. A stop is caught and
@@ -38,11 +39,7 @@ std::string line_diff(const std::string& expected, const std::string& actual);
 std::vector<std::string> processed_lines(Rig& rig, int* stop = nullptr);
 
 // The real program run as a child process.
-struct RunResult {
-  int status = -1;
-  std::string out;  // standard output (or everything, under a terminal)
-  std::string err;  // standard error
-};
+using RunResult = test_support::ChildResult;
 // Runs vek with the arguments in the folder; stdin_text is standard input;
 // standard output goes to a file unless out_path names one to use
 // ("/dev/full" for instance).

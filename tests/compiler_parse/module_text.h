@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compiler/driver/driver.h"
+#include "tests/support/text_diff.h"
 
 namespace vek::testing {
 
@@ -17,8 +18,7 @@ struct TextCase {
   std::string expected;
 };
 
-// A line-by-line diff ("-" expected, "+" actual) of two texts.
-std::string line_diff(const std::string& expected, const std::string& actual);
+using test_support::line_diff;
 
 // " INCLUDE PROLOG.H", the body, then " INCLUDE EPILOG.H" and " END".
 std::string module(const std::string& body);
