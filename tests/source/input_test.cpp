@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "compiler/driver/driver.h"
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

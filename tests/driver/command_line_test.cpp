@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "module_text.h"
+#include "tests/support/module_text.h"
 
 namespace vek::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "module_text.h"
+#include "tests/support/module_text.h"
 #include "platform/memory_platform.h"
 
 namespace vek::testing {

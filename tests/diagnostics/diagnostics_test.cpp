@@ -8,7 +8,7 @@
 #include "compiler/driver/driver.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

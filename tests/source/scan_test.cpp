@@ -8,7 +8,7 @@
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/preprocessor.h"
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

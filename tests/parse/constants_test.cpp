@@ -8,7 +8,7 @@
 
 #include "compiler/emit/codegen.h"
 #include "compiler/parse/operators.h"
-#include "module_text.h"
+#include "tests/support/module_text.h"
 
 namespace vek::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "module_text.h"
+#include "tests/support/module_text.h"
 
 namespace vek::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "compiler/driver/driver.h"
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
 #include "compiler/symbols/symbols.h"
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 namespace vek::test {
 namespace {

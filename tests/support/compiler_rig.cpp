@@ -1,4 +1,4 @@
-#include "support.h"
+#include "tests/support/compiler_rig.h"
 
 #include <unistd.h>
 
