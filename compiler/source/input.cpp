@@ -100,7 +100,7 @@ void open_next_source_file(Compilation& c) {
     if (c.source.sources_taken == 0) {
       c.source.main_unit = dos::kStdin;
     } else {
-      c.source.end_of_input = 1;
+      c.source.end_of_input = true;
     }
     ++c.source.sources_taken;
     c.source.main_folder.clear();

@@ -84,7 +84,7 @@ bool conditional_directive(Compilation& c) {
   if (match(c, "#else")) {
     if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.diagnostics.error_flag = 0;
+      c.diagnostics.error_flag = false;
     } else if (c.source.skip_level == c.source.conditional_depth) {
       c.source.skip_level = 0;
     } else if (c.source.skip_level == 0) {
@@ -95,7 +95,7 @@ bool conditional_directive(Compilation& c) {
   if (match(c, "#endif")) {
     if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.diagnostics.error_flag = 0;
+      c.diagnostics.error_flag = false;
     } else {
       if (c.source.skip_level == c.source.conditional_depth) c.source.skip_level = 0;
       --c.source.conditional_depth;
@@ -287,7 +287,7 @@ void define_macro(Compilation& c) {
 // A block line that is empty or all blanks is passed over: the test for
 // #endasm skips blanks across line ends and so reads the next line.
 void copy_assembly(Compilation& c) {
-  c.source.preprocessing = 0;
+  c.source.preprocessing = false;
   scan_processed_line(c);
   for (;;) {
     read_line(c);
@@ -295,7 +295,7 @@ void copy_assembly(Compilation& c) {
     write_str(c, c.source.current_line, c.emit.output_unit);
   }
   empty_line(c);
-  c.source.preprocessing = 1;
+  c.source.preprocessing = true;
 }
 
 }  // namespace vek
