@@ -48,7 +48,7 @@ void skip_blanks_and_lines(Compilation& c) {
       while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
       move_cursor_to(c, p);
     }
-    if (c.source.current_line == c.source.raw_line.data()) return;
+    if (c.source.raw) return;
     preprocess_line(c);
     if (c.source.end_of_input) return;
   }
@@ -102,11 +102,11 @@ bool match_word_rest(Compilation& c, const char* literal) {
   return true;
 }
 
-bool next_operator(Compilation& c, const char* list) {
-  c.source.operator_index = 0;
+OperatorMatch next_operator(Compilation& c, const char* list) {
+  OperatorMatch m;
   skip_blanks(c);
   // Mostly no operator of the list follows: that shows on the first character.
-  if (!lists_character(list, c.source.ch)) return false;
+  if (!lists_character(list, c.source.ch)) return m;
   const char* text = cursor_text(c);
   const char* p = list;
   for (;;) {
@@ -114,17 +114,17 @@ bool next_operator(Compilation& c, const char* list) {
     while (k < 3 && p[k] != 0 && p[k] != ' ' && text[k] == p[k]) ++k;
     bool whole = k != 0 && (k == 3 || p[k] == 0 || p[k] == ' ');
     if (whole) {
-      c.source.operator_length = k;
       char after = text[k];
-      if (after != '=' && after != p[k - 1]) return true;
+      if (after != '=' && after != p[k - 1]) {
+        m.found = true;
+        m.length = k;
+        return m;
+      }
     }
     while (*p != 0 && *p != ' ') ++p;
-    if (*p == 0) {
-      c.source.operator_length = 0;
-      return false;
-    }
+    if (*p == 0) return OperatorMatch{};
     ++p;
-    ++c.source.operator_index;
+    ++m.index;
   }
 }
 

@@ -9,6 +9,17 @@ namespace vek {
 // Characters are compared as signed bytes: 128 and up fall below the blank.
 inline int char_at(const char* p) { return static_cast<signed char>(*p); }
 
+// The scanner works on the raw line while the preprocessor reads it (and
+// then never crosses a line end), else on the processed line.
+inline void scan_raw_line(Compilation& c) {
+  c.source.current_line = c.source.raw_line.data();
+  c.source.raw = true;
+}
+inline void scan_processed_line(Compilation& c) {
+  c.source.current_line = c.source.line.data();
+  c.source.raw = false;
+}
+
 void set_cursor(Compilation& c, int n);  // 0: to the line start; else n on
 // Takes the current character (0 at the line end, which stays put).
 inline int take_char(Compilation& c) {
@@ -140,8 +151,15 @@ inline bool lists_character(const char* list, int ch) {
   }
   return false;
 }
-// Sets c.source.operator_index / c.source.operator_length; never moves the cursor.
-bool next_operator(Compilation& c, const char* list);
+// The operator of the list (operators parted by blanks) at the cursor, by
+// its place in the list, unless a "=" or its own last character follows it
+// ("+" is not taken from "+=" or "++"). Never moves the cursor.
+struct OperatorMatch {
+  bool found = false;
+  int index = 0;   // 0 for the list's first operator
+  int length = 0;  // its characters
+};
+OperatorMatch next_operator(Compilation& c, const char* list);
 // Whether an operator of the list may follow: mostly none does, and that
 // shows on the first character, in line.
 inline bool operator_may_follow(Compilation& c, const char* list) {
