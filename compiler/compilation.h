@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/buffer.h"
 #include "platform/platform.h"
 #include "platform/stack_guard.h"
 
@@ -191,9 +192,9 @@ struct Emitter {
   int stage_next = 0;  // 0: staging off
 
   // Text for the output unit, handed to the platform in whole blocks: no
-  // platform call per character. A vector, as the platform may take it and
-  // give back another of its size.
-  std::vector<char> output_buffer = std::vector<char>(kOutputBufferSize);
+  // platform call per character. Not zero-filled: a short run touches only
+  // the pages it writes.
+  dos::Buffer output_buffer{kOutputBufferSize};
   int output_fill = 0;
   bool output_by_lines = false;  // the output unit is a terminal: each line at its end
 };

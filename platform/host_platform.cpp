@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/arguments.h"
+#include "platform/buffer.h"
 #include "platform/file_names.h"
 #include "platform/text_reader.h"
 
@@ -72,6 +73,16 @@ int open_for_reading(const char* name) {
   return fd;
 }
 
+// A standard descriptor that was closed is held by one that fails every
+// read and write on it (/dev/null opened the other way), so that the unit
+// reports its failure and no file opened later takes its number: console
+// text must never land in the module. Called for 0, 1 and 2 in turn, so the
+// open takes the number just found free. True when it was closed.
+bool hold_closed_descriptor(int fd) {
+  if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) return false;
+  return ::open("/dev/null", (fd == kStdin ? O_WRONLY : O_RDONLY) | O_CLOEXEC) == fd;
+}
+
 }  // namespace
 
 struct HostPlatform::Unit {
@@ -84,7 +95,7 @@ struct HostPlatform::Unit {
   // Writing units:
   bool writes = false;
   bool failed = false;
-  std::vector<char> out;
+  Buffer out;
   size_t out_len = 0;
 };
 
@@ -99,17 +110,22 @@ bool HostPlatform::write_now(Unit& u) {
 }
 
 HostPlatform::HostPlatform(int argc, char** argv) {
+  struct sigaction ignore = {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &pipe_action_);
   for (int i = 0; i < argc; ++i) args_.emplace_back(argv[i] ? argv[i] : "");
   for (int fd = 0; fd < 3; ++fd) {
     auto u = std::make_unique<Unit>();
     u->fd = fd;
+    u->owns_fd = hold_closed_descriptor(fd);
     u->terminal = isatty(fd) == 1;
     if (fd == kStdin) {
       u->source = std::make_unique<FdSource>(fd);
       u->reader = std::make_unique<TextReader>(*u->source);
     } else {
       u->writes = true;
-      u->out.resize(kWriteBuffer);
+      u->out = Buffer(kWriteBuffer);
     }
     units_.push_back(std::move(u));
   }
@@ -120,6 +136,7 @@ HostPlatform::~HostPlatform() {
   for (auto& u : units_) {
     if (u && u->owns_fd) ::close(u->fd);
   }
+  sigaction(SIGPIPE, &pipe_action_, nullptr);
 }
 
 bool HostPlatform::flush_all() {
@@ -161,7 +178,7 @@ int HostPlatform::open(const char* name, char mode) {
     u->fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (u->fd < 0) return 0;
     u->writes = true;
-    u->out.resize(kWriteBuffer);
+    u->out = Buffer(kWriteBuffer);
   } else {
     return 0;
   }
@@ -209,6 +226,11 @@ int HostPlatform::read_char(int unit) {
   if (u == nullptr || !u->reader) return -1;
   prepare_read(*u);
   return u->reader->read_char();
+}
+
+bool HostPlatform::read_failed(int unit) {
+  Unit* u = unit_at(unit);
+  return u != nullptr && u->reader && u->reader->failed();
 }
 
 int HostPlatform::read_bytes(int unit, char* buf, int size) {

@@ -7,10 +7,14 @@
 // written) and when it fills; a file's when it fills. Everything is written
 // by the caller's thread: a writer thread cost more processor time in
 // waking and switching than it saved in wall time. A failed write is
-// remembered: later writes on that unit fail too and flush() reports it. The
-// destructor flushes and closes everything and gives the terminal back its
-// mode.
+// remembered: later writes on that unit fail too and flush() reports it. A
+// write to a pipe whose reader has gone is such a failure too: while a
+// HostPlatform lives, SIGPIPE is ignored, so the program reports it instead
+// of being killed. The destructor flushes and closes everything and gives
+// the terminal back its mode and SIGPIPE its former action.
 #pragma once
+
+#include <signal.h>
 
 #include <memory>
 #include <string>
@@ -32,6 +36,7 @@ class HostPlatform : public Platform {
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;
   int read_char(int unit) override;
+  bool read_failed(int unit) override;
   int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;
@@ -63,6 +68,7 @@ class HostPlatform : public Platform {
   std::vector<std::string> args_;
   std::vector<std::unique_ptr<Unit>> units_;  // index = unit number
   Keyboard keyboard_;
+  struct sigaction pipe_action_ = {};  // SIGPIPE's action before this platform
 };
 
 }  // namespace dos

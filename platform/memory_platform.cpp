@@ -10,11 +10,14 @@ namespace dos {
 
 namespace {
 
-// Hands out a private copy of a text in chunks, like a file being read.
+// Hands out a private copy of a text in chunks, like a file being read;
+// at its end, the end of the data or a read error.
 class StringSource : public ByteSource {
  public:
-  explicit StringSource(std::string text) : text_(std::move(text)) {}
+  explicit StringSource(std::string text, bool fails_at_end = false)
+      : text_(std::move(text)), fails_at_end_(fails_at_end) {}
   long fill(char* buf, size_t capacity) override {
+    if (pos_ == text_.size() && fails_at_end_) return -1;
     size_t n = std::min(capacity, text_.size() - pos_);
     std::memcpy(buf, text_.data() + pos_, n);
     pos_ += n;
@@ -24,6 +27,7 @@ class StringSource : public ByteSource {
  private:
   std::string text_;
   size_t pos_ = 0;
+  bool fails_at_end_;
 };
 
 }  // namespace
@@ -51,9 +55,9 @@ void MemoryPlatform::add_file(const std::string& name, const std::string& conten
 
 void MemoryPlatform::add_folder(const std::string& name) { folders_.insert(name); }
 
-void MemoryPlatform::set_stdin(const std::string& text) {
+void MemoryPlatform::set_stdin(const std::string& text, bool then_fails) {
   auto u = std::make_unique<Unit>();
-  u->source = std::make_unique<StringSource>(text);
+  u->source = std::make_unique<StringSource>(text, then_fails);
   u->reader = std::make_unique<TextReader>(*u->source);
   units_[kStdin] = std::move(u);
 }
@@ -187,6 +191,11 @@ int MemoryPlatform::read_char(int unit) {
   if (unit == kConsole) return read_key();
   TextReader* r = reader_of(unit);
   return r ? r->read_char() : -1;
+}
+
+bool MemoryPlatform::read_failed(int unit) {
+  TextReader* r = reader_of(unit);
+  return r != nullptr && r->failed();
 }
 
 int MemoryPlatform::read_bytes(int unit, char* buf, int size) {

@@ -26,7 +26,8 @@ class MemoryPlatform : public Platform {
   void set_arguments(std::vector<std::string> args);  // args[0] is the program name
   void add_file(const std::string& name, const std::string& content);
   void add_folder(const std::string& name);  // opening it for reading fails
-  void set_stdin(const std::string& text);
+  // With then_fails, the read after the text fails instead of ending.
+  void set_stdin(const std::string& text, bool then_fails = false);
   void set_console(int unit, bool is_console);  // default: 0, 1 and 2 are not consoles
   // The key becomes visible to poll_key after that many further polls;
   // read_key takes the queued keys in order whether visible or not.
@@ -49,6 +50,7 @@ class MemoryPlatform : public Platform {
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;
   int read_char(int unit) override;
+  bool read_failed(int unit) override;
   int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;

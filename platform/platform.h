@@ -55,6 +55,10 @@ class Platform {
   // Reads one character in text mode; -1 at end of file or on error.
   virtual int read_char(int unit) = 0;
 
+  // True once a read on the unit failed (standard input that is a folder,
+  // a device error): the reads that ended there did not reach the end.
+  virtual bool read_failed(int unit) = 0;
+
   // Reads up to size raw bytes (text translation applied, as read_line does)
   // without stopping at a line feed; returns the count, 0 at end of file.
   // Used where NUL bytes inside a line must survive.
@@ -66,13 +70,6 @@ class Platform {
 
   // Writes n bytes (buffered). Returns false on failure.
   virtual bool write_bytes(int unit, const char* data, size_t n) = 0;
-
-  // Writes the first n bytes of block, as write_bytes does; the platform may
-  // keep the buffer itself and put another of the same size in its place
-  // (what that one holds is not kept), which saves a copy of a whole block.
-  virtual bool write_block(int unit, std::vector<char>& block, size_t n) {
-    return write_bytes(unit, block.data(), n);
-  }
 
   // Flushes a unit's buffered output. Returns false when the write failed.
   virtual bool flush(int unit) = 0;

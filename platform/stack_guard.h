@@ -5,6 +5,9 @@
 // two loads and a compare, cheap enough to run before every blank test.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +19,19 @@ class StackGuard {
   // in sanitizer builds whose frames are several times larger.
   static constexpr size_t kDefaultLimit = 2u << 20;
 
-  void mark(size_t limit = kDefaultLimit) {
+  // The limit for the stack this process may grow to (`ulimit -s`, which
+  // also sizes the threads it starts): the default, or a quarter of a
+  // smaller stack, the same share the default is of 8 MiB.
+  static size_t limit_for_this_stack() {
+    rlimit stack;
+    if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY) {
+      return kDefaultLimit;
+    }
+    return std::min(kDefaultLimit, static_cast<size_t>(stack.rlim_cur / 4));
+  }
+
+  void mark() { mark(limit_for_this_stack()); }
+  void mark(size_t limit) {
     base_ = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
     limit_ = limit;
   }

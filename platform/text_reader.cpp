@@ -14,6 +14,7 @@ bool TextReader::refill() {
   long n = source_.fill(buffer_.data(), buffer_.size());
   if (n <= 0) {
     ended_ = true;
+    failed_ = n < 0;
     pos_ = len_ = 0;
     return false;
   }

@@ -6,12 +6,13 @@
 //   comes right after a carriage return is dropped (so CR LF and a lone CR
 //   both read as one line feed);
 // - Ctrl-Z (26) ends the file; nothing after it is ever delivered;
-// - a read error is treated as the end of the file.
+// - a read error ends the file too, and failed() tells it from the end.
 // NUL bytes are ordinary data: they are stored and counted like any other.
 #pragma once
 
 #include <cstddef>
-#include <vector>
+
+#include "platform/buffer.h"
 
 namespace dos {
 
@@ -44,6 +45,9 @@ class TextReader {
   // Returns the count; 0 at the end of the file.
   int read_bytes(char* buf, int size);
 
+  // True once the source reported a read error (the reads ended there).
+  bool failed() const { return failed_; }
+
  private:
   // Makes at least one raw byte available unless the data has ended.
   bool refill();
@@ -53,11 +57,12 @@ class TextReader {
   size_t find_from(size_t from, int mark) const;
 
   ByteSource& source_;
-  std::vector<char> buffer_;
+  Buffer buffer_;
   size_t pos_ = 0;
   size_t len_ = 0;
   bool ended_ = false;     // end of data, Ctrl-Z or read error seen
   bool after_cr_ = false;  // the last raw byte was a carriage return
+  bool failed_ = false;
   // Where the next carriage return and the next Ctrl-Z of the buffer lie (len_
   // when there is none); found again once the reading has passed them.
   size_t next_cr_ = 0;

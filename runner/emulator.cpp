@@ -1,13 +1,18 @@
 #include "runner/emulator.h"
 
+#include <poll.h>
 #include <unicorn/unicorn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 
+#include "runner/decoder.h"
 #include "runner/machine.h"
 
 namespace runner {
@@ -39,9 +44,22 @@ bool write_all(int fd, const char* data, size_t n) {
 
 }  // namespace
 
+void HostIo::set_deadline(std::chrono::steady_clock::time_point deadline) {
+  has_deadline_ = true;
+  deadline_ = deadline;
+}
+
 int HostIo::read(uint8_t* buf, int n) {
   flush();
   while (true) {
+    if (has_deadline_) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline_ - std::chrono::steady_clock::now());
+      pollfd input = {0, POLLIN, 0};
+      int ready = left.count() <= 0 ? 0 : ::poll(&input, 1, static_cast<int>(left.count()) + 1);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready == 0) return kReadTimedOut;
+    }
     ssize_t got = ::read(0, buf, static_cast<size_t>(n));
     if (got < 0 && errno == EINTR) continue;
     return got < 0 ? -1 : static_cast<int>(got);
@@ -49,27 +67,117 @@ int HostIo::read(uint8_t* buf, int n) {
 }
 
 bool HostIo::write(int handle, const uint8_t* data, int n) {
+  const char* bytes = reinterpret_cast<const char*>(data);
+  size_t size = static_cast<size_t>(n);
   if (handle == 2) {
     if (!flush()) return false;
-    return write_all(2, reinterpret_cast<const char*>(data), static_cast<size_t>(n));
+    return write_all(2, bytes, size);
   }
-  pending_.append(reinterpret_cast<const char*>(data), static_cast<size_t>(n));
-  if (pending_.size() >= 8192) return flush();
+  if (static_cast<size_t>(used_) + size > kBufferSize && !flush()) return false;
+  if (size >= kBufferSize) {
+    if (!write_all(1, bytes, size)) failed_ = true;
+    return !failed_;
+  }
+  std::memcpy(pending_ + used_, bytes, size);
+  used_ = static_cast<sig_atomic_t>(used_ + size);
   return !failed_;
 }
 
 bool HostIo::flush() {
-  if (!pending_.empty()) {
-    if (!write_all(1, pending_.data(), pending_.size())) failed_ = true;
-    pending_.clear();
+  while (written_ < used_ && !failed_) {
+    ssize_t done = ::write(1, pending_ + written_, static_cast<size_t>(used_ - written_));
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) failed_ = true;
+    if (done > 0) written_ = static_cast<sig_atomic_t>(written_ + done);
   }
+  used_ = 0;
+  written_ = 0;
   return !failed_;
+}
+
+// A write interrupted by the signal may have put out some of its bytes
+// already, which are then written a second time; the window is one system
+// call wide.
+void HostIo::flush_from_signal() {
+  sig_atomic_t from = written_, to = used_;
+  while (from < to) {
+    ssize_t done = ::write(1, pending_ + from, static_cast<size_t>(to - from));
+    if (done <= 0) break;
+    from = static_cast<sig_atomic_t>(from + done);
+  }
+  written_ = from;
+}
+
+namespace {
+
+// The one HostIo whose output the signal handler saves, and the actions the
+// handler replaced. A handler has no way to reach state but through statics.
+HostIo* volatile g_signal_io = nullptr;
+const int kOutputSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[3];
+
+void save_output_and_pass_on(int signal_number, siginfo_t* info, void* context) {
+  if (HostIo* io = g_signal_io) io->flush_from_signal();
+  for (size_t i = 0; i < 3; ++i) {
+    if (kOutputSignals[i] != signal_number) continue;
+    const struct sigaction& previous = g_previous[i];
+    if (previous.sa_flags & SA_SIGINFO) {
+      previous.sa_sigaction(signal_number, info, context);
+      return;
+    }
+    if (previous.sa_handler == SIG_IGN) return;
+    if (previous.sa_handler != SIG_DFL) {
+      previous.sa_handler(signal_number);
+      return;
+    }
+  }
+  ::signal(signal_number, SIG_DFL);
+  ::raise(signal_number);
+}
+
+void release_signals(HostIo* io) {
+  if (io == nullptr || g_signal_io != io) return;
+  g_signal_io = nullptr;
+  for (size_t i = 0; i < 3; ++i) sigaction(kOutputSignals[i], &g_previous[i], nullptr);
+}
+
+}  // namespace
+
+void keep_output_on_signals(HostIo& io) {
+  release_signals(g_signal_io);
+  g_signal_io = &io;
+  struct sigaction action = {};
+  action.sa_sigaction = save_output_and_pass_on;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  for (size_t i = 0; i < 3; ++i) sigaction(kOutputSignals[i], &action, &g_previous[i]);
+}
+
+HostIo::~HostIo() {
+  flush();
+  release_signals(this);
 }
 
 std::string command_tail(const std::vector<std::string>& args) {
   std::string tail;
   for (const std::string& arg : args) tail += " " + arg;
   return tail;
+}
+
+bool parse_run_option(const char* option, const char* value, RunOptions* options) {
+  bool budget = !std::strcmp(option, "-b");
+  if (!budget && std::strcmp(option, "-t")) return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long number = std::strtoull(value, &end, 10);
+  if (errno || end == value || *end || number == 0 || value[0] == '-') return false;
+  if (budget) {
+    options->budget = number;
+    return true;
+  }
+  if (number > 86400) return false;
+  options->seconds = static_cast<unsigned>(number);
+  return true;
 }
 
 int exit_status(const RunResult& result) {
@@ -86,6 +194,12 @@ int exit_status(const RunResult& result) {
       return kStatusUnknownInterrupt;
     case RunOutcome::kCpuFault:
       return kStatusCpuFault;
+    case RunOutcome::kHalted:
+      return kStatusHalted;
+    case RunOutcome::kStackOverflow:
+      return kStatusStackOverflow;
+    case RunOutcome::kOutputFailed:
+      return kStatusOutputFailed;
     case RunOutcome::kLoadError:
       break;
   }
@@ -98,6 +212,7 @@ namespace {
 // exceptions with IP at the faulting instruction.
 void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
   Machine& m = *static_cast<Machine*>(user);
+  if (m.finished) return;
   uint16_t cs = reg16(uc, UC_X86_REG_CS);
   uint16_t ip = reg16(uc, UC_X86_REG_IP);
   bool int_instruction = byte_at(uc, cs, static_cast<uint16_t>(ip - 2)) == 0xCD &&
@@ -105,7 +220,8 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
   if (number == 0) {
     uint8_t opcode = byte_at(uc, cs, ip);
     uint8_t reg_field = (byte_at(uc, cs, static_cast<uint16_t>(ip + 1)) >> 3) & 7;
-    if ((opcode == 0xF6 || opcode == 0xF7) && (reg_field == 6 || reg_field == 7)) {
+    if (((opcode == 0xF6 || opcode == 0xF7) && (reg_field == 6 || reg_field == 7)) ||
+        opcode == 0xD4) {  // DIV, IDIV, AAM
       finish(m, RunOutcome::kDivideError, ip, "divide error");
       return;
     }
@@ -128,6 +244,74 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
     return;
   }
   finish(m, RunOutcome::kCpuFault, ip, "CPU exception " + std::to_string(number));
+}
+
+// The memory is mapped without execute permission, so the emulator reports
+// every byte it fetches to translate, in order, before it decodes it: the
+// first fetch outside the instruction last checked starts the next one.
+// An instruction that is not the first of its block is checked ahead, when
+// the one before it is, and made an exit: the emulator then stops in front
+// of it, reached or not, without translating it. The first of a block is
+// about to run, so a bad one ends the run at once.
+bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, void* user) {
+  Machine& m = *static_cast<Machine*>(user);
+  if (m.finished) return false;
+  if (address >= m.instruction_start && address < m.instruction_end) return true;
+  uint8_t bytes[2 * kMaxInstructionLength] = {};
+  uc_mem_read(uc, address, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - address));
+  size_t length = instruction_length(bytes);
+  if (length == 0) {
+    uint16_t cs = reg16(uc, UC_X86_REG_CS);
+    finish(m, RunOutcome::kCpuFault, static_cast<uint16_t>(address - (uint64_t{cs} << 4)),
+           "invalid instruction");
+    return false;
+  }
+  m.instruction_start = address;
+  m.instruction_end = address + length;
+  if (instruction_length(bytes + length) == 0 &&
+      std::find(m.exits.begin(), m.exits.end(), m.instruction_end) == m.exits.end()) {
+    m.exits.push_back(m.instruction_end);
+    uc_ctl_set_exits(uc, m.exits.data(), m.exits.size());
+  }
+  return true;
+}
+
+// A stack that comes down into the image or wraps below zero has overflowed;
+// it is looked at every kStackCheckInterval instructions, which a runaway
+// recursion crosses in a few calls.
+constexpr uint64_t kStackCheckInterval = 64;
+
+void check_stack(Machine& m) {
+  if (reg16(m.uc, UC_X86_REG_SS) != kProgramSegment) return;
+  uint16_t sp = reg16(m.uc, UC_X86_REG_SP);
+  uint16_t down = static_cast<uint16_t>(m.last_sp - sp);
+  // A step down of less than half the segment is the stack growing; more is
+  // a pop past the top or SP set anew.
+  bool grew = down != 0 && down < 0x8000;
+  if (grew && (sp > m.last_sp || (m.last_sp >= m.image_end && sp < m.image_end))) {
+    finish(m, RunOutcome::kStackOverflow, reg16(m.uc, UC_X86_REG_IP),
+           "stack overflow (SP " + hex(m.last_sp, 4) + "h -> " + hex(sp, 4) +
+               (sp > m.last_sp ? "h, wrapped below zero)"
+                               : "h, into the program ending at " + hex(m.image_end, 4) + "h)"));
+    return;
+  }
+  m.last_sp = sp;
+}
+
+// Runs before every instruction: counts it against the budget, watches the
+// stack now and then.
+void on_instruction(uc_engine* uc, uint64_t, uint32_t, void* user) {
+  Machine& m = *static_cast<Machine*>(user);
+  // Translation happens only between blocks, so the next fetch after an
+  // instruction has run starts a new block, even at the address that
+  // follows the last instruction translated.
+  m.instruction_end = 0;
+  if (m.finished) return;
+  if (++m.executed + m.charged > m.budget) {
+    budget_exhausted(m, reg16(uc, UC_X86_REG_IP));
+    return;
+  }
+  if (m.executed % kStackCheckInterval == 0) check_stack(m);
 }
 
 bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
@@ -215,6 +399,40 @@ void on_8086_quirk(uc_engine* uc, uint64_t address, uint32_t, void* user) {
 
 }  // namespace
 
+namespace {
+
+// Whatever stopped the emulator without ending the run itself.
+void explain_stop(Machine& m, uc_err err) {
+  uint16_t cs = reg16(m.uc, UC_X86_REG_CS);
+  uint16_t ip = reg16(m.uc, UC_X86_REG_IP);
+  if (m.memory_fault) {
+    char where[32];
+    std::snprintf(where, sizeof where, "%05llXh", static_cast<unsigned long long>(m.fault_address));
+    finish(m, RunOutcome::kBadMemory, ip,
+           std::string("bad memory access (") + m.fault_access + " at linear " + where + ")");
+  } else if (err == UC_ERR_INSN_INVALID) {
+    finish(m, RunOutcome::kCpuFault, ip, "invalid instruction");
+  } else if (err != UC_ERR_OK) {
+    finish(m, RunOutcome::kCpuFault, ip, std::string("CPU fault (") + uc_strerror(err) + ")");
+  } else if (m.has_deadline && std::chrono::steady_clock::now() >= m.deadline) {
+    finish(m, RunOutcome::kTimedOut, ip, "timed out after " + std::to_string(m.seconds) + " s");
+  } else if (byte_at(m.uc, cs, static_cast<uint16_t>(ip - 1)) == 0xF4) {
+    finish(m, RunOutcome::kHalted, static_cast<uint16_t>(ip - 1), "halted");
+  } else {
+    finish(m, RunOutcome::kCpuFault, ip, "stopped");
+  }
+}
+
+// The linear address CS:IP, in the segment or in its wrapped-around copy.
+uint64_t code_address(Machine& m) {
+  uint64_t address = (uint64_t{reg16(m.uc, UC_X86_REG_CS)} << 4) + reg16(m.uc, UC_X86_REG_IP);
+  uint32_t eip = 0;
+  uc_reg_read(m.uc, UC_X86_REG_EIP, &eip);
+  return address + (eip & 0x10000);
+}
+
+}  // namespace
+
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io) {
   RunResult load_error;
   load_error.outcome = RunOutcome::kLoadError;
@@ -229,24 +447,38 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   }
   Machine m;
   m.io = &io;
+  m.budget = options.budget;
+  m.image_end = static_cast<uint16_t>(0x100 + image.size());
+  if (options.seconds > 0) {
+    m.has_deadline = true;
+    m.seconds = options.seconds;
+    m.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+    io.set_deadline(m.deadline);
+  }
   if (uc_open(UC_ARCH_X86, UC_MODE_16, &m.uc) != UC_ERR_OK) {
     load_error.message = "cannot start the CPU emulator";
     return load_error;
   }
-  uc_mem_map(m.uc, kSegmentBase, 0x10000, UC_PROT_ALL);
+  // One host block is the segment and, again, the wrap-around copy of its
+  // start. Without execute permission, every fetch reaches on_translate.
+  std::unique_ptr<uint8_t, decltype(&std::free)> block(
+      static_cast<uint8_t*>(std::aligned_alloc(4096, 0x10000)), &std::free);
+  uint8_t* memory = block.get();
+  std::memset(memory, 0, 0x10000);
+  uc_mem_map_ptr(m.uc, kSegmentBase, 0x10000, UC_PROT_READ | UC_PROT_WRITE, memory);
+  uc_mem_map_ptr(m.uc, kSegmentBase + 0x10000, kMemoryEnd - kSegmentBase - 0x10000,
+                 UC_PROT_READ | UC_PROT_WRITE, memory);
 
   // The PSP: INT 20h at offset 0 (where a RET with the initial stack goes),
   // the top of memory at 2, the command tail at 80h ended by a CR.
-  std::vector<uint8_t> psp(0x100, 0);
-  psp[0] = 0xCD;
-  psp[1] = 0x20;
-  psp[2] = 0x00;
-  psp[3] = 0xA0;
-  psp[0x80] = static_cast<uint8_t>(options.tail.size());
-  std::memcpy(&psp[0x81], options.tail.data(), options.tail.size());
-  psp[0x81 + options.tail.size()] = 0x0D;
-  uc_mem_write(m.uc, kSegmentBase, psp.data(), psp.size());
-  if (!image.empty()) uc_mem_write(m.uc, kSegmentBase + 0x100, image.data(), image.size());
+  memory[0] = 0xCD;
+  memory[1] = 0x20;
+  memory[2] = 0x00;
+  memory[3] = 0xA0;
+  memory[0x80] = static_cast<uint8_t>(options.tail.size());
+  std::memcpy(&memory[0x81], options.tail.data(), options.tail.size());
+  memory[0x81 + options.tail.size()] = 0x0D;
+  if (!image.empty()) std::memcpy(&memory[0x100], image.data(), image.size());
 
   for (int reg : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS}) {
     set_reg16(m.uc, reg, kProgramSegment);
@@ -254,10 +486,14 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   set_reg16(m.uc, UC_X86_REG_SP, 0xFFFE);
   set_reg16(m.uc, UC_X86_REG_CX, 0x00FF);
 
-  uc_hook interrupt_hook, memory_hook;
+  uc_hook interrupt_hook, memory_hook, translate_hook, instruction_hook;
   uc_hook_add(m.uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &m, 1, 0);
   uc_hook_add(m.uc, &memory_hook, UC_HOOK_MEM_UNMAPPED, reinterpret_cast<void*>(on_bad_memory), &m,
               1, 0);
+  uc_hook_add(m.uc, &translate_hook, UC_HOOK_MEM_FETCH_PROT, reinterpret_cast<void*>(on_translate),
+              &m, 1, 0);
+  uc_hook_add(m.uc, &instruction_hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), &m, 1,
+              0);
 
   for (size_t i = 0; i + 1 < image.size(); ++i) {
     if (!is_8086_quirk(image[i], image[i + 1])) continue;
@@ -267,26 +503,42 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
                 address);
   }
 
-  uc_err err =
-      uc_emu_start(m.uc, kSegmentBase + 0x100, kSegmentBase + 0x10000 + 0x10000, 0, options.budget);
-  if (!m.finished) {
-    uint16_t ip = reg16(m.uc, UC_X86_REG_IP);
-    if (m.memory_fault) {
-      char where[32];
-      std::snprintf(where, sizeof where, "%05llXh",
-                    static_cast<unsigned long long>(m.fault_address));
-      finish(m, RunOutcome::kBadMemory, ip,
-             std::string("bad memory access (") + m.fault_access + " at linear " + where + ")");
-    } else if (err == UC_ERR_INSN_INVALID) {
-      finish(m, RunOutcome::kCpuFault, ip, "invalid instruction");
-    } else if (err != UC_ERR_OK) {
-      finish(m, RunOutcome::kCpuFault, ip, std::string("CPU fault (") + uc_strerror(err) + ")");
-    } else {
-      finish(m, RunOutcome::kTimedOut, ip,
-             "timed out after " + std::to_string(options.budget) + " instructions");
+  // The exits stand in for the end address; the first is never reached.
+  m.exits.push_back(~uint64_t{0});
+  uc_ctl_exits_enable(m.uc);
+  uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size());
+  uint64_t start = kSegmentBase + 0x100;
+  while (!m.finished) {
+    uint64_t timeout = 0;  // microseconds, 0 for none
+    if (m.has_deadline) {
+      auto left = std::chrono::duration_cast<std::chrono::microseconds>(
+          m.deadline - std::chrono::steady_clock::now());
+      timeout = static_cast<uint64_t>(std::max<int64_t>(left.count(), 1));
     }
+    uc_err err = uc_emu_start(m.uc, start, 0, timeout, 0);
+    if (m.finished) break;
+    uint64_t at = code_address(m);
+    auto exit = std::find(m.exits.begin(), m.exits.end(), at);
+    if (err == UC_ERR_OK && exit != m.exits.end() && !m.memory_fault) {
+      uint8_t bytes[kMaxInstructionLength] = {};
+      uc_mem_read(m.uc, at, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - at));
+      if (instruction_length(bytes) == 0) {
+        finish(m, RunOutcome::kCpuFault, reg16(m.uc, UC_X86_REG_IP), "invalid instruction");
+        break;
+      }
+      // The program has since written an instruction there: go on.
+      m.exits.erase(exit);
+      uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size());
+      uc_ctl_flush_tlb(m.uc);  // drops the translated blocks (named "tlb" in this version)
+      start = at;
+      continue;
+    }
+    explain_stop(m, err);
   }
-  io.flush();
+  if (!io.flush() && m.result.outcome == RunOutcome::kExited) {
+    m.result.outcome = RunOutcome::kOutputFailed;
+    m.result.message = "cannot write the program's output";
+  }
   uc_close(m.uc);
   return m.result;
 }

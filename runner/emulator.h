@@ -4,8 +4,17 @@
 // The machine: one 64 KB segment at 1000h holding a minimal PSP (INT 20h at
 // offset 0, the command tail at 80h) and the image at 100h; CS = DS = ES = SS
 // = 1000h, SP = FFFEh with a zero word on the stack, CX = 00FFh as DOS leaves
-// it. Nothing else is mapped, so a far access outside the segment is a bad
-// memory access.
+// it. Offsets wrap at 64 KB as on an 8086: the first 4 KB of the segment
+// appear again right after it (linear 20000h-20FFFh), so a word at FFFFh or
+// an instruction running past FFFFh continues at offset 0. Nothing else is
+// mapped, so a far access outside the segment is a bad memory access.
+//
+// Every instruction is checked before it runs: one the 8086 does not have
+// ends the run as an invalid instruction. HLT ends it as halted. A stack that
+// comes down into the program's image (below 100h + its size) or wraps below
+// zero ends it as a stack overflow, checked as each block of instructions
+// starts. The instruction budget counts instructions and DOS work alike: a
+// service costs one instruction per byte it moves or scans.
 //
 // DOS services: INT 20h; INT 21h functions 00h (end), 01h (read a byte with
 // echo), 02h (write DL), 07h/08h (read a byte), 09h (write a "$"-ended
@@ -13,6 +22,8 @@
 // Reading a byte at the end of input gives 1Ah (Ctrl-Z).
 #pragma once
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +33,11 @@ namespace runner {
 // Exit statuses of vek86 (and of vekrun) when the program does not end by
 // itself. A program's own status can take any value 0..255, so each of these
 // also comes with a message on standard error that starts with the tool name.
+constexpr int kStatusOutputFailed = 113;      // the program's output could not be written
+constexpr int kStatusHalted = 114;            // HLT: nothing would ever wake the CPU
+constexpr int kStatusStackOverflow = 115;     // the stack ran into the image or wrapped
 constexpr int kStatusUsage = 120;             // bad command line, unreadable or oversized .COM
-constexpr int kStatusTimedOut = 121;          // the instruction budget ran out
+constexpr int kStatusTimedOut = 121;          // the instruction budget or the time limit ran out
 constexpr int kStatusDivideError = 122;       // DIV/IDIV by zero or quotient overflow
 constexpr int kStatusBadMemory = 123;         // access outside the program's segment
 constexpr int kStatusUnknownInterrupt = 124;  // an interrupt or DOS function not provided
@@ -34,12 +48,17 @@ constexpr uint16_t kProgramSegment = 0x1000;
 constexpr size_t kMaxImageSize = 0xFE00;  // leaves room for a stack below FFFEh
 constexpr size_t kMaxTail = 126;
 
+// What DosIo::read returns when the run's time limit passed while it waited.
+constexpr int kReadTimedOut = -2;
+
 // Standard input and output of the emulated program, as bytes.
 class DosIo {
  public:
   virtual ~DosIo() = default;
-  // Reads up to n bytes of standard input; 0 at its end, -1 on error.
+  // Reads up to n bytes of standard input; 0 at its end, -1 on error,
+  // kReadTimedOut when the deadline (if one is set) passes first.
   virtual int read(uint8_t* buf, int n) = 0;
+  virtual void set_deadline(std::chrono::steady_clock::time_point) {}
   // Writes to handle 1 (standard output) or 2 (standard error).
   virtual bool write(int handle, const uint8_t* data, int n) = 0;
   // Makes everything written so far visible.
@@ -65,15 +84,32 @@ class MemoryIo : public DosIo {
 // and flushed before every read, so prompts appear before input is awaited.
 class HostIo : public DosIo {
  public:
-  ~HostIo() override { flush(); }
+  HostIo() = default;
+  HostIo(const HostIo&) = delete;
+  HostIo& operator=(const HostIo&) = delete;
+  ~HostIo() override;
   int read(uint8_t* buf, int n) override;
   bool write(int handle, const uint8_t* data, int n) override;
   bool flush() override;
+  void set_deadline(std::chrono::steady_clock::time_point deadline) override;
+  // Writes what is buffered and not yet written; async-signal-safe, for a
+  // handler of a signal that ends the process.
+  void flush_from_signal();
 
  private:
-  std::string pending_;
+  static constexpr size_t kBufferSize = 8192;
+  char pending_[kBufferSize];
+  // Bytes buffered, and how many of them a flush in progress has written.
+  volatile sig_atomic_t used_ = 0, written_ = 0;
   bool failed_ = false;
+  bool has_deadline_ = false;
+  std::chrono::steady_clock::time_point deadline_;
 };
+
+// Until `io` is destroyed, SIGINT, SIGTERM and SIGHUP first write the
+// program's buffered output, then do what they did before (a handler that
+// was installed runs; otherwise the process dies of the signal).
+void keep_output_on_signals(HostIo& io);
 
 enum class RunOutcome {
   kExited,
@@ -82,12 +118,16 @@ enum class RunOutcome {
   kBadMemory,
   kUnknownInterrupt,
   kCpuFault,
+  kHalted,
+  kStackOverflow,
+  kOutputFailed,
   kLoadError,
 };
 
 struct RunOptions {
   uint64_t budget = kDefaultBudget;
-  std::string tail;  // the command tail as DOS stores it, e.g. " a b"
+  unsigned seconds = 0;  // wall-clock limit; 0 for none
+  std::string tail;      // the command tail as DOS stores it, e.g. " a b"
 };
 
 struct RunResult {
@@ -98,6 +138,10 @@ struct RunResult {
 };
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);
+
+// Takes "-b BUDGET" (instructions, at least 1) or "-t SECONDS" (1 to
+// 86400) into `options`; false for any other option or a bad value.
+bool parse_run_option(const char* option, const char* value, RunOptions* options);
 
 // The exit status that stands for a run's result.
 int exit_status(const RunResult& result);

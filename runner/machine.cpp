@@ -21,6 +21,18 @@ void finish(Machine& m, RunOutcome outcome, uint16_t ip, const std::string& what
   uc_emu_stop(m.uc);
 }
 
+void budget_exhausted(Machine& m, uint16_t ip) {
+  finish(m, RunOutcome::kTimedOut, ip,
+         "timed out after " + std::to_string(m.budget) + " instructions");
+}
+
+bool charge(Machine& m, uint64_t units, uint16_t int_ip) {
+  m.charged += units;
+  if (m.executed + m.charged <= m.budget) return true;
+  budget_exhausted(m, int_ip);
+  return false;
+}
+
 void exit_program(Machine& m, int status) {
   m.result.status = status & 255;
   finish(m, RunOutcome::kExited, reg16(m.uc, UC_X86_REG_IP), "");

@@ -4,14 +4,18 @@
 
 #include <unicorn/unicorn.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runner/emulator.h"
 
 namespace runner {
 
 constexpr uint64_t kSegmentBase = uint64_t{kProgramSegment} << 4;
+// The end of mapped memory: the segment and the wrapped copy of its start.
+constexpr uint64_t kMemoryEnd = kSegmentBase + 0x11000;
 constexpr uint16_t kCarryFlag = 1;
 
 // The state one run shares with the Unicorn hooks.
@@ -28,6 +32,27 @@ struct Machine {
   // costs (one instruction per byte it moves or scans) so that the budget
   // bounds the time and output of services as well as of instructions.
   uint64_t charged = 0;
+  // Instructions run so far.
+  uint64_t executed = 0;
+  uint64_t budget = kDefaultBudget;
+  // The wall-clock limit, when the run has one.
+  bool has_deadline = false;
+  std::chrono::steady_clock::time_point deadline;
+  unsigned seconds = 0;
+
+  // The instruction check before translation: the linear span of the
+  // instruction being translated (its later bytes are fetched on their own),
+  // and the addresses found to hold no 8086 instruction right after one
+  // that was translated; the emulator stops at each ("exits") instead of
+  // translating them, since they may never be reached.
+  uint64_t instruction_start = 1, instruction_end = 0;
+  std::vector<uint64_t> exits;
+
+  // The stack pointer when last looked at, and the end of the
+  // program's image (100h + its size): a stack that comes down into the
+  // image, or wraps below zero, has overflowed.
+  uint16_t last_sp = 0xFFFE;
+  uint16_t image_end = 0x100;
 };
 
 inline uint16_t reg16(uc_engine* uc, int reg) {
@@ -50,6 +75,13 @@ std::string hex(unsigned value, int digits);
 // Ends the run with `outcome`; every outcome but kExited gets the message
 // "`what` at CS:IP cccc:iiii".
 void finish(Machine& m, RunOutcome outcome, uint16_t ip, const std::string& what);
+
+// Charges `units` of DOS work to the budget; when that exhausts it, ends the
+// run as timed out at the INT (`int_ip`) and returns false.
+bool charge(Machine& m, uint64_t units, uint16_t int_ip);
+
+// Ends the run as timed out by the instruction budget at `ip`.
+void budget_exhausted(Machine& m, uint16_t ip);
 
 // Ends the run as the program's own exit with status & 255.
 void exit_program(Machine& m, int status);

@@ -5,9 +5,11 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +24,42 @@ bool read_file(const std::string& path, std::string* contents) {
   text << in.rdbuf();
   *contents = text.str();
   return !in.bad();
+}
+
+bool read_input_file(const std::string& path, size_t limit, std::string* contents,
+                     std::string* error) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  struct stat info;
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    if (fd >= 0) ::close(fd);
+    *error = "cannot read";
+    return false;
+  }
+  const std::string too_large = "is larger than " + std::to_string(limit) + " bytes";
+  if (S_ISDIR(info.st_mode) ||
+      (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > limit)) {
+    ::close(fd);
+    *error = S_ISDIR(info.st_mode) ? "is a folder" : too_large;
+    return false;
+  }
+  contents->clear();
+  char buffer[65536];
+  while (true) {
+    ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      ::close(fd);
+      if (got < 0) *error = "cannot read";
+      return got == 0;
+    }
+    contents->append(buffer, static_cast<size_t>(got));
+    if (contents->size() > limit) {
+      ::close(fd);
+      contents->clear();
+      *error = too_large;
+      return false;
+    }
+  }
 }
 
 bool write_file(const std::string& path, const std::string& contents) {

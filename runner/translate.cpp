@@ -423,7 +423,11 @@ Translation translate_module(const std::string& module, const std::string& runti
   auto fail = [&](int number, const std::string& why, const std::string& text) {
     result.ok = false;
     result.error = "line " + std::to_string(number) + ": " + why;
-    if (!text.empty()) result.error += ": " + text;
+    if (text.size() > kMaxQuoted) {
+      result.error += ": " + text.substr(0, kMaxQuoted) + "...";
+    } else if (!text.empty()) {
+      result.error += ": " + text;
+    }
     return result;
   };
 
@@ -497,6 +501,7 @@ Translation translate_module(const std::string& module, const std::string& runti
   for (const std::string& file : files) {
     if (!readable(runtime_dir + "/" + file)) {
       result.error = "run-time file missing: " + runtime_dir + "/" + file;
+      result.missing_file = true;
       return result;
     }
   }

@@ -7,6 +7,7 @@
 // routines named in EXTRN lines that the module does not define itself.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,15 @@ struct Translation {
   std::string text;                 // the NASM source
   std::string error;                // "line N: ..." when !ok
   std::string undefined;            // when that is why: an EXTRN name nothing defines
+  bool missing_file = false;        // !ok because a run-time file is missing
   std::vector<std::string> linked;  // run-time files included, in order
 };
+
+// The largest module vek2nasm reads: far more than a 64 KB program needs.
+constexpr size_t kMaxModuleSize = 16u << 20;
+
+// The most of a refused line an error quotes.
+constexpr size_t kMaxQuoted = 80;
 
 // Translates a whole module. `runtime_dir` is the folder holding PROLOG.H,
 // EPILOG.H and the library files; the output %includes them from there.

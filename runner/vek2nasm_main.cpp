@@ -33,15 +33,19 @@ int main(int argc, char** argv) {
     }
   }
   if (input.empty()) return usage();
-  std::string module;
-  if (!runner::read_file(input, &module)) {
-    std::fprintf(stderr, "vek2nasm: cannot read %s\n", input.c_str());
+  std::string module, why;
+  if (!runner::read_input_file(input, runner::kMaxModuleSize, &module, &why)) {
+    if (why == "cannot read") {
+      std::fprintf(stderr, "vek2nasm: cannot read %s\n", input.c_str());
+    } else {
+      std::fprintf(stderr, "vek2nasm: %s %s\n", input.c_str(), why.c_str());
+    }
     return 2;
   }
   runner::Translation t = runner::translate_module(module, runtime_dir);
   if (!t.ok) {
     std::fprintf(stderr, "vek2nasm: %s: %s\n", input.c_str(), t.error.c_str());
-    return 1;
+    return t.missing_file ? 2 : 1;
   }
   if (output.empty()) {
     std::fwrite(t.text.data(), 1, t.text.size(), stdout);

@@ -1,10 +1,9 @@
-// vek86 [-b BUDGET] PROG.COM [ARGS...]
+// vek86 [-b BUDGET] [-t SECONDS] PROG.COM [ARGS...]
 // Runs a .COM file on the emulated 8086; the arguments become its command
 // tail. Exits with the program's status, or with one of the statuses in
 // emulator.h after a message on standard error.
-#include <cerrno>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,17 +14,8 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n", stderr);
+  std::fputs("usage: vek86 [-b BUDGET] [-t SECONDS] PROG.COM [ARGS...]\n", stderr);
   return runner::kStatusUsage;
-}
-
-bool parse_budget(const char* text, uint64_t* budget) {
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long value = std::strtoull(text, &end, 10);
-  if (errno || end == text || *end || value == 0 || text[0] == '-') return false;
-  *budget = value;
-  return true;
 }
 
 }  // namespace
@@ -33,23 +23,28 @@ bool parse_budget(const char* text, uint64_t* budget) {
 int main(int argc, char** argv) {
   runner::RunOptions options;
   int i = 1;
-  if (i < argc && !std::strcmp(argv[i], "-b")) {
-    if (i + 1 >= argc || !parse_budget(argv[i + 1], &options.budget)) return usage();
-    i += 2;
+  for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
+    if (!runner::parse_run_option(argv[i], argv[i + 1], &options)) return usage();
   }
   if (i >= argc || argv[i][0] == '-') return usage();
   std::string path = argv[i++];
   std::vector<std::string> args(argv + i, argv + argc);
   options.tail = runner::command_tail(args);
-  std::string image;
-  if (!runner::read_file(path, &image)) {
-    std::fprintf(stderr, "vek86: cannot read %s\n", path.c_str());
+  std::string image, why;
+  if (!runner::read_input_file(path, runner::kMaxImageSize, &image, &why)) {
+    if (why == "cannot read") {
+      std::fprintf(stderr, "vek86: cannot read %s\n", path.c_str());
+    } else {
+      std::fprintf(stderr, "vek86: %s %s\n", path.c_str(), why.c_str());
+    }
     return runner::kStatusUsage;
   }
+  // A closed pipe on the output is a failed write, reported as one.
+  std::signal(SIGPIPE, SIG_IGN);
   runner::HostIo io;
+  runner::keep_output_on_signals(io);
   runner::RunResult result =
       runner::run_com(std::vector<uint8_t>(image.begin(), image.end()), options, io);
-  io.flush();
   if (result.outcome != runner::RunOutcome::kExited) {
     std::fprintf(stderr, "vek86: %s\n", result.message.c_str());
   }

@@ -1,4 +1,4 @@
-// vekrun [-b BUDGET] [-k] PROG.C [ARGS...]
+// vekrun [-b BUDGET] [-t SECONDS] [-k] PROG.C [ARGS...]
 // vekrun [-k] -o PROG.COM PROG.C
 // Compiles PROG.C with vek, translates the module, assembles it with NASM and
 // runs it on the emulated 8086 with the arguments as its command tail, or
@@ -6,7 +6,7 @@
 // Standard input and output pass through. Exit status: the program's, or
 //   116 the compiler reported errors or stopped, 117 the module cannot be
 //   translated, 118 NASM failed, 119 usage, a missing tool or a file that
-//   cannot be written, 120..125 the emulator's statuses (emulator.h).
+//   cannot be written, 113..115 and 120..125 the emulator's statuses (emulator.h).
 // -k keeps the working folder (module, NASM source, listing, .COM) and names
 // it; without -k the folder is gone however vekrun ends (see WorkFolder).
 #include <limits.h>
@@ -16,6 +16,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +39,7 @@ constexpr int kStatusToolMissing = 119;
 
 int usage() {
   std::fputs(
-      "usage: vekrun [-b BUDGET] [-k] PROG.C [ARGS...]\n"
+      "usage: vekrun [-b BUDGET] [-t SECONDS] [-k] PROG.C [ARGS...]\n"
       "       vekrun [-k] -o PROG.COM PROG.C\n",
       stderr);
   return kStatusToolMissing;
@@ -186,14 +188,6 @@ struct WorkFolder {
   ~WorkFolder() { finish(); }
 };
 
-bool parse_budget(const char* text, uint64_t* budget) {
-  char* end = nullptr;
-  unsigned long long value = std::strtoull(text, &end, 10);
-  if (end == text || *end || value == 0 || text[0] == '-') return false;
-  *budget = value;
-  return true;
-}
-
 // The C name of a module name: the compiler puts "_" before every name.
 std::string c_name(const std::string& name) {
   return name.size() > 1 && name[0] == '_' ? name.substr(1) : name;
@@ -247,8 +241,7 @@ int main(int argc, char** argv) {
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (!std::strcmp(argv[i], "-k")) {
       work.keep = true;
-    } else if (!std::strcmp(argv[i], "-b") && i + 1 < argc &&
-               parse_budget(argv[i + 1], &options.budget)) {
+    } else if (i + 1 < argc && runner::parse_run_option(argv[i], argv[i + 1], &options)) {
       ++i;
     } else if (!std::strcmp(argv[i], "-o") && i + 1 < argc && argv[i + 1][0]) {
       output = argv[++i];
@@ -333,7 +326,10 @@ int main(int argc, char** argv) {
   // The program runs from memory: the folder goes first, so that nothing the
   // emulator does, not even its own crash, can leave it behind.
   work.finish();
+  // A closed pipe on the output is a failed write, reported as one.
+  std::signal(SIGPIPE, SIG_IGN);
   runner::HostIo io;
+  runner::keep_output_on_signals(io);
   runner::RunResult result =
       runner::run_com(std::vector<uint8_t>(image.begin(), image.end()), options, io);
   io.flush();

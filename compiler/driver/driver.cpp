@@ -24,14 +24,12 @@ namespace {
 constexpr const char kBanner[] =
     "Quillon Compiler, "
     "Tessel Quillon 1.0 -- MS-DOS 8088\n"
-    "A one-pass compiler from a small C dialect to 8086 assembly text.\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
     "Free to copy and to use; offered as it is, with no warranty.\n"
     "\n";
 constexpr const char kUsage[] =
     "usage: vek [file]... [-m] [-a] [-p] [-l#]"
     " [-o]\n";
-constexpr int kArgumentSize = kLineSize;
-
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
 
@@ -40,10 +38,11 @@ bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
   stop_with_code(c, kExitFatal);
 }
 
-// All options are read before any file is opened, wherever they stand.
+// All options are read before any file is opened, wherever they stand, and
+// every argument is checked for length on the way.
 void read_options(Compilation& c) {
   char* arg = c.source.raw_line.data();
-  for (int index = 1; c.platform.argument(index, arg, kArgumentSize); ++index) {
+  for (int index = 1; fetch_argument(c, index, arg); ++index) {
     if (arg[0] != '-') continue;
     char c1 = arg[1];
     char c2 = c1 != 0 ? arg[2] : 0;
@@ -136,7 +135,9 @@ int run_compiler(dos::Platform& platform) {
     // 7, "M" for 77); an abort from the keyboard shows nothing more.
     if (status != kExitAbort) platform.write_char(dos::kConsole, status);
   }
-  platform.flush(dos::kConsole);
+  // A console that cannot be written has nowhere to say so: its failure
+  // shows in the status alone, at the latest here.
+  if (!platform.flush(dos::kConsole)) status = kExitFatal;
   // The text a stopped run had written still reaches its unit; a failure
   // here has nothing left to report it.
   hand_over_output(*c);

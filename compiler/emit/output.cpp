@@ -56,7 +56,7 @@ bool hand_over_output(Compilation& c) {
   if (c.emit.output_fill == 0) return true;
   size_t n = static_cast<size_t>(c.emit.output_fill);
   c.emit.output_fill = 0;
-  return c.platform.write_block(c.emit.output_unit, c.emit.output_buffer, n);
+  return c.platform.write_bytes(c.emit.output_unit, c.emit.output_buffer.data(), n);
 }
 
 void flush_output(Compilation& c) {

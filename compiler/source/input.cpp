@@ -1,6 +1,8 @@
 // Reading source lines from the main file or the one open include file.
 #include "compiler/source/input.h"
 
+#include <cstring>
+
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/output.h"
 #include "compiler/source/scan.h"
@@ -18,6 +20,8 @@ constexpr int kReadSize = kLineSize - 1;
 constexpr int kIncludeChainLimit = 13;
 
 constexpr const char kOpenError[] = "open error on ";
+constexpr const char kReadError[] = "read error";
+constexpr const char kArgumentTooLong[] = "argument too long: ";
 constexpr const char kSourceSuffix[] = ".C";
 constexpr const char kModuleSuffix[] = ".MAC";
 constexpr int kBaseLimit = 10;  // characters of the output's base name
@@ -54,11 +58,30 @@ int open_include_file(Compilation& c, const char* name, char form, bool from_inc
 }
 }  // namespace
 
+bool fetch_argument(Compilation& c, int index, char* arg) {
+  char whole[kArgumentSize + 1];  // one byte more than fits shows a cut
+  if (!c.platform.argument(index, whole, sizeof whole)) return false;
+  const bool fits = std::strlen(whole) < kArgumentSize;
+  whole[kArgumentSize - 1] = 0;  // as much as fits, shown when it did not
+  if (!fits) {
+    write_str(c, kArgumentTooLong, dos::kConsole);
+    write_line(c, whole, dos::kConsole);
+    stop_with_code(c, kExitFatal);
+  }
+  std::memcpy(arg, whole, std::strlen(whole) + 1);
+  return true;
+}
+
 int open_or_stop(Compilation& c, const char* name, char mode) {
   int unit = c.platform.open(name, mode);
   if (unit != 0) return unit;
   write_str(c, kOpenError, dos::kConsole);
   write_line(c, name, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
+void read_error(Compilation& c) {
+  write_line(c, kReadError, dos::kConsole);
   stop_with_code(c, kExitFatal);
 }
 
@@ -70,7 +93,7 @@ void open_next_source_file(Compilation& c) {
   bool found = false;
   while (!found) {
     ++c.source.argument_index;
-    if (!c.platform.argument(c.source.argument_index, arg, kArgumentSize)) break;
+    if (!fetch_argument(c, c.source.argument_index, arg)) break;
     found = arg[0] != '-';
   }
   if (!found) {
@@ -111,6 +134,7 @@ void read_line(Compilation& c) {
   if (c.platform.is_console(unit)) flush_output(c);
   int n = c.platform.read_line(unit, c.source.current_line, kReadSize);
   if (n == 0) {
+    if (c.platform.read_failed(unit)) read_error(c);
     c.platform.close(unit);
     if (from_include) {
       c.source.include_unit = -1;

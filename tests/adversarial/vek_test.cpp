@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -89,16 +90,22 @@ std::vector<VekCase> vek_cases() {
   };
 }
 
+// Runs argv in a fresh folder that holds the source as prog.c and an empty
+// folder named "folder".
+ChildResult run_beside_source(const std::string& source, const std::vector<std::string>& argv) {
+  ScratchDir dir;
+  dir.write("prog.c", source);
+  dir.make_folder("folder");
+  ChildOptions options;
+  options.dir = dir.path();
+  return run_child(argv, options);
+}
+
 class VekSource : public ::testing::TestWithParam<VekCase> {};
 
 TEST_P(VekSource, EndsWithItsStatus) {
   const VekCase& c = GetParam();
-  ScratchDir dir;
-  dir.write("prog.c", c.source);
-  dir.make_folder("folder");
-  ChildOptions options;
-  options.dir = dir.path();
-  ChildResult r = run_child({VEK_PATH, "prog.c"}, options);
+  ChildResult r = run_beside_source(c.source, {VEK_PATH, "prog.c"});
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
   EXPECT_NE(r.err.find(c.console), std::string::npos) << r.err.substr(0, 2000);
@@ -128,10 +135,10 @@ std::vector<VekCommandCase> command_cases() {
   const std::string long_name(10000, 'A');
   return {
       {"output_cannot_be_written", {"prog.c"}, "/dev/full", 7, "output error"},
-      {"long_file_argument", {long_name}, "", 7, "open error on AAAAAAAAAA"},
-      {"long_option_argument", {"-" + long_name, "prog.c"}, "", 7, "usage: vek [file]..."},
+      {"long_file_argument", {long_name}, "", 7, "argument too long: AAAAAAAAAA"},
+      {"long_option_argument", {"-" + long_name, "prog.c"}, "", 7, "argument too long: -AAAAAAAAA"},
       {"many_long_file_arguments", std::vector<std::string>(50, long_name), "", 7,
-       "open error on "},
+       "argument too long: "},
   };
 }
 
@@ -154,6 +161,67 @@ TEST_P(VekCommandLine, StopsWithStatus7) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Adversarial, VekCommandLine, ::testing::ValuesIn(command_cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const char kBanner[] =
+    "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
+    "Free to copy and to use; offered as it is, with no warranty.\n"
+    "\n";
+
+// Hostile surroundings made by the shell: a small stack, standard streams
+// closed, full or gone. The script runs vek ("$0") on prog.c and ends with
+// its status.
+struct VekShellCase {
+  const char* name;
+  std::string source;  // written to prog.c
+  const char* script;
+  int status;
+  std::string console;           // all of standard error, exactly
+  const char* module = nullptr;  // text standard output must end with
+  friend void PrintTo(const VekShellCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::vector<VekShellCase> shell_cases() {
+  const std::string banner = kBanner;
+  const std::string plain = "int a; main(){ a = 1; }\n";
+  // Far more module text than a pipe holds, so that a write meets the
+  // closed end.
+  const std::string large = "#asm\n" + repeat(" NOP\n", 400000) + "#endasm\n";
+  return {
+      {"stack_limit_1024",
+       "main(){int i; i=" + repeat("(", 100000) + "1" + repeat(")", 100000) + ";}\n",
+       "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
+      {"stack_limit_1024_blocks", "main(){" + repeat("{", 100000) + repeat("}", 100000) + "}\n",
+       "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
+      {"stdin_is_a_folder", plain, "exec \"$0\" <folder", 7, banner + "read error\n\a"},
+      {"stdin_closed", plain, "exec \"$0\" <&-", 7, banner + "read error\n\a"},
+      {"pipe_closed_by_its_reader", large,
+       "{ \"$0\" prog.c; echo $? >status; } | true; exit $(cat status)", 7,
+       banner + "output error\a"},
+      {"stdout_closed", plain, "exec \"$0\" prog.c >&-", 7, banner + "output error\a"},
+      {"console_full", plain, "exec \"$0\" prog.c 2>/dev/full", 7, "", " END\n"},
+      {"console_closed", plain, "exec \"$0\" prog.c 2>&-", 7, "", " END\n"},
+      {"console_full_after_errors", "int a\nmain(){ a = 1 }\n", "exec \"$0\" prog.c 2>/dev/full", 7,
+       "", " END\n"},
+  };
+}
+
+class VekShell : public ::testing::TestWithParam<VekShellCase> {};
+
+TEST_P(VekShell, EndsWithItsStatusAndMessage) {
+  const VekShellCase& c = GetParam();
+  ChildResult r = run_beside_source(c.source, {"/bin/sh", "-c", c.script, VEK_PATH});
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, c.status) << r.err.substr(0, 2000);
+  EXPECT_EQ(r.err, c.console) << r.err.substr(0, 2000);
+  if (c.module != nullptr) {
+    ASSERT_GE(r.out.size(), std::strlen(c.module));
+    EXPECT_EQ(r.out.substr(r.out.size() - std::strlen(c.module)), c.module);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Adversarial, VekShell, ::testing::ValuesIn(shell_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,6 +10,11 @@ namespace vek::test {
 namespace {
 
 const char kUsage[] = "usage: vek [file]... [-m] [-a] [-p] [-l#] [-o]\n";
+const std::string kBanner =
+    "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
+    "Free to copy and to use; offered as it is, with no warranty.\n"
+    "\n";
 const char kEmptyModule[] = " INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n";
 
 class CommandLine : public ::testing::Test {
@@ -122,11 +127,34 @@ TEST_F(CommandLine, IncludesAreFoundThroughVekincludeAndBesideTheSource) {
   EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n LIB\n NEAR\n INCLUDE EPILOG.H\n END\n", r.out), "");
 }
 
-TEST_F(CommandLine, AnOverlongArgumentIsCut) {
-  std::string name(300, 'n');
-  RunResult r = run_vek({name}, folder_);
-  EXPECT_EQ(r.status, 7);
-  EXPECT_NE(r.err.find("open error on " + std::string(127, 'n') + ".C\n"), std::string::npos);
+// 127 characters fit the argument buffer; one more is refused before any
+// file is opened, as cut short it would name another file: the first case
+// cut to 127 is D/aaa...a, which opens the D/aaa...a.C made here.
+TEST_F(CommandLine, AnArgumentLongerThanTheBufferIsRefused) {
+  const std::string a125(125, 'a');
+  ASSERT_EQ(system(("mkdir '" + folder_ + "/D'").c_str()), 0);
+  write_file(folder_ + "/D/" + a125 + ".C", "main(){}\n");
+  write_file(folder_ + "/D/" + std::string(123, 'b') + ".c", "#asm\n FITS\n#endasm\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string console;  // after the banner
+  };
+  const Case kCases[] = {
+      {{"D/" + a125 + ".c"}, 7, "argument too long: D/" + a125 + "\n\a"},
+      {{"-a", "D/" + a125 + ".c"}, 7, "argument too long: D/" + a125 + "\n\a"},
+      {{std::string(300, 'n')}, 7, "argument too long: " + std::string(127, 'n') + "\n\a"},
+      {{"-" + std::string(127, 'l')}, 7, "argument too long: -" + std::string(126, 'l') + "\n\a"},
+      {{"D/" + std::string(123, 'b') + ".c"}, 0, ""},  // 127 characters
+      {{"-" + std::string(126, 'l')}, 7, kUsage + std::string("\a")},
+  };
+  for (const Case& k : kCases) {
+    RunResult r = run_vek(k.args, folder_, "/* nothing */\n");
+    EXPECT_EQ(r.status, k.status) << k.args.back();
+    EXPECT_EQ(r.err, kBanner + k.console) << k.args.back();
+    EXPECT_EQ(r.out, k.status == 0 ? " INCLUDE PROLOG.H\n FITS\n INCLUDE EPILOG.H\n END\n" : "")
+        << k.args.back();
+  }
 }
 
 }  // namespace

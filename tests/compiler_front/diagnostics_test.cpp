@@ -13,6 +13,12 @@
 namespace vek::test {
 namespace {
 
+const char kBanner[] =
+    "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
+    "Free to copy and to use; offered as it is, with no warranty.\n"
+    "\n";
+
 TEST(Error, ShowsTheLineTheMarkerAndTheMessage) {
   struct Case {
     int column;
@@ -143,10 +149,22 @@ TEST(Driver, AFinishedRunWithErrorsReturnsOneAndWritesTheWholeModule) {
       << r.console;
 }
 
-TEST(Driver, BannerComesFirst) {
+TEST(Driver, ACleanRunWritesTheBannerAlone) {
   CompileResult r = compile_string("");
-  EXPECT_EQ(r.console.rfind("Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n", 0), 0u);
-  EXPECT_EQ(r.console.substr(r.console.size() - 2), "\n\n");
+  EXPECT_EQ(r.console, kBanner);
+}
+
+// A failed read is not the end of the source: what follows it was never
+// compiled, so no module tail may pass the rest for compiled.
+TEST(Driver, ASourceThatCannotBeReadToItsEndStopsWithSeven) {
+  for (const char* text : {"", "int x;\n", "main() {\n"}) {
+    dos::MemoryPlatform platform;
+    platform.set_arguments({"vek"});
+    platform.set_stdin(text, /*then_fails=*/true);
+    EXPECT_EQ(run_compiler(platform), kExitFatal) << text;
+    EXPECT_EQ(platform.console_text(), std::string(kBanner) + "read error\n\a") << text;
+    EXPECT_EQ(platform.stdout_text().find(" END"), std::string::npos) << text;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates a random program in the compiler's C dialect together with the
+"""Generates a random program in the vek dialect together with the
 output and exit status it must produce.
 
 The program is built as a small tree, written out as source text, and run by

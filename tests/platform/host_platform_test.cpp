@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -118,7 +119,7 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
 }
 
 // Blocks too big for a buffer, small ones and bytes written around them
-// keep their order, and the caller always keeps a buffer of its size.
+// keep their order.
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   TempFolder dir;
   dos::HostPlatform p = make_host();
@@ -130,8 +131,7 @@ TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   auto put_block = [&](char fill, size_t n) {
     std::fill(block.begin(), block.begin() + static_cast<long>(n), fill);
     expected.append(n, fill);
-    ASSERT_TRUE(p.write_block(unit, block, n));
-    ASSERT_EQ(block.size(), kBlock);
+    ASSERT_TRUE(p.write_bytes(unit, block.data(), n));
   };
   put_block('a', kBlock);  // nothing buffered: written as it is
   ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
@@ -163,6 +163,60 @@ TEST(HostPlatform, WriteFailureIsDetected) {
   EXPECT_EQ(result, -1);
   EXPECT_FALSE(p.write_bytes(unit, "more", 4));
   p.close(unit);
+}
+
+// Standard descriptor `fd` replaced by another for the life of the object.
+class StandardDescriptor {
+ public:
+  // Closed, when replacement is negative.
+  StandardDescriptor(int fd, int replacement) : fd_(fd), saved_(dup(fd)) {
+    if (replacement < 0) {
+      ::close(fd);
+    } else {
+      dup2(replacement, fd);
+    }
+  }
+  ~StandardDescriptor() {
+    dup2(saved_, fd_);
+    ::close(saved_);
+  }
+
+ private:
+  int fd_;
+  int saved_;
+};
+
+TEST(HostPlatform, AWriteToAClosedPipeFailsWithoutASignal) {
+  struct sigaction before = {};
+  sigaction(SIGPIPE, nullptr, &before);
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ::close(ends[0]);
+  {
+    StandardDescriptor out(1, ends[1]);
+    ::close(ends[1]);
+    dos::HostPlatform p = make_host();
+    EXPECT_TRUE(p.write_bytes(dos::kStdout, "lost\n", 5));
+    EXPECT_FALSE(p.flush(dos::kStdout));  // SIGPIPE would have ended the test here
+  }
+  struct sigaction after = {};
+  sigaction(SIGPIPE, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);  // given back with the platform
+}
+
+// A file opened while standard error is closed must not take its number:
+// console text would land in the file.
+TEST(HostPlatform, AClosedStandardUnitFailsAndKeepsItsNumber) {
+  TempFolder dir;
+  StandardDescriptor err(2, -1);
+  dos::HostPlatform p = make_host();
+  int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
+  ASSERT_GE(unit, 3);
+  EXPECT_TRUE(p.write_bytes(unit, "module\n", 7));
+  EXPECT_TRUE(p.write_bytes(dos::kConsole, "console\n", 8));
+  EXPECT_FALSE(p.flush(dos::kConsole));
+  EXPECT_TRUE(p.close(unit));
+  EXPECT_EQ(dir.read("OUT.MAC"), "module\n");
 }
 
 TEST(HostPlatform, UnitsOpenedByNameCannotBeMisused) {

@@ -30,6 +30,29 @@ TEST(StackGuard, ShallowRecursionDoesNotTrip) {
   EXPECT_EQ(descend(guard, 0, 50), 50);
 }
 
+// The limit follows the process's stack limit: a quarter of a small stack,
+// never more than the default.
+TEST(StackGuard, LimitFollowsTheStackLimit) {
+  rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_STACK, &saved), 0);
+  struct Case {
+    rlim_t stack;
+    size_t limit;
+  };
+  const Case kCases[] = {
+      {1u << 20, 256u << 10}, {4u << 20, 1u << 20},      {8u << 20, 2u << 20},
+      {64u << 20, 2u << 20},  {RLIM_INFINITY, 2u << 20},
+  };
+  for (const Case& c : kCases) {
+    if (saved.rlim_max != RLIM_INFINITY && c.stack > saved.rlim_max) continue;
+    rlimit lowered = saved;
+    lowered.rlim_cur = c.stack;
+    ASSERT_EQ(setrlimit(RLIMIT_STACK, &lowered), 0) << c.stack;
+    EXPECT_EQ(dos::StackGuard::limit_for_this_stack(), c.limit) << c.stack;
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_STACK, &saved), 0);
+}
+
 TEST(StackGuard, UnmarkedGuardNeverTrips) {
   dos::StackGuard guard;
   EXPECT_FALSE(guard.exhausted());

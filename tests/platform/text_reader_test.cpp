@@ -153,16 +153,21 @@ TEST(TextReader, ReadCharAndEndStaysEnded) {
   EXPECT_EQ(reader.read_char(), -1);
   char buf[8];
   EXPECT_EQ(reader.read_line(buf, sizeof buf), 0);
+  EXPECT_FALSE(reader.failed());  // Ctrl-Z is an end, not a failure
 }
 
-TEST(TextReader, ReadErrorEndsTheFile) {
-  ChunkSource src("ab\ncd", 2, /*error_at_end=*/true);
-  dos::TextReader reader(src, 4);
-  char buf[16];
-  EXPECT_EQ(reader.read_line(buf, sizeof buf), 3);
-  EXPECT_EQ(reader.read_line(buf, sizeof buf), 2);
-  EXPECT_STREQ(buf, "cd");
-  EXPECT_EQ(reader.read_line(buf, sizeof buf), 0);
+TEST(TextReader, ReadErrorEndsTheFileAndIsToldFromTheEnd) {
+  for (bool error_at_end : {false, true}) {
+    ChunkSource src("ab\ncd", 2, error_at_end);
+    dos::TextReader reader(src, 4);
+    char buf[16];
+    EXPECT_EQ(reader.read_line(buf, sizeof buf), 3);
+    EXPECT_FALSE(reader.failed());
+    EXPECT_EQ(reader.read_line(buf, sizeof buf), 2);
+    EXPECT_STREQ(buf, "cd");
+    EXPECT_EQ(reader.read_line(buf, sizeof buf), 0);
+    EXPECT_EQ(reader.failed(), error_at_end);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,44 @@ TEST(Vek2nasm, WritesNasmOrNamesTheBadLine) {
   EXPECT_EQ(o.status, 2);
 }
 
+// File errors give 2, an untranslatable module 1; a refused line is quoted
+// at most 80 characters long.
+TEST(Vek2nasm, FileErrorsAndLongLines) {
+  runner_test::Scratch scratch;
+  std::string hello;
+  ASSERT_TRUE(runner::read_file(FIXTURE_DIR "/hello.MAC", &hello));
+  runner::write_file(scratch.path("hello.MAC"), hello);
+  runner::write_file(scratch.path("long.MAC"),
+                     " INCLUDE PROLOG.H\n" + std::string(200, 'x') + "\n");
+  mkdir(scratch.path("folder.MAC").c_str(), 0755);
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case kCases[] = {
+      {{scratch.path("folder.MAC")},
+       2,
+       "vek2nasm: " + scratch.path("folder.MAC") + " is a folder\n"},
+      {{"/dev/zero"}, 2, "vek2nasm: /dev/zero is larger than 16777216 bytes\n"},
+      {{"-r", scratch.path("absent"), scratch.path("hello.MAC")},
+       2,
+       "vek2nasm: " + scratch.path("hello.MAC") +
+           ": run-time file missing: " + scratch.path("absent") + "/PROLOG.H\n"},
+      {{scratch.path("long.MAC")},
+       1,
+       "vek2nasm: " + scratch.path("long.MAC") +
+           ": line 2: cannot translate (not a recognised line): " + std::string(80, 'x') + "...\n"},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> argv = {kBin + "/vek2nasm"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    Outcome o = run_tool(scratch, argv);
+    EXPECT_EQ(o.status, c.status) << c.err;
+    EXPECT_EQ(o.err, c.err);
+  }
+}
+
 TEST(Vek86, RunsAComWithStreamsArgumentsAndStatus) {
   runner_test::Scratch scratch;
   // Echoes standard input, then the command tail's first word, and returns 3.
@@ -70,15 +108,25 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
   EXPECT_EQ(o.status, runner::kStatusTimedOut);
   EXPECT_EQ(o.err.substr(0, 42), "vek86: timed out after 1000 instructions a");
 
+  const std::string kUsage = "usage: vek86 [-b BUDGET] [-t SECONDS] PROG.COM [ARGS...]\n";
+  const std::string kTooLarge = " is larger than 65024 bytes\n";
+  runner::write_file(scratch.path("big.COM"), std::string(65025, '\x90'));
+  mkdir(scratch.path("folder.COM").c_str(), 0755);
   struct Case {
     std::vector<std::string> args;
-    const char* message;
+    std::string message;
   };
   const Case kCases[] = {
-      {{}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
-      {{"-b"}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
-      {{"-b", "0", com}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
-      {{"-b", "x", com}, "usage: vek86 [-b BUDGET] PROG.COM [ARGS...]\n"},
+      {{}, kUsage},
+      {{"-t", "0", com}, kUsage},
+      {{"-t", "86401", com}, kUsage},
+      {{"-q", "1", com}, kUsage},
+      {{scratch.path("folder.COM")}, "vek86: " + scratch.path("folder.COM") + " is a folder\n"},
+      {{scratch.path("big.COM")}, "vek86: " + scratch.path("big.COM") + kTooLarge},
+      {{"/dev/zero"}, "vek86: /dev/zero" + kTooLarge},
+      {{"-b"}, kUsage},
+      {{"-b", "0", com}, kUsage},
+      {{"-b", "x", com}, kUsage},
       {{"/nonexistent/P.COM"}, "vek86: cannot read /nonexistent/P.COM\n"},
   };
   for (const Case& c : kCases) {

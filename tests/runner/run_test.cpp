@@ -310,8 +310,8 @@ TEST(Emulator, ReportsFaultsWithWhereTheyHappened) {
        "unknown DOS function INT 21h AH=2Ah at CS:IP 1000:0102", runner::kStatusUnknownInterrupt},
       {"int3\n", RunOutcome::kUnknownInterrupt, "unknown interrupt INT 03h at CS:IP 1000:0100",
        runner::kStatusUnknownInterrupt},
-      {"mov ax,2000h\nmov ds,ax\nmov [0],al\n", RunOutcome::kBadMemory,
-       "bad memory access (write at linear 20000h) at CS:IP 1000:0105", runner::kStatusBadMemory},
+      {"mov ax,3000h\nmov ds,ax\nmov [0],al\n", RunOutcome::kBadMemory,
+       "bad memory access (write at linear 30000h) at CS:IP 1000:0105", runner::kStatusBadMemory},
       {"mov ax,3000h\nmov ds,ax\nmov dx,0\nmov cx,4\nmov bx,1\nmov ah,40h\nint 21h\n",
        RunOutcome::kBadMemory,
        "bad memory access (DOS buffer at 3000:0000 outside the program's segment) at CS:IP "
@@ -368,6 +368,177 @@ TEST(Emulator, RefusesOversizedImagesAndTails) {
   result = runner::run_com({0xC3}, options, io);
   EXPECT_EQ(result.outcome, RunOutcome::kLoadError);
   EXPECT_EQ(runner::exit_status(result), runner::kStatusUsage);
+}
+
+}  // namespace
+
+namespace {
+
+// Standard output that refuses every write, as a full disk or a closed
+// descriptor does.
+class FailingIo : public runner::DosIo {
+ public:
+  int read(uint8_t*, int) override { return 0; }
+  bool write(int, const uint8_t*, int) override { return false; }
+};
+
+runner::RunResult run_bytes(const std::vector<uint8_t>& image, uint64_t budget = 1000000) {
+  runner::MemoryIo io;
+  runner::RunOptions options;
+  options.budget = budget;
+  return runner::run_com(image, options, io);
+}
+
+// Every opening of two bytes that made the CPU emulator abort the process:
+// a far CALL or JMP through a register, and LOCK before CMP or CMPS.
+TEST(Emulator, FormsTheEmulatorMistranslatesAreInvalidInstructions) {
+  std::vector<std::vector<uint8_t>> openings;
+  for (int modrm = 0xD8; modrm <= 0xDF; ++modrm) openings.push_back({0xFF, uint8_t(modrm)});
+  for (int modrm = 0xE8; modrm <= 0xEF; ++modrm) openings.push_back({0xFF, uint8_t(modrm)});
+  for (int op : {0x38, 0x39, 0xA6, 0xA7}) openings.push_back({0xF0, uint8_t(op), 0x07});
+  ASSERT_EQ(openings.size(), 20u);
+  for (std::vector<uint8_t> bytes : openings) {
+    // At the start of a block, and after an instruction in the same block.
+    for (bool after_nop : {false, true}) {
+      std::vector<uint8_t> image = bytes;
+      if (after_nop) image.insert(image.begin(), 0x90);
+      runner::RunResult result = run_bytes(image);
+      EXPECT_EQ(result.outcome, RunOutcome::kCpuFault) << int(bytes[0]) << " " << int(bytes[1]);
+      EXPECT_EQ(result.message,
+                std::string("invalid instruction at CS:IP 1000:010") + (after_nop ? "1" : "0"));
+    }
+  }
+}
+
+// Opcodes the 8086 lacks stop the run; the byte after a jump is never
+// translated, so bad bytes there do not matter until they are reached.
+TEST(Emulator, OnlyTheInstructionsReachedAreChecked) {
+  struct Case {
+    std::vector<uint8_t> image;
+    RunOutcome outcome;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {{0x66, 0x90}, RunOutcome::kCpuFault, "invalid instruction at CS:IP 1000:0100"},
+      {{0x90, 0x0F, 0x0B}, RunOutcome::kCpuFault, "invalid instruction at CS:IP 1000:0101"},
+      {{0x90, 0xD8, 0xC0}, RunOutcome::kCpuFault, "invalid instruction at CS:IP 1000:0101"},
+      {{0x90, 0xC8, 0, 0, 0}, RunOutcome::kCpuFault, "invalid instruction at CS:IP 1000:0101"},
+      // JMP SHORT over FF D8 to INT 20h.
+      {{0xEB, 0x02, 0xFF, 0xD8, 0xCD, 0x20}, RunOutcome::kExited, ""},
+      // Code written at run time over bytes checked ahead as invalid: MOV
+      // WORD [0108h],20CDh; then FF D8 there has become INT 20h.
+      {{0xC7, 0x06, 0x08, 0x01, 0xCD, 0x20, 0x90, 0x90, 0xFF, 0xD8}, RunOutcome::kExited, ""},
+      // Far JMP through a memory word pair is a real instruction: to 1000:0109h.
+      {{0xFF, 0x2E, 0x05, 0x01, 0x90, 0x09, 0x01, 0x00, 0x10, 0xCD, 0x20}, RunOutcome::kExited, ""},
+  };
+  for (const Case& c : kCases) {
+    runner::RunResult result = run_bytes(c.image);
+    EXPECT_EQ(result.outcome, c.outcome) << result.message;
+    EXPECT_EQ(result.message, c.message);
+  }
+}
+
+TEST(Emulator, HaltStackOverflowAndWrapsAt64K) {
+  struct Case {
+    const char* name;
+    const char* nasm;
+    RunOutcome outcome;
+    const char* message;  // a part of the message, or for an exit its status
+  };
+  const Case kCases[] = {
+      {"halt", "nop\nhlt\n", RunOutcome::kHalted, "halted at CS:IP 1000:0101"},
+      {"runaway recursion", "f: push ax\ncall f\n", RunOutcome::kStackOverflow,
+       "h, into the program ending at 0104h) at CS:IP 1000:010"},
+      // A stack placed below the image by the program wraps below zero.
+      {"stack wraps", "mov sp,80h\nf: call f\n", RunOutcome::kStackOverflow,
+       "h, wrapped below zero) at CS:IP 1000:0103"},
+      // A pop at FFFFh takes its high byte from offset 0 (CDh of INT 20h).
+      {"SP wraps", "mov sp,0FFFFh\npop ax\nmov al,ah\nmov ah,4Ch\nint 21h\n", RunOutcome::kExited,
+       "205"},
+      // A NOP at FFFFh goes on at 0000h: INT 20h.
+      {"IP wraps", "mov byte [0FFFFh],90h\njmp 0FFFFh\n", RunOutcome::kExited, "0"},
+      // MOV AX,imm16 at FFFFh takes its operand from offsets 0 and 1 (CDh
+      // 20h), and a JMP written at offset 2 comes back.
+      {"instruction across FFFFh",
+       "mov byte [0FFFFh],0B8h\nmov byte [2],0E9h\nmov word [3],back-5\njmp 0FFFFh\n"
+       "back: mov al,ah\nmov ah,4Ch\nint 21h\n",
+       RunOutcome::kExited, "32"},
+  };
+  for (const Case& c : kCases) {
+    runner_test::Run run = run_nasm(c.nasm);
+    ASSERT_TRUE(run.built) << run.build_error;
+    EXPECT_EQ(run.result.outcome, c.outcome) << c.name << ": " << run.result.message;
+    if (c.outcome == RunOutcome::kExited) {
+      EXPECT_EQ(std::to_string(run.result.status), c.message) << c.name;
+    } else {
+      EXPECT_NE(run.result.message.find(c.message), std::string::npos)
+          << c.name << ": " << run.result.message;
+    }
+  }
+  runner::RunResult result;
+  result.outcome = RunOutcome::kHalted;
+  EXPECT_EQ(runner::exit_status(result), runner::kStatusHalted);
+  result.outcome = RunOutcome::kStackOverflow;
+  EXPECT_EQ(runner::exit_status(result), runner::kStatusStackOverflow);
+}
+
+// DOS services cost one instruction per byte they move or scan, so the
+// budget bounds what a few instructions can make them do.
+TEST(Emulator, DosWorkIsChargedToTheBudget) {
+  const char* kWriteLoop = "l: mov bx,1\nmov cx,0FFFFh\nmov dx,0\nmov ah,40h\nint 21h\njmp l\n";
+  runner_test::Run run = run_nasm(kWriteLoop, 1000000);
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kTimedOut);
+  // 15 writes fit in a million; the 16th would pass it.
+  EXPECT_EQ(run.out.size(), 15u * 0xFFFF);
+  // The same budget without the writes' cost runs those instructions easily.
+  run = run_nasm("mov cx,1000\nl: mov bx,1\nmov ax,0\nloop l\nint 20h\n", 5000);
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+}
+
+TEST(Emulator, DollarStringMustEndInsideTheSegment) {
+  struct Case {
+    const char* nasm;
+    RunOutcome outcome;
+    const char* message;
+  };
+  const Case kCases[] = {
+      // No "$" from 0FF00h to the end: 256 bytes scanned, none written.
+      {"mov dx,0FF00h\nmov ah,9\nint 21h\nint 20h\n", RunOutcome::kBadMemory,
+       "bad memory access (DOS string at 1000:FF00 has no \"$\" in the program's segment) at "
+       "CS:IP 1000:0105"},
+      {"mov ax,3000h\nmov ds,ax\nmov dx,0\nmov ah,9\nint 21h\n", RunOutcome::kBadMemory,
+       "bad memory access (DOS buffer at 3000:0000 outside the program's segment) at CS:IP "
+       "1000:010A"},
+      {"mov byte [0FFFFh],'$'\nmov dx,0FFF0h\nmov ah,9\nint 21h\nint 20h\n", RunOutcome::kExited,
+       ""},
+  };
+  for (const Case& c : kCases) {
+    runner_test::Run run = run_nasm(c.nasm);
+    ASSERT_TRUE(run.built) << run.build_error;
+    EXPECT_EQ(run.result.outcome, c.outcome) << c.nasm << run.result.message;
+    EXPECT_EQ(run.result.message, c.message) << c.nasm;
+  }
+  runner_test::Run run =
+      run_nasm("mov byte [0FFFFh],'$'\nmov dx,0FFF0h\nmov ah,9\nint 21h\nint 20h\n");
+  EXPECT_EQ(run.out, std::string(15, '\0'));
+}
+
+TEST(Emulator, AFailedWriteOfTheOutputEndsTheRun) {
+  const char* kCases[] = {
+      "mov dl,'x'\nmov ah,2\nint 21h\nint 20h\n",
+      "mov dx,m\nmov ah,9\nint 21h\nint 20h\nm: db 'ok$'\n",
+      "mov bx,1\nmov cx,2\nmov dx,0\nmov ah,40h\nint 21h\nint 20h\n",
+  };
+  for (const char* nasm : kCases) {
+    runner_test::Run run = run_nasm(nasm);
+    ASSERT_TRUE(run.built) << run.build_error;
+    FailingIo io;
+    runner::RunResult result = runner::run_com(run.image, {}, io);
+    EXPECT_EQ(result.outcome, RunOutcome::kOutputFailed) << nasm;
+    EXPECT_EQ(result.message.substr(0, 42), "cannot write the program's standard output") << nasm;
+    EXPECT_EQ(runner::exit_status(result), runner::kStatusOutputFailed);
+  }
 }
 
 }  // namespace
