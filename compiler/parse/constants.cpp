@@ -91,7 +91,7 @@ int parse_string_literal(Compilation& c, int& first_index) {
   return 1;
 }
 
-// One character of a quoted constant: \n \t \b \f, up to three octal digits,
+// One character of a quoted constant: \n \t \b \f \r, up to three octal digits,
 // or the character after the backslash itself. A backslash that ends the
 // line stands for itself.
 int read_literal_char(Compilation& c) {
@@ -110,6 +110,9 @@ int read_literal_char(Compilation& c) {
     case 'f':
       take_char(c);
       return 12;
+    case 'r':
+      take_char(c);
+      return 13;
     default:
       break;
   }
