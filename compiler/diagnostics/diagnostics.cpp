@@ -42,6 +42,12 @@ void error(Compilation& c, const char* message) {
   if (c.options.listing_unit > 0) write_marker_block(c, message, c.options.listing_unit);
 }
 
+void fatal_error(Compilation& c, const char* message) {
+  c.diagnostics.error_flag = 0;
+  error(c, message);
+  stop_with_code(c, kExitFatal);
+}
+
 void illegal_symbol(Compilation& c) {
   error(c, "illegal symbol");
   skip_junk(c);

@@ -11,6 +11,11 @@ namespace vek {
 // block to the listing unit. Dropped while the error flag is set.
 void error(Compilation& c, const char* message);
 
+// Reports a condition the run cannot go past, then stops it with code 7.
+// The report is written even when an error of the same statement was just
+// reported: the run must not end without a word of why.
+[[noreturn]] void fatal_error(Compilation& c, const char* message);
+
 void illegal_symbol(Compilation& c);  // "illegal symbol", then skip_junk
 void already_defined(Compilation& c);
 void must_be_lvalue(Compilation& c);

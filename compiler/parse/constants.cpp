@@ -128,8 +128,7 @@ int read_literal_char(Compilation& c) {
 
 void queue_literal(Compilation& c, int value, int size) {
   if (c.function.literal_index + size >= kLiteralBound) {
-    error(c, "literal queue overflow");
-    stop_with_code(c, kExitFatal);
+    fatal_error(c, "literal queue overflow");
   }
   for (int i = 0; i < size; ++i) {
     c.function.literals[c.function.literal_index++] = uint8_t(value & 0xFF);

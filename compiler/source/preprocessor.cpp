@@ -279,8 +279,7 @@ void define_macro(Compilation& c) {
     store_macro_char(c, ch);
   } while (ch != 0);
   if (c.source.macro_fill >= kQueueLast) {
-    error(c, "macro string queue full");
-    stop_with_code(c, kExitFatal);
+    fatal_error(c, "macro string queue full");
   }
 }
 

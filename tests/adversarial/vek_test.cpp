@@ -52,8 +52,8 @@ std::vector<VekCase> vek_cases() {
   const std::string mb(1u << 20, 'x');
   return {
       // Errors first, then a fatal overflow of the local table by the names
-      // of a garbage argument list (its message dropped behind the first).
-      {"binary_garbage", garbage(64 * 1024), 7, "**** "},
+      // of a garbage argument list, reported behind the first.
+      {"binary_garbage", garbage(64 * 1024), 7, "**** local symbol table overflow"},
       {"nul_bytes", std::string("int a;\0int b;\n\0\0\nmain(){}\n", 25), 0, "", "_main"},
       {"megabyte_comment_line", "/*" + mb + "*/main(){}\n", 0, "", "_main"},
       {"megabyte_name_line", mb + "\n", 1, "**** "},

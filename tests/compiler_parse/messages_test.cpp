@@ -94,7 +94,7 @@ TEST(Messages, FileEndingInsideABlock) {
 TEST(Messages, FatalOnesStopTheRun) {
   const MessageCase kCases[] = {
       {"int g;\nt() { while (g) while (g) while (g) while (g) while (g) while (g) while (g)\n"
-       "while (g) while (g) while (g) ; }",
+       "while (g) while (g) while (g) while (g) ; }",
        "too many active loops"},
       {"t() { do for (;;) switch (1) while (1) do do do do do do ; while (1); }",
        "too many active loops"},
@@ -104,6 +104,38 @@ TEST(Messages, FatalOnesStopTheRun) {
     EXPECT_TRUE(reported(r, c.message)) << c.source << "\n" << r.console;
     EXPECT_EQ(r.status, 7) << c.source;
     EXPECT_EQ(r.text.find(kAfterText), std::string::npos) << c.source;
+  }
+}
+
+// A fatal condition in a statement that already reported an error is
+// reported too, after the first report: the run never ends without a word.
+TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
+  struct FatalCase {
+    std::string source;
+    const char* first;
+    const char* fatal;
+  };
+  // 440 values of two bytes each overflow the 800-byte literal queue.
+  std::string values;
+  for (int k = 0; k < 440; ++k) values += k % 40 == 39 ? "1,\n" : "1,";
+  std::string names;
+  for (int k = 0; k < 45; ++k) names += ", v" + std::to_string(k);
+  const FatalCase kCases[] = {
+      {"int *p[] = {\n" + values + "1};", "no pointer arrays", "literal queue overflow"},
+      {"int g;\nt() { while (g @) while (g) while (g) while (g) while (g) while (g) while (g)\n"
+       "while (g) while (g) while (g) while (g) ; }",
+       "missing token", "too many active loops"},
+      {"t() { int 5" + names + "; }", "illegal symbol", "local symbol table overflow"},
+  };
+  for (const FatalCase& c : kCases) {
+    const CompileResult r = compile_string(c.source + kAfter);
+    const size_t first = r.console.find(std::string("**** ") + c.first + "\n");
+    const size_t fatal = r.console.find(std::string("**** ") + c.fatal + "\n");
+    EXPECT_NE(first, std::string::npos) << c.fatal << "\n" << r.console;
+    EXPECT_NE(fatal, std::string::npos) << c.fatal << "\n" << r.console;
+    EXPECT_LT(first, fatal) << c.fatal;
+    EXPECT_EQ(r.status, 7) << c.fatal;
+    EXPECT_EQ(r.text.find(kAfterText), std::string::npos) << c.fatal;
   }
 }
 
