@@ -72,16 +72,16 @@ bool fetch_argument(Compilation& c, int index, char* arg) {
   return true;
 }
 
+void read_error(Compilation& c) {
+  write_line(c, kReadError, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
 int open_or_stop(Compilation& c, const char* name, char mode) {
   int unit = c.platform.open(name, mode);
   if (unit != 0) return unit;
   write_str(c, kOpenError, dos::kConsole);
   write_line(c, name, dos::kConsole);
-  stop_with_code(c, kExitFatal);
-}
-
-void read_error(Compilation& c) {
-  write_line(c, kReadError, dos::kConsole);
   stop_with_code(c, kExitFatal);
 }
 

@@ -21,9 +21,9 @@ void open_next_source_file(Compilation& c);
 // Opens a file or stops the run with "open error on " and code 7.
 int open_or_stop(Compilation& c, const char* name, char mode);
 
-// Fetches command-line argument `index` into arg (kLineSize bytes); false
-// when there is none. One that does not fit stops the run with "argument too
-// long: " and code 7: cut short, a file name could open another file.
+// Fetches argument `index` into arg (kLineSize bytes); false when there is
+// none. One that does not fit stops the run: cut short, a file name could
+// open and compile another file.
 bool fetch_argument(Compilation& c, int index, char* arg);
 
 // A source that could not be read to its end (standard input that is a
