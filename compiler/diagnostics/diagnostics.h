@@ -6,9 +6,10 @@
 
 namespace vek {
 
-// Reports one error: the current line, the marker block, "**** " and the
-// message; the bell with -a, a wait for Enter with -p, a copy of the marker
-// block to the listing unit. Dropped while the error flag is set.
+// Reports one error: "file:line:column: message", the current line, the
+// marker block, "**** " and the message; the bell with -a, a wait for Enter
+// with -p, a copy of the first line and the marker block to the listing
+// unit. Dropped while the error flag is set.
 void error(Compilation& c, const char* message);
 
 // Reports a condition the run cannot go past, then stops it with code 7.

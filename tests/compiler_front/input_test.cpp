@@ -166,8 +166,9 @@ TEST(Listing, ListsEverySourceLine) {
       {"-l1 with an error: marker lines land in the module",
        {"-l1"},
        "#else\n",
-       ";#else\n    /\\\n**** no matching #if...\n INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
-       "#else\n\n    /\\\n**** no matching #if...\n"},
+       ";#else\n<stdin>:1:6: no matching #if...\n    /\\\n**** no matching #if...\n"
+       " INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
+       "<stdin>:1:6: no matching #if...\n#else\n\n    /\\\n**** no matching #if...\n"},
       {"-l2 to the console",
        {"-l2"},
        "/* a */\n#ifdef X\nskipped\n#endif\n",
