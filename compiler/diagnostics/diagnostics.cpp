@@ -60,9 +60,13 @@ void error(Compilation& c, const char* message) {
   }
 }
 
-void fatal_error(Compilation& c, const char* message) {
+void report_anyway(Compilation& c, const char* message) {
   c.diagnostics.error_flag = 0;
   error(c, message);
+}
+
+void fatal_error(Compilation& c, const char* message) {
+  report_anyway(c, message);
   stop_with_code(c, kExitFatal);
 }
 

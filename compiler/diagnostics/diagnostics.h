@@ -12,9 +12,13 @@ namespace vek {
 // unit. Dropped while the error flag is set.
 void error(Compilation& c, const char* message);
 
-// Reports a condition the run cannot go past, then stops it with code 7.
-// The report is written even when an error of the same statement was just
-// reported: the run must not end without a word of why.
+// Reports even when an error of the current statement was just reported:
+// for a fault that is no consequence of that one (text of the file dropped
+// or changed, the run stopped), which must never pass without a word.
+void report_anyway(Compilation& c, const char* message);
+
+// Reports a condition the run cannot go past (report_anyway), then stops it
+// with code 7.
 [[noreturn]] void fatal_error(Compilation& c, const char* message);
 
 void illegal_symbol(Compilation& c);  // "illegal symbol", then skip_junk

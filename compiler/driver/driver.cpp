@@ -95,6 +95,7 @@ void compile(Compilation& c) {
   init_operator_table(c);
   parse_top_level(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
+  end_conditionals(c);
   module_tail(c);
   close_output(c);
 }

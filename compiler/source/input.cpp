@@ -1,6 +1,7 @@
 // Reading source lines from the main file or the one open include file.
 #include "compiler/source/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/diagnostics/diagnostics.h"
@@ -151,12 +152,22 @@ void read_line(Compilation& c) {
   if (place.at_line_start) ++place.line;
   place.at_line_start = c.source.current_line[n - 1] == '\n';
   c.source.line_from_include = from_include;
+  // A NUL byte would end the line there and drop the rest unseen: it reads
+  // as a blank, and the first of a line is reported.
+  char* const line = c.source.current_line;
+  const char* const nul = static_cast<const char*>(std::memchr(line, 0, n));
+  if (nul != nullptr) std::replace(line + (nul - line), line + n, '\0', ' ');
   if (c.options.listing_unit != 0) {
     // Listed into the module, the line becomes an assembler comment.
     if (c.options.listing_unit == c.emit.output_unit) write_char(c, ';', c.options.listing_unit);
-    write_str(c, c.source.current_line, c.options.listing_unit);
+    write_str(c, line, c.options.listing_unit);
   }
   set_cursor(c, 0);
+  if (nul != nullptr) {
+    set_cursor(c, static_cast<int>(nul - line));  // the marker under it
+    report_anyway(c, "illegal character");
+    set_cursor(c, 0);
+  }
 }
 
 std::vector<std::string> library_include_folders(dos::Platform& platform) {

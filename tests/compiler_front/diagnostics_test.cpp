@@ -45,14 +45,10 @@ TEST(Error, ShowsTheLineTheMarkerAndTheMessage) {
 // The first line of a report names the file as it was opened, the line in
 // that file and the column; the include file's own while it is read.
 TEST(Error, FirstLineSaysWhere) {
-  struct File {
-    std::string name;
-    std::string text;
-  };
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    std::vector<File> files;
+    FileList files;
     std::string stdin_text;
     const char* reports;  // the console after the banner
   };
@@ -88,14 +84,9 @@ TEST(Error, FirstLineSaysWhere) {
        "<stdin>:2:5: illegal symbol\nint 6;\n   /\\\n**** illegal symbol\n"},
   };
   for (const Case& k : kCases) {
-    dos::MemoryPlatform platform;
-    std::vector<std::string> args = {"vek"};
-    args.insert(args.end(), k.args.begin(), k.args.end());
-    platform.set_arguments(args);
-    for (const File& f : k.files) platform.add_file(f.name, f.text);
-    platform.set_stdin(k.stdin_text);
-    EXPECT_EQ(run_compiler(platform), kExitErrors) << k.name;
-    EXPECT_EQ(platform.console_text(), std::string(kBanner) + k.reports) << k.name;
+    const InProcessRun r = run_in_process(k.args, k.files, k.stdin_text);
+    EXPECT_EQ(r.status, kExitErrors) << k.name;
+    EXPECT_EQ(r.reports, k.reports) << k.name;
   }
 }
 
