@@ -273,6 +273,14 @@ TEST(AsmBlock, OpenAtTheEndOfItsFileIsReportedAndEnded) {
        std::string("inc.h:2:1: no #endasm\n") + kNoEndasm,
        1},
       {"closed on the last line", {}, {}, "#asm\n X\n#endasm", " X\n", "", 0},
+      // The read size (126 characters) cuts the line before its "#endasm".
+      {"closed in the second piece of a line",
+       {},
+       {},
+       "#asm\n X" + std::string(124, ' ') + "#endasm\n",
+       " X" + std::string(124, ' ') + "\n",
+       "",
+       0},
   };
   for (const FilesCase& k : kCases) run_files_case(k);
 }
