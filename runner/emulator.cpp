@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/write_all.h"
 #include "runner/decoder.h"
 #include "runner/machine.h"
 
@@ -28,21 +29,6 @@ bool MemoryIo::write(int handle, const uint8_t* data, int n) {
   (handle == 2 ? err_ : out_).append(reinterpret_cast<const char*>(data), n);
   return true;
 }
-
-namespace {
-
-bool write_all(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t done = ::write(fd, data, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    n -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
-}  // namespace
 
 void HostIo::set_deadline(std::chrono::steady_clock::time_point deadline) {
   has_deadline_ = true;
@@ -71,11 +57,11 @@ bool HostIo::write(int handle, const uint8_t* data, int n) {
   size_t size = static_cast<size_t>(n);
   if (handle == 2) {
     if (!flush()) return false;
-    return write_all(2, bytes, size);
+    return dos::write_all(2, bytes, size);
   }
   if (static_cast<size_t>(used_) + size > kBufferSize && !flush()) return false;
   if (size >= kBufferSize) {
-    if (!write_all(1, bytes, size)) failed_ = true;
+    if (!dos::write_all(1, bytes, size)) failed_ = true;
     return !failed_;
   }
   std::memcpy(pending_ + used_, bytes, size);

@@ -77,7 +77,6 @@ const Form kForms[] = {
     {"MOV BX,DX", nullptr, false},
     {"MOV AX,DX", nullptr, false},
     {"IMUL BX", nullptr, false},
-    {"SUB DX,DX", nullptr, false},
     {"CWD", nullptr, false},
     {"IDIV BX", nullptr, false},
     {"OR BX,DX", nullptr, false},
@@ -329,6 +328,12 @@ LineTranslation translate_named_line(const std::string& body) {
 
 }  // namespace
 
+std::vector<std::string> instruction_forms() {
+  std::vector<std::string> shapes;
+  for (const Form& form : kForms) shapes.push_back(form.shape);
+  return shapes;
+}
+
 LineTranslation translate_line(const std::string& raw) {
   std::string line = raw;
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -387,6 +392,7 @@ LineTranslation translate_line(const std::string& raw) {
           std::string nasm;
           t = fill_form(form, values, &nasm) ? code_line("    " + nasm)
                                              : error_line("number out of range");
+          t.form = form.shape;
           break;
         }
       }

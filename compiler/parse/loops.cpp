@@ -62,13 +62,9 @@ int find_or_add_label(Compilation& c, const char* name) {
 
 void write_case_table(Compilation& c, int first_word) {
   for (int i = first_word; i + 1 < c.function.case_next; i += 2) {
-    out_text(c, " DW ");
-    put_label(c, c.function.case_table[i]);
-    out_text(c, ",");
-    out_dec(c, c.function.case_table[i + 1]);
-    new_line(c);
+    case_entry(c, c.function.case_table[i], c.function.case_table[i + 1]);
   }
-  out_line(c, " DW 0");
+  case_table_end(c);
 }
 
 }  // namespace

@@ -257,10 +257,10 @@ void compound_statement(Compilation& c) {
 void expression_statement(Compilation& c) {
   for (;;) {
     StageMark mark = set_stage(c);
-    int constant = 0;
+    bool constant = false;
     int value = 0;
     evaluate_to_value(c, constant, value);
-    clear_stage(c, mark);
+    commit_stage(c, mark);
     if (!match(c, ",")) break;
   }
 }

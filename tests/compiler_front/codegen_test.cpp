@@ -8,6 +8,7 @@
 #include <string>
 
 #include "compiler/emit/output.h"
+#include "compiler/parse/operators.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -233,43 +234,47 @@ TEST(Unpush, RewritesThePushAndCorrectsLaterOffsets) {
     out_line(c, " ADD BX,SP");
     unpush(c, position);
     EXPECT_EQ(c.function.stack_level, 0);
-    clear_stage(c, m);
+    commit_stage(c, m);
     std::string expected = std::string(" MOV BX,4\n ADD BX,SP\n XCHG DX,BX\n MOV BX,") +
                            k.corrected + "\n ADD BX,SP\n";
     EXPECT_EQ(line_diff(expected, rig.out()), "") << k.offset;
   }
 }
 
+// Each comparison row's zero tests, signed and unsigned column.
 TEST(ZeroJump, CutsTheComparisonAndTestsBxDirectly) {
   struct Case {
     const char* name;
-    CodeRoutine comparison;
+    Operator op;
+    bool on_pointers;
     const char* test;
   };
   const Case kCases[] = {
-      {"==", op_equal, " OR BX,BX\n JZ $+5\n JMP _VEK9\n"},
-      {"unsigned <=", op_below_equal, " OR BX,BX\n JZ $+5\n JMP _VEK9\n"},
-      {"!=", op_not_equal, " OR BX,BX\n JNZ $+5\n JMP _VEK9\n"},
-      {"unsigned >", op_above, " OR BX,BX\n JNZ $+5\n JMP _VEK9\n"},
-      {">", op_greater, " OR BX,BX\n JG $+5\n JMP _VEK9\n"},
-      {">=", op_greater_equal, " OR BX,BX\n JGE $+5\n JMP _VEK9\n"},
-      {"<", op_less, " OR BX,BX\n JS $+5\n JMP _VEK9\n"},
-      {"<=", op_less_equal, " OR BX,BX\n JLE $+5\n JMP _VEK9\n"},
-      {"unsigned <", op_below, " JMP _VEK9\n"},
-      {"unsigned >=", op_above_equal, ""},
+      {"==", Operator::kEqual, false, " OR BX,BX\n JZ $+5\n JMP _VEK9\n"},
+      {"unsigned ==", Operator::kEqual, true, " OR BX,BX\n JZ $+5\n JMP _VEK9\n"},
+      {"unsigned <=", Operator::kLessEqual, true, " OR BX,BX\n JZ $+5\n JMP _VEK9\n"},
+      {"!=", Operator::kNotEqual, false, " OR BX,BX\n JNZ $+5\n JMP _VEK9\n"},
+      {"unsigned >", Operator::kGreater, true, " OR BX,BX\n JNZ $+5\n JMP _VEK9\n"},
+      {">", Operator::kGreater, false, " OR BX,BX\n JG $+5\n JMP _VEK9\n"},
+      {">=", Operator::kGreaterEqual, false, " OR BX,BX\n JGE $+5\n JMP _VEK9\n"},
+      {"<", Operator::kLess, false, " OR BX,BX\n JS $+5\n JMP _VEK9\n"},
+      {"<=", Operator::kLessEqual, false, " OR BX,BX\n JLE $+5\n JMP _VEK9\n"},
+      {"unsigned <", Operator::kLess, true, " JMP _VEK9\n"},
+      {"unsigned >=", Operator::kGreaterEqual, true, ""},
   };
   for (const Case& k : kCases) {
     Rig rig;
     Compilation& c = *rig.c;
+    const BinaryOperator& row = binary_operator(k.op);
     StageMark m = set_stage(c);
     out_line(c, " MOV BX,_x");
     int position = stage_position(c);
     push_primary(c);
     load_primary_const(c, 0);
     pop_secondary(c);
-    k.comparison(c);
-    zero_jump(c, k.comparison, 9, position);
-    clear_stage(c, m);
+    (k.on_pointers ? row.unsigned_routine : row.signed_routine)(c);
+    zero_jump(c, k.on_pointers ? row.unsigned_zero_test : row.signed_zero_test, 9, position);
+    commit_stage(c, m);
     EXPECT_EQ(line_diff(std::string(" MOV BX,_x\n") + k.test, rig.out()), "") << k.name;
   }
 }

@@ -68,10 +68,16 @@ TEST(Framing, MainOnlyDeclaredNamesNoStartUp) {
 TEST(Framing, FunctionEntryAndExternal) {
   Rig rig;
   function_entry(*rig.c, "f");
-  external(*rig.c, "buf");
-  out_line(*rig.c, "BYTE");
+  external(*rig.c, "buf", kArray, kCharType, 10);
+  external(*rig.c, "n", kArray, kIntType, 10);
+  external(*rig.c, "s", kPointer, kCharType, 0);
+  external(*rig.c, "g", kFunction, kIntType, 1);
+  external(*rig.c, "h", kFunction, kIntType, 0);
   pointer_to_next(*rig.c);
-  EXPECT_EQ(line_diff(" PUBLIC _f\n_f:\n EXTRN _buf:BYTE\n DW $+2\n", rig.out()), "");
+  EXPECT_EQ(line_diff(" PUBLIC _f\n_f:\n EXTRN _buf:BYTE\n EXTRN _n:WORD\n EXTRN _s:WORD\n"
+                      " EXTRN _g:NEAR\n EXTRN _h:WORD\n DW $+2\n",
+                      rig.out()),
+            "");
 }
 
 TEST(Framing, ZerosGoThirtyToALine) {

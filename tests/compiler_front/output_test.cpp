@@ -38,7 +38,7 @@ TEST(OutUnsigned, WritesEveryDigitOfLabelNumbers) {
       StageMark m = staged ? set_stage(c) : StageMark{};
       out_unsigned(c, n);
       out_text(c, ";");
-      if (staged) clear_stage(c, m);
+      if (staged) commit_stage(c, m);
       EXPECT_EQ(rig.out(), std::to_string(n) + ";") << n << (staged ? " staged" : "");
     }
   }
@@ -59,13 +59,13 @@ TEST(Staging, DiscardsOrWritesTheStagedText) {
   out_text(c, "a");
   StageMark m = set_stage(c);
   out_text(c, "dropped");
-  clear_stage(c, m.previous, 0);
+  discard_stage(c, m);
   EXPECT_EQ(c.emit.stage_next, 0);
   out_text(c, "b");
   m = set_stage(c);
   out_text(c, "kept");
   EXPECT_EQ(rig.out(), "ab");  // held until the stage closes
-  clear_stage(c, m);
+  commit_stage(c, m);
   out_text(c, "c");
   EXPECT_EQ(rig.out(), "abkeptc");
 }
@@ -78,10 +78,10 @@ TEST(Staging, InnerDiscardRemovesOnlyTheInnerText) {
   StageMark inner = set_stage(c);
   EXPECT_EQ(inner.previous, inner.start);
   out_text(c, "inner ");
-  clear_stage(c, inner.previous, 0);
+  discard_stage(c, inner);
   out_text(c, "outer2");
   EXPECT_EQ(rig.out(), "");
-  clear_stage(c, outer);
+  commit_stage(c, outer);
   EXPECT_EQ(rig.out(), "outer1 outer2");
 }
 
@@ -93,7 +93,7 @@ TEST(Staging, HoldsElevenHundredNinetyNineCharactersAndReportsTheNext) {
   EXPECT_EQ(rig.console(), "");
   EXPECT_EQ(out_byte(c, 'y'), 0);
   EXPECT_NE(rig.console().find("**** staging buffer overflow\n"), std::string::npos);
-  clear_stage(c, m);
+  commit_stage(c, m);
   EXPECT_EQ(rig.out(), std::string(1199, 'x'));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "compiler/emit/codegen.h"
+#include "compiler/parse/operators.h"
 #include "module_text.h"
 
 namespace vek::testing {
@@ -18,37 +19,36 @@ const char kGData[] = " PUBLIC _g\n_g DW 0\n";
 TEST(FoldConstants, MatchesTheGeneratedCode) {
   struct Fold {
     int left;
-    CodeRoutine op;
+    Operator op;
     int right;
     int result;
   };
   const Fold kFolds[] = {
-      {12, op_or, 3, 15},
-      {12, op_xor, 10, 6},
-      {12, op_and, 10, 8},
-      {4, op_equal, 4, 1},
-      {4, op_not_equal, 4, 0},
-      {-1, op_less_equal, 0, 1},
-      {-1, op_greater_equal, 0, 0},
-      {-1, op_less, -1, 0},
-      {1, op_greater, -1, 1},
-      {-16, op_shift_right, 2, -4},
-      {-1, op_shift_right, 40, -1},
-      {1, op_shift_left, 4, 16},
-      {1, op_shift_left, 15, -32768},
-      {1, op_shift_left, 16, 0},
-      {32767, op_add, 1, -32768},
-      {-32768, op_subtract, 1, 32767},
-      {300, op_multiply, 300, 24464},  // 90000 mod 65536
-      {-7, op_divide, 2, -3},
-      {7, op_divide, -2, -3},
-      {-7, op_remainder, 2, -1},
-      {7, op_remainder, -2, 1},
-      {-32768, op_divide, -1, -32768},
-      {-32768, op_remainder, -1, 0},
-      {5, op_divide, 0, 0},
-      {5, op_remainder, 0, 0},
-      {5, op_below, 6, 0},  // not a signed-column routine
+      {12, Operator::kOr, 3, 15},
+      {12, Operator::kXor, 10, 6},
+      {12, Operator::kAnd, 10, 8},
+      {4, Operator::kEqual, 4, 1},
+      {4, Operator::kNotEqual, 4, 0},
+      {-1, Operator::kLessEqual, 0, 1},
+      {-1, Operator::kGreaterEqual, 0, 0},
+      {-1, Operator::kLess, -1, 0},
+      {1, Operator::kGreater, -1, 1},
+      {-16, Operator::kShiftRight, 2, -4},
+      {-1, Operator::kShiftRight, 40, -1},
+      {1, Operator::kShiftLeft, 4, 16},
+      {1, Operator::kShiftLeft, 15, -32768},
+      {1, Operator::kShiftLeft, 16, 0},
+      {32767, Operator::kAdd, 1, -32768},
+      {-32768, Operator::kSubtract, 1, 32767},
+      {300, Operator::kMultiply, 300, 24464},  // 90000 mod 65536
+      {-7, Operator::kDivide, 2, -3},
+      {7, Operator::kDivide, -2, -3},
+      {-7, Operator::kRemainder, 2, -1},
+      {7, Operator::kRemainder, -2, 1},
+      {-32768, Operator::kDivide, -1, -32768},
+      {-32768, Operator::kRemainder, -1, 0},
+      {5, Operator::kDivide, 0, 0},
+      {5, Operator::kRemainder, 0, 0},
   };
   for (const Fold& f : kFolds) {
     EXPECT_EQ(fold_constants(f.left, f.op, f.right), f.result) << f.left << " op " << f.right;

@@ -211,6 +211,13 @@ TEST(Expressions, Calls) {
            " MOV BX,_p\n PUSH BX  ;\n MOV BX,1\n MOV SI,SP\n XCHG [SI],BX\n MOV AL,1\n"
            " CALL BX\n ADD SP,2\n"),
       in_t("call through pointer", "p();", " MOV BX,_p\n XOR AL,AL\n CALL BX\n"),
+      // An element is fetched before it is called, however its array was
+      // reached; "*" spares the fetch of the pointer it reads, no more.
+      in_t("call of an element", "q[1]();",
+           " MOV BX,_q\n MOV DX,2\n ADD BX,DX\n MOV BX,[BX]\n XOR AL,AL\n CALL BX\n"),
+      in_t("call of an element after a star", "(*p)[1]();",
+           " MOV BX,_p\n MOV BX,[BX]\n MOV DX,2\n ADD BX,DX\n MOV BX,[BX]\n XOR AL,AL\n"
+           " CALL BX\n"),
       in_t("value of a call", "g = f(g) + 1;",
            " MOV BX,_g\n PUSH BX  ;\n MOV AL,1\n CALL _f\n ADD SP,2\n MOV DX,1\n ADD BX,DX\n"
            " MOV _g,BX\n",

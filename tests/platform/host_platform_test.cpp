@@ -232,7 +232,7 @@ TEST(HostPlatform, UnitsOpenedByNameCannotBeMisused) {
   EXPECT_EQ(p.read_line(dos::kStdout, buf, sizeof buf), 0);
   EXPECT_EQ(p.open(dir.path("no/such/folder").c_str(), 'w'), 0);
   p.close(in);
-  EXPECT_EQ(p.read_char(in), -1);  // closed
+  EXPECT_EQ(p.read_line(in, buf, sizeof buf), 0);  // closed
 }
 
 TEST(HostPlatform, ArgumentsByIndex) {
