@@ -157,8 +157,6 @@ struct DiagnosticsState {
   bool errors_reported = false;  // sticky: the run reported at least one error
 };
 
-// The source side (source/): the files, the current line and the cursor on
-// it, the preprocessor's conditions and its macro tables.
 // A source file as an error report names it: the name it was opened by
 // ("<stdin>" for standard input) and its physical lines begun so far; a line
 // longer than a read comes in pieces, and only its first piece begins one.
@@ -168,6 +166,8 @@ struct SourcePlace {
   bool at_line_start = true;  // the last piece read ended with its line end
 };
 
+// The source side (source/): the files, the current line and the cursor on
+// it, the preprocessor's conditions and its macro tables.
 struct SourceState {
   int main_unit = -1;  // -1 none open, 0 standard input
   int include_unit = -1;
