@@ -47,8 +47,8 @@ void wait_for_enter(Compilation& c) {
 
 void error(Compilation& c, const char* message) {
   if (c.diagnostics.error_flag) return;
-  c.diagnostics.error_flag = 1;
-  c.diagnostics.errors_reported = 1;
+  c.diagnostics.error_flag = true;
+  c.diagnostics.errors_reported = true;
   write_place(c, message, dos::kConsole);
   write_line(c, c.source.current_line, dos::kConsole);
   write_marker_block(c, message, dos::kConsole);
@@ -61,7 +61,7 @@ void error(Compilation& c, const char* message) {
 }
 
 void report_anyway(Compilation& c, const char* message) {
-  c.diagnostics.error_flag = 0;
+  c.diagnostics.error_flag = false;
   error(c, message);
 }
 

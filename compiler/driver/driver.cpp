@@ -54,13 +54,13 @@ void read_options(Compilation& c) {
     } else if (ends_option(c2)) {
       switch (std::toupper(static_cast<unsigned char>(c1))) {
         case 'A':
-          c.options.alarm = 1;
+          c.options.alarm = true;
           break;
         case 'M':
-          c.options.monitor = 1;
+          c.options.monitor = true;
           break;
         case 'P':
-          c.options.pause = 1;
+          c.options.pause = true;
           break;
         case 'O':
           break;

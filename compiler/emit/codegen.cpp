@@ -240,7 +240,7 @@ void call_primary(Compilation& c) { out_line(c, kCallPrimary); }
 
 void call_switch(Compilation& c) {
   out_line(c, kCallSwitch);
-  c.module.switch_used = 1;
+  c.module.switch_used = true;
 }
 
 void case_entry(Compilation& c, int label, int value) {

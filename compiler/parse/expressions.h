@@ -1,4 +1,5 @@
-// The expression compiler: one routine per precedence level.
+// The expression compiler: a routine per level (the binary levels in one,
+// climbing over the operator table), each returning what it leaves.
 #pragma once
 
 #include "compiler/compilation.h"

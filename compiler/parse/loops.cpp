@@ -100,7 +100,7 @@ void switch_statement(Compilation& c) {
   expression_statement(c);
   need_token(c, ")");
   c.function.default_label = 0;
-  c.function.switch_context = 1;
+  c.function.switch_context = true;
   const int dispatch = new_label(c);
   jump_to(c, dispatch);
   compile_statement(c);
@@ -172,7 +172,7 @@ void goto_statement(Compilation& c) {
   if (c.function.block_locals > 0) {
     error(c, "not allowed with block-locals");
   } else {
-    c.function.goto_used = 1;
+    c.function.goto_used = true;
   }
   char name[kNameSize] = {};
   if (!scan_name(c, name)) {

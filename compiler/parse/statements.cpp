@@ -199,7 +199,7 @@ int compile_statement(Compilation& c) {
   }
   if (first == ';') {
     take_char(c);
-    c.diagnostics.error_flag = 0;
+    c.diagnostics.error_flag = false;
     return c.function.last_statement;
   }
   if (first == '#' && match(c, "#asm")) {
@@ -267,7 +267,7 @@ void expression_statement(Compilation& c) {
 
 void require_semicolon(Compilation& c) {
   if (match(c, ";")) {
-    c.diagnostics.error_flag = 0;
+    c.diagnostics.error_flag = false;
   } else {
     error(c, "no semicolon");
   }

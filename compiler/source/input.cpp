@@ -101,7 +101,7 @@ void open_next_source_file(Compilation& c) {
       c.source.main_unit = dos::kStdin;
       c.source.main_place = {kStandardInputName};
     } else {
-      c.source.end_of_input = 1;
+      c.source.end_of_input = true;
     }
     ++c.source.sources_taken;
     c.source.main_folder.clear();

@@ -84,7 +84,7 @@ bool conditional_directive(Compilation& c) {
   if (match(c, "#else")) {
     if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.diagnostics.error_flag = 0;
+      c.diagnostics.error_flag = false;
     } else if (c.source.skip_level == c.source.conditional_depth) {
       c.source.skip_level = 0;
     } else if (c.source.skip_level == 0) {
@@ -95,7 +95,7 @@ bool conditional_directive(Compilation& c) {
   if (match(c, "#endif")) {
     if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.diagnostics.error_flag = 0;
+      c.diagnostics.error_flag = false;
     } else {
       if (c.source.skip_level == c.source.conditional_depth) c.source.skip_level = 0;
       --c.source.conditional_depth;
@@ -291,7 +291,7 @@ void define_macro(Compilation& c) {
 // feed, gets one, so that the text after the block (the next file's, the
 // module tail) does not run on in it.
 void copy_assembly(Compilation& c) {
-  c.source.preprocessing = 0;
+  c.source.preprocessing = false;
   scan_processed_line(c);
   bool line_open = false;  // the last line copied had no line feed
   for (;;) {
@@ -312,7 +312,7 @@ void copy_assembly(Compilation& c) {
     line_open = c.source.current_line[std::strlen(c.source.current_line) - 1] != '\n';
   }
   empty_line(c);
-  c.source.preprocessing = 1;
+  c.source.preprocessing = true;
 }
 
 void end_conditionals(Compilation& c) {
