@@ -139,6 +139,22 @@ TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
   }
 }
 
+// The whole console of such a run: both reports, then the bell of the stop.
+// The first loop ends at the "@" (its body is the bad expression), so the
+// other ten nest, and the last of them is refused just after its "while".
+TEST(Messages, FatalReportAfterAnErrorIsWrittenWhole) {
+  const std::string second = "t() { while (g @) while (g) while (g) while (g) while (g) while (g)";
+  const std::string third = "while (g) while (g) while (g) while (g) while (g) ; }";
+  const CompileResult r = compile_string("int g;\n" + second + "\n" + third + "\n");
+  EXPECT_EQ(r.status, 7);
+  const std::string expected = "<stdin>:2:16: missing token\n" + second + "\n" +
+                               std::string(14, ' ') + "/\\\n**** missing token\n" +
+                               "<stdin>:3:46: too many active loops\n" + third + "\n" +
+                               std::string(44, ' ') + "/\\\n**** too many active loops\n\a";
+  const size_t banner_end = r.console.find("\n\n") + 2;
+  EXPECT_EQ(r.console.substr(banner_end), expected);
+}
+
 // Reports are dropped until a ";" ends a statement; the empty statement
 // counts as one.
 TEST(Messages, SemicolonReenablesReports) {
