@@ -126,11 +126,6 @@ constexpr bool rows_in_table_order() {
     const BinaryOperator& row = kBinaryOperators[i];
     if (static_cast<int>(row.id) != i) return false;
     if (i > 0 && row.level < kBinaryOperators[i - 1].level) return false;  // levels in order
-    if (row.comparison != (row.signed_zero_test != nullptr) ||
-        row.comparison != (row.unsigned_zero_test != nullptr))
-      return false;
-    // The columns differ for comparisons only.
-    if (!row.comparison && row.signed_routine != row.unsigned_routine) return false;
   }
   return true;
 }

@@ -19,15 +19,8 @@ const char kEmptyModule[] = " INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n";
 
 class CommandLine : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = make_temp_folder();
-    ASSERT_FALSE(folder_.empty());
-  }
-  void TearDown() override {
-    std::string cmd = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(system(cmd.c_str()), 0);
-  }
-  std::string folder_;
+  test_support::ScratchDir scratch_;
+  const std::string folder_ = scratch_.path();
 };
 
 TEST_F(CommandLine, BadOptionsGiveTheUsageAndStatusSeven) {
@@ -93,7 +86,7 @@ TEST_F(CommandLine, AMissingSourceIsAnOpenError) {
 }
 
 TEST_F(CommandLine, AFolderIsNotASource) {
-  ASSERT_EQ(system(("mkdir '" + folder_ + "/dir.c'").c_str()), 0);
+  scratch_.make_folder("dir.c");
   RunResult r = run_vek({"dir.c"}, folder_);
   EXPECT_EQ(r.status, 7);
   EXPECT_NE(r.err.find("open error on dir.c\n"), std::string::npos);
@@ -118,7 +111,8 @@ TEST_F(CommandLine, ErrorsGiveStatusOneAndTheWholeModule) {
 // The host's side of the include search: the environment and the source's
 // folder.
 TEST_F(CommandLine, IncludesAreFoundThroughVekincludeAndBesideTheSource) {
-  ASSERT_EQ(system(("mkdir '" + folder_ + "/lib' '" + folder_ + "/src'").c_str()), 0);
+  scratch_.make_folder("lib");
+  scratch_.make_folder("src");
   write_file(folder_ + "/lib/lib.h", "#asm\n LIB\n#endasm\n");
   write_file(folder_ + "/src/near.h", "#asm\n NEAR\n#endasm\n");
   write_file(folder_ + "/src/main.c", "#include <lib.h>\n#include \"near.h\"\n");
@@ -134,7 +128,7 @@ TEST_F(CommandLine, IncludesAreFoundThroughVekincludeAndBesideTheSource) {
 // cut to 127 is D/aaa...a, which opens the D/aaa...a.C made here.
 TEST_F(CommandLine, AnArgumentLongerThanTheBufferIsRefused) {
   const std::string a125(125, 'a');
-  ASSERT_EQ(system(("mkdir '" + folder_ + "/D'").c_str()), 0);
+  scratch_.make_folder("D");
   write_file(folder_ + "/D/" + a125 + ".C", "main(){}\n");
   write_file(folder_ + "/D/" + std::string(123, 'b') + ".c", "#asm\n FITS\n#endasm\n");
   struct Case {

@@ -150,12 +150,8 @@ class Terminal {
 
 class TerminalTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = make_temp_folder();
-    ASSERT_FALSE(folder_.empty());
-  }
-  void TearDown() override { EXPECT_EQ(system(("rm -rf '" + folder_ + "'").c_str()), 0); }
-  std::string folder_;
+  test_support::ScratchDir scratch_;
+  const std::string folder_ = scratch_.path();
 };
 
 const char kModule[] = " INCLUDE PROLOG.H\n X\n INCLUDE EPILOG.H\n END\n";

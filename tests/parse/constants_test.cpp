@@ -55,6 +55,17 @@ TEST(FoldConstants, MatchesTheGeneratedCode) {
   }
 }
 
+// A comparison has zero tests in both columns, any other operator none; the
+// columns differ for the comparisons only (and the ordering ones at that).
+TEST(OperatorTable, RowsAgreeWithThemselves) {
+  for (const BinaryOperator& row : kBinaryOperators) {
+    EXPECT_EQ(row.signed_zero_test != nullptr, row.comparison) << row.text;
+    EXPECT_EQ(row.unsigned_zero_test != nullptr, row.comparison) << row.text;
+    const bool ordering = row.comparison && row.level == Level::kRelational;
+    EXPECT_EQ(row.signed_routine != row.unsigned_routine, ordering) << row.text;
+  }
+}
+
 TEST(Constants, CompileToTheirValues) {
   auto store = [](int n) {
     return function_t(" MOV BX," + std::to_string(n) + "\n MOV _g,BX\n", kGData);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "tests/support/module_text.h"
 #include "platform/memory_platform.h"
+#include "tests/support/module_text.h"
 
 namespace vek::testing {
 namespace {

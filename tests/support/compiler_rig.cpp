@@ -68,12 +68,6 @@ RunResult run_vek(const std::vector<std::string>& args, const std::string& folde
   return test_support::run_child(argv, options);
 }
 
-std::string make_temp_folder() {
-  char templ[] = "/tmp/vekfront.XXXXXX";
-  char* made = mkdtemp(templ);
-  return made == nullptr ? std::string() : std::string(made);
-}
-
 void write_file(const std::string& path, const std::string& content) {
   std::ofstream f(path, std::ios::binary);
   f << content;

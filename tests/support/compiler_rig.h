@@ -10,6 +10,7 @@
 #include "compiler/emit/output.h"
 #include "platform/memory_platform.h"
 #include "tests/support/child.h"
+#include "tests/support/scratch.h"
 #include "tests/support/text_diff.h"
 
 namespace vek::test {
@@ -59,7 +60,6 @@ using RunResult = test_support::ChildResult;
 RunResult run_vek(const std::vector<std::string>& args, const std::string& folder,
                   const std::string& stdin_text = "", const std::string& out_path = "");
 
-std::string make_temp_folder();
 void write_file(const std::string& path, const std::string& content);
 std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
