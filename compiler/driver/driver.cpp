@@ -30,7 +30,6 @@ constexpr const char kBanner[] =
 constexpr const char kUsage[] =
     "usage: vek [file]... [-m] [-a] [-p] [-l#]"
     " [-o]\n";
-constexpr int kArgumentSize = kLineSize;
 
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
