@@ -12,13 +12,17 @@
 // Every instruction is checked before it runs: one the 8086 does not have
 // ends the run as an invalid instruction. HLT ends it as halted. A stack that
 // comes down into the program's image (below 100h + its size) or wraps below
-// zero ends it as a stack overflow, checked as each block of instructions
-// starts. The instruction budget counts instructions and DOS work alike: a
-// service costs one instruction per byte it moves or scans.
+// zero ends it as a stack overflow, at the instruction after the push that
+// crossed the line. The instruction budget counts instructions and other
+// work alike: a DOS service costs one instruction per byte it moves or
+// scans, and an instruction translated a fifth time or more (the program
+// keeps writing into its code) 1,000 each time.
 //
 // DOS services: INT 20h; INT 21h functions 00h (end), 01h (read a byte with
 // echo), 02h (write DL), 07h/08h (read a byte), 09h (write a "$"-ended
-// string), 3Fh (read handle 0), 40h (write handle 1 or 2), 4Ch (end with AL).
+// string), 4Ch (end with AL), and the file services of dos_files.h on one
+// host folder as drive C: (19h, 1Ah, 2Fh, 3Ch..43h, 47h, 4Eh, 4Fh, 56h),
+// with 2Ah/2Ch (the host's date and time) and 30h (version 3.30).
 // Reading a byte at the end of input gives 1Ah (Ctrl-Z).
 #pragma once
 
@@ -128,6 +132,7 @@ struct RunOptions {
   uint64_t budget = kDefaultBudget;
   unsigned seconds = 0;  // wall-clock limit; 0 for none
   std::string tail;      // the command tail as DOS stores it, e.g. " a b"
+  std::string root;      // the host folder that is drive C:; "" for none
 };
 
 struct RunResult {

@@ -1,7 +1,9 @@
-// vek86 [-b BUDGET] [-t SECONDS] PROG.COM [ARGS...]
+// vek86 [-b BUDGET] [-t SECONDS] [-d DIR] PROG.COM [ARGS...]
 // Runs a .COM file on the emulated 8086; the arguments become its command
-// tail. Exits with the program's status, or with one of the statuses in
-// emulator.h after a message on standard error.
+// tail, DIR (by default the current folder) its drive C:. Exits with the
+// program's status, or with one of the statuses in emulator.h after a
+// message on standard error.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +16,7 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: vek86 [-b BUDGET] [-t SECONDS] PROG.COM [ARGS...]\n", stderr);
+  std::fputs("usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] PROG.COM [ARGS...]\n", stderr);
   return runner::kStatusUsage;
 }
 
@@ -22,6 +24,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   runner::RunOptions options;
+  options.root = ".";
   int i = 1;
   for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
     if (!runner::parse_run_option(argv[i], argv[i + 1], &options)) return usage();
@@ -32,11 +35,7 @@ int main(int argc, char** argv) {
   options.tail = runner::command_tail(args);
   std::string image, why;
   if (!runner::read_input_file(path, runner::kMaxImageSize, &image, &why)) {
-    if (why == "cannot read") {
-      std::fprintf(stderr, "vek86: cannot read %s\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "vek86: %s %s\n", path.c_str(), why.c_str());
-    }
+    std::fprintf(stderr, "vek86: %s\n", why.c_str());
     return runner::kStatusUsage;
   }
   // A closed pipe on the output is a failed write, reported as one.

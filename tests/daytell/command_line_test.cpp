@@ -17,6 +17,17 @@ using daytell_test::kVersion;
 using test_support::ChildResult;
 using test_support::find_in_path;
 
+// Runs argv (argv[0] the program's path) with the environment set on top of
+// this process's; standard output to stdout_path when one is named.
+ChildResult run_program(const std::vector<std::string>& argv,
+                        const std::map<std::string, std::string>& environment,
+                        const std::string& stdout_path = "") {
+  test_support::ChildOptions options;
+  options.environment = environment;
+  options.stdout_path = stdout_path;
+  return test_support::run_child(argv, options);
+}
+
 std::map<std::string, std::string> test_environment() {
   std::map<std::string, std::string> env = {{"TZ", "UTC"}};
   // libfaketime is preloaded ahead of the sanitizer runtime in a sanitizer
@@ -27,26 +38,21 @@ std::map<std::string, std::string> test_environment() {
   return env;
 }
 
-// Runs argv (argv[0] the program's path) in the test environment.
-ChildResult run_program(const std::vector<std::string>& argv, const std::string& stdout_path = "") {
-  test_support::ChildOptions options;
-  options.environment = test_environment();
-  options.stdout_path = stdout_path;
-  return test_support::run_child(argv, options);
-}
-
 ChildResult run_daytell(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {DAYTELL_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(argv);
+  return run_program(argv, test_environment());
 }
 
-// Runs DAYTELL with the clock stopped at `instant` ("YYYY-MM-DD hh:mm:ss", UTC).
+// Runs DAYTELL with the clock stopped at `instant` ("YYYY-MM-DD hh:mm:ss" in
+// the zone `tz`).
 ChildResult run_daytell_at(const std::string& faketime, const std::string& instant,
-                           const std::vector<std::string>& args) {
+                           const std::vector<std::string>& args, const char* tz = "UTC") {
   std::vector<std::string> argv = {faketime, "-f", instant, DAYTELL_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(argv);
+  std::map<std::string, std::string> env = test_environment();
+  env["TZ"] = tz;
+  return run_program(argv, env);
 }
 
 struct ClockCase {
@@ -81,6 +87,30 @@ TEST(DaytellCommandLine, WholeLineAtFakedInstants) {
   }
 }
 
+// The clock call gives -1 for the last second of 1969, which is no failure:
+// the same instant, read in zones on either side of UTC (POSIX zone
+// strings, so no zone files are needed).
+TEST(DaytellCommandLine, LastSecondOf1969IsReportedInEveryZone) {
+  std::string faketime = find_in_path("faketime");
+  if (faketime.empty()) GTEST_SKIP() << "faketime is not installed";
+  struct Case {
+    const char* tz;
+    const char* instant;  // 1969-12-31 23:59:59 UTC in that zone
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"UTC", "1969-12-31 23:59:59", "12/31/69  11:59:59 PM\n"},
+      {"EST5", "1969-12-31 18:59:59", "12/31/69   6:59:59 PM\n"},
+      {"JST-9", "1970-01-01 08:59:59", "01/01/70   8:59:59 AM\n"},
+  };
+  for (const Case& c : kCases) {
+    ChildResult result = run_daytell_at(faketime, c.instant, {"s"}, c.tz);
+    EXPECT_EQ(result.out, c.expected) << c.tz;
+    EXPECT_EQ(result.err, "") << c.tz;
+    EXPECT_EQ(result.status, 0) << c.tz;
+  }
+}
+
 struct StopCase {
   std::vector<std::string> args;
   const char* out;
@@ -109,7 +139,7 @@ TEST(DaytellCommandLine, StopsOnTheRightStreamsWithStatus) {
 }
 
 TEST(DaytellCommandLine, FailedWriteOfTheReportIsNotASuccess) {
-  ChildResult result = run_program({DAYTELL_BINARY, "d"}, "/dev/full");
+  ChildResult result = run_program({DAYTELL_BINARY, "d"}, test_environment(), "/dev/full");
   EXPECT_EQ(result.err, "DAYTELL: cannot write standard output\n");
   EXPECT_EQ(result.status, 1);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "run_helpers.h"
 #include "runner/tools.h"
 
@@ -34,12 +37,11 @@ TEST(Vek2nasm, WritesNasmOrNamesTheBadLine) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("    CALL _puts\n"), std::string::npos);
 
-  runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n INT 21h\n");
+  runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n HLT\n");
   o = run_tool(scratch, {kBin + "/vek2nasm", scratch.path("bad.MAC")});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err,
-            "vek2nasm: " + scratch.path("bad.MAC") +
-                ": line 3: cannot translate (not a recognised instruction form):  INT 21h\n");
+  EXPECT_EQ(o.err, "vek2nasm: " + scratch.path("bad.MAC") +
+                       ": line 3: cannot translate (not a recognised instruction):  HLT\n");
   EXPECT_EQ(o.out, "");
 
   o = run_tool(scratch, {kBin + "/vek2nasm"});
@@ -108,7 +110,7 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
   EXPECT_EQ(o.status, runner::kStatusTimedOut);
   EXPECT_EQ(o.err.substr(0, 42), "vek86: timed out after 1000 instructions a");
 
-  const std::string kUsage = "usage: vek86 [-b BUDGET] [-t SECONDS] PROG.COM [ARGS...]\n";
+  const std::string kUsage = "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] PROG.COM [ARGS...]\n";
   const std::string kTooLarge = " is larger than 65024 bytes\n";
   runner::write_file(scratch.path("big.COM"), std::string(65025, '\x90'));
   mkdir(scratch.path("folder.COM").c_str(), 0755);
@@ -138,6 +140,66 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
   }
 }
 
+// Assembles raw NASM (a .COM at 100h) into the scratch folder.
+std::string nasm_com(const runner_test::Scratch& scratch, const std::string& nasm) {
+  std::vector<uint8_t> image;
+  std::string error;
+  EXPECT_TRUE(runner_test::assemble_text("CPU 8086\nBITS 16\nORG 100h\n" + nasm, &image, &error))
+      << error;
+  runner::write_file(scratch.path("prog.COM"), std::string(image.begin(), image.end()));
+  return scratch.path("prog.COM");
+}
+
+// Creates OUT.TXT holding "made" on drive C:.
+const char* const kMakeFile =
+    "mov dx,name\nmov cx,0\nmov ah,3Ch\nint 21h\nmov bx,ax\nmov dx,text\nmov cx,4\n"
+    "mov ah,40h\nint 21h\nmov ax,4C00h\nint 21h\nname: db 'out.txt',0\ntext: db 'made'\n";
+
+TEST(Vek86, DriveCIsTheFolderOfDashDOrTheCurrentOne) {
+  runner_test::Scratch scratch;
+  std::string com = nasm_com(scratch, kMakeFile);
+  std::filesystem::create_directory(scratch.path("drive"));
+  Outcome o = run_tool(scratch, {kBin + "/vek86", "-d", scratch.path("drive"), com});
+  EXPECT_EQ(o.status, 0) << o.err;
+  std::string made;
+  EXPECT_TRUE(runner::read_file(scratch.path("drive/OUT.TXT"), &made));
+  EXPECT_EQ(made, "made");
+
+  std::filesystem::create_directory(scratch.path("here"));
+  o = run_tool(scratch, {"sh", "-c", "cd \"$0\" && exec \"$1\" \"$2\"", scratch.path("here"),
+                         kBin + "/vek86", com});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(runner::read_file(scratch.path("here/OUT.TXT"), &made));
+
+  o = run_tool(scratch, {kBin + "/vek86", "-d", scratch.path("none"), com});
+  EXPECT_EQ(o.status, runner::kStatusUsage);
+  EXPECT_EQ(o.err, "vek86: cannot use " + scratch.path("none") +
+                       " as drive C: (No such file or directory)\n");
+  o = run_tool(scratch, {kBin + "/vek86", "-d", com});
+  EXPECT_EQ(o.status, runner::kStatusUsage);
+}
+
+// 2Ah and 2Ch read the host's clock in local time; faketime sets it.
+TEST(Vek86, DateAndTimeComeFromTheHostClock) {
+  runner_test::Scratch scratch;
+  // Prints CX, DX and AL of 2Ah, then CX and DH of 2Ch, as raw bytes.
+  std::string com = nasm_com(scratch,
+                             "mov ah,2Ah\nint 21h\nmov [r],cx\nmov [r+2],dx\nmov [r+4],al\n"
+                             "mov ah,2Ch\nint 21h\nmov [r+5],cx\nmov [r+7],dh\n"
+                             "mov dx,r\nmov cx,8\nmov bx,1\nmov ah,40h\nint 21h\n"
+                             "mov ax,4C00h\nint 21h\nr: times 8 db 0\n");
+  // libfaketime is preloaded ahead of the sanitizer runtime in a sanitizer
+  // build; the runtime is told that this is expected.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                             (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+  Outcome o = run_tool(scratch, {"env", "TZ=UTC", asan_options, "faketime", "2024-02-29 13:45:07",
+                                 kBin + "/vek86", com});
+  EXPECT_EQ(o.status, 0) << o.err;
+  // 2024 = 07E8h, February 29, a Thursday (4); 13:45:07.
+  EXPECT_EQ(o.out, std::string("\xE8\x07\x1D\x02\x04\x2D\x0D\x07", 8));
+}
+
 // vekrun with a stand-in compiler beside it that writes the "source" file
 // as the module and echoes a console text: the stages after compiling.
 TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
@@ -163,10 +225,10 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
       {"runs", hello, "banner\n", 0, "hello, world\n", ""},
       {"compile errors", hello, "banner\nmain() {\n   /\\\n**** missing token\n", 116, "",
        "banner\nmain() {\n   /\\\n**** missing token\nvekrun: " + source + " did not compile\n"},
-      {"untranslatable", " INCLUDE PROLOG.H\n INT 3\n", "", 117, "",
+      {"untranslatable", " INCLUDE PROLOG.H\n HLT\n", "", 117, "",
        "vekrun: " + source +
            ": the module cannot be translated: line 2: cannot translate (not a "
-           "recognised instruction form):  INT 3\n"},
+           "recognised instruction):  HLT\n"},
   };
   for (const Case& c : kCases) {
     runner::write_file(source, c.module);
@@ -176,6 +238,12 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
     EXPECT_EQ(o.out, c.out) << c.name;
     EXPECT_EQ(o.err, c.err) << c.name;
   }
+  runner::write_file(source, hello);
+  runner::write_file(source + ".console", "");
+  Outcome o = run_tool(scratch, {scratch.path("vekrun"), "-d", scratch.path("none"), source});
+  EXPECT_EQ(o.status, runner::kStatusUsage);
+  EXPECT_EQ(o.err, "vekrun: cannot use " + scratch.path("none") +
+                       " as drive C: (No such file or directory)\n");
 }
 
 }  // namespace

@@ -32,11 +32,13 @@ bool assemble_text(const std::string& nasm, std::vector<uint8_t>* image, std::st
 
 namespace {
 
-Run run_image(Run run, const std::string& input, const std::string& tail, uint64_t budget) {
+Run run_image(Run run, const std::string& input, const std::string& tail, uint64_t budget,
+              const std::string& root = "") {
   runner::MemoryIo io(input);
   runner::RunOptions options;
   options.budget = budget;
   options.tail = tail;
+  options.root = root;
   run.result = runner::run_com(run.image, options, io);
   run.out = io.out();
   run.err = io.err();
@@ -69,13 +71,14 @@ Run run_module(const std::string& module, const std::string& input, const std::s
   return run_image(run, input, tail, budget);
 }
 
-Run run_nasm(const std::string& nasm, uint64_t budget) {
+Run run_nasm(const std::string& nasm, uint64_t budget, const std::string& root,
+             const std::string& input) {
   Run run;
   if (!assemble_text("CPU 8086\nBITS 16\nORG 100h\n" + nasm, &run.image, &run.build_error)) {
     return run;
   }
   run.built = true;
-  return run_image(run, "", "", budget);
+  return run_image(run, input, "", budget, root);
 }
 
 std::string program(const std::string& body, const std::string& after,

@@ -39,8 +39,10 @@ bool assemble_text(const std::string& nasm, std::vector<uint8_t>* image, std::st
 Run run_module(const std::string& module, const std::string& input = "",
                const std::string& tail = "", uint64_t budget = 1000000);
 
-// Assembles raw NASM (a .COM at 100h) and runs it.
-Run run_nasm(const std::string& nasm, uint64_t budget = 1000000);
+// Assembles raw NASM (a .COM at 100h) and runs it, with `root` as its
+// drive C: ("" for none).
+Run run_nasm(const std::string& nasm, uint64_t budget = 1000000, const std::string& root = "",
+             const std::string& input = "");
 
 // A whole module around the body of main: the head, main's entry, the body,
 // " RET", the `after` lines (data, further functions), then the tail with an

@@ -1,0 +1,567 @@
+// The DOS file services at the register level: small .COM programs that
+// call INT 21h and print what came back (carry and AX), on a scratch drive.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+
+#include "run_helpers.h"
+#include "runner/tools.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runner::RunOutcome;
+
+// After the body: "report" prints "C" (carry set) or "-" and AX in hex,
+// "hex" only AX, "puts" the ASCIZ text at SI; each then a space. All keep
+// every register and the flags.
+const char* const kRoutines = R"(
+  mov ax,4C00h
+  int 21h
+report:
+  pushf
+  push dx
+  push ax
+  mov dl,'-'
+  jnc .clear
+  mov dl,'C'
+.clear:
+  mov ah,2
+  int 21h
+  pop ax
+  pop dx
+  popf
+hex:
+  pushf
+  push ax
+  push bx
+  push cx
+  push dx
+  mov bx,ax
+  mov cx,4
+.digit:
+  push cx
+  mov cl,4
+  rol bx,cl
+  pop cx
+  mov dl,bl
+  and dl,0Fh
+  add dl,'0'
+  cmp dl,'9'
+  jbe .put
+  add dl,7
+.put:
+  mov ah,2
+  int 21h
+  loop .digit
+  jmp space
+puts:
+  pushf
+  push ax
+  push bx
+  push cx
+  push dx
+  push si
+.next:
+  mov dl,[si]
+  inc si
+  or dl,dl
+  jz .end
+  mov ah,2
+  int 21h
+  jmp .next
+.end:
+  pop si
+space:
+  mov dl,' '
+  mov ah,2
+  int 21h
+  pop dx
+  pop cx
+  pop bx
+  pop ax
+  popf
+  ret
+buf: times 80 db 0
+)";
+
+struct Case {
+  const char* name;
+  std::map<std::string, std::string> before;  // host files of the drive; "/" ends a folder
+  const char* body;
+  const char* out;
+  std::map<std::string, std::string> after;  // every host file afterwards
+};
+
+std::map<std::string, std::string> files_of(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    std::string name = e.path().string().substr(root.size() + 1);
+    if (e.is_directory()) {
+      files[name + "/"] = "";
+    } else {
+      runner::read_file(e.path().string(), &files[name]);
+    }
+  }
+  return files;
+}
+
+void run_cases(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    runner_test::Scratch scratch;
+    const std::string root = scratch.path("C");
+    fs::create_directory(root);
+    for (const auto& [name, text] : c.before) {
+      if (name.back() == '/') {
+        fs::create_directories(root + "/" + name);
+      } else {
+        runner::write_file(root + "/" + name, text);
+      }
+    }
+    runner_test::Run run = runner_test::run_nasm(std::string(c.body) + kRoutines, 1000000, root);
+    ASSERT_TRUE(run.built) << c.name << run.build_error;
+    EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << c.name << run.result.message;
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(files_of(root), c.after) << c.name;
+  }
+}
+
+TEST(DosServices, CreateWriteSeekReadClose) {
+  run_cases({
+      {"a file's whole life",
+       {},
+       R"(
+  mov dx,name
+  mov cx,0
+  mov ah,3Ch
+  int 21h
+  call report           ; the first free handle
+  mov bx,ax
+  mov dx,text
+  mov cx,5
+  mov ah,40h
+  int 21h
+  call report           ; bytes written
+  mov ax,4200h
+  mov cx,0
+  mov dx,1
+  int 21h
+  call report           ; DX:AX the new position
+  mov ax,dx
+  call hex
+  mov dx,buf
+  mov cx,80
+  mov ah,3Fh
+  int 21h
+  call report           ; bytes read
+  mov si,buf
+  call puts
+  mov ax,4202h
+  mov cx,0FFFFh
+  mov dx,0FFFEh         ; two before the end
+  int 21h
+  call report
+  mov ax,4200h
+  mov cx,1
+  mov dx,2
+  int 21h
+  call report
+  mov ax,dx
+  call hex
+  mov ah,3Eh
+  int 21h
+  call report
+  mov ah,3Eh
+  int 21h
+  call report           ; closed already
+  jmp end
+name: db 'c:\out.txt',0
+text: db 'hello'
+end:
+)",
+       "-0005 -0005 -0001 0000 -0004 ello -0003 -0002 0001 -0000 C0006 ",
+       {{"OUT.TXT", "hello"}}},
+      {"open modes and a truncating write",
+       {{"data.txt", "0123456789"}},
+       R"(
+  mov dx,name
+  mov ax,3D02h
+  int 21h
+  call report
+  mov bx,ax
+  mov ax,4200h
+  mov cx,0
+  mov dx,4
+  int 21h
+  mov ah,40h
+  mov cx,0              ; writing nothing cuts the file here
+  int 21h
+  call report
+  mov dx,name
+  mov ax,3D00h
+  int 21h
+  mov bx,ax
+  mov ah,40h
+  mov cx,1
+  int 21h
+  call report           ; read-only handle
+  mov dx,name
+  mov ax,3D03h
+  int 21h
+  call report           ; no such access code
+  mov dx,name
+  mov ax,3D41h          ; write only, sharing bits ignored
+  int 21h
+  mov bx,ax
+  mov ah,3Fh
+  mov cx,1
+  mov dx,buf
+  int 21h
+  call report
+  jmp end
+name: db 'Data.Txt',0
+end:
+)",
+       "-0005 -0000 C0005 C000C C0005 ",
+       {{"data.txt", "0123"}}},
+  });
+}
+
+TEST(DosServices, DeleteRenameAttributes) {
+  run_cases({
+      {"delete, rename, move",
+       {{"a.txt", "a"}, {"b.txt", "b"}, {"sub/", ""}},
+       R"(
+  mov dx,a
+  mov ah,41h
+  int 21h
+  call report
+  mov ah,41h
+  int 21h
+  call report           ; gone
+  mov dx,b
+  mov di,moved
+  mov ah,56h
+  int 21h
+  call report
+  mov dx,sub
+  mov di,moved
+  mov ah,56h
+  int 21h
+  call report           ; a folder keeps its name
+  jmp end
+a: db 'A.TXT',0
+b: db 'b.txt',0
+moved: db 'SUB/NEW.DAT',0
+sub: db 'SUB',0
+end:
+)",
+       "-0000 C0002 -0000 C0005 ",
+       {{"sub/", ""}, {"sub/NEW.DAT", "b"}}},
+      {"attributes",
+       {{"a.txt", "a"}, {"sub/", ""}},
+       R"(
+  mov dx,a
+  mov ax,4300h
+  int 21h
+  call report
+  mov ax,cx
+  call hex
+  mov ax,4301h
+  mov cx,1
+  int 21h
+  call report
+  mov ax,4300h
+  int 21h
+  mov ax,cx
+  call hex
+  mov ah,41h
+  int 21h
+  call report           ; read-only
+  mov ax,4301h
+  mov cx,2
+  int 21h
+  call report           ; hidden is refused
+  mov dx,sub
+  mov ax,4300h
+  int 21h
+  mov ax,cx
+  call hex
+  mov ax,4302h
+  int 21h
+  call report
+  jmp end
+a: db 'A.TXT',0
+sub: db 'SUB',0
+end:
+)",
+       "-4300 0020 -0000 0021 C0005 C0005 0010 C0001 ",
+       {{"a.txt", "a"}, {"sub/", ""}}},
+  });
+}
+
+TEST(DosServices, FindFirstNextFillTheDta) {
+  run_cases({
+      {"a pattern in a DTA of the program's own",
+       {{"one.txt", "1"}, {"two.txt", "22"}, {"three.c", "333"}, {"sub/", ""}},
+       R"(
+  mov dx,dta
+  mov ah,1Ah
+  int 21h
+  mov ah,2Fh
+  int 21h
+  mov ax,bx
+  sub ax,dta
+  call hex              ; 2Fh gives it back
+  mov dx,pattern
+  mov cx,10h
+  mov ah,4Eh
+  int 21h
+  call report
+again:
+  jc done
+  mov si,dta+1Eh
+  call puts
+  mov al,[dta+15h]
+  mov ah,0
+  call hex
+  mov ax,[dta+1Ah]
+  call hex
+  mov ah,4Fh
+  int 21h
+  jmp again
+done:
+  call report
+  jmp end
+pattern: db '*.*',0
+dta: times 43 db 0
+end:
+)",
+       "0000 -0000 ONE.TXT 0020 0001 SUB 0010 0000 THREE.C 0020 0003 TWO.TXT 0020 0002 C0012 ",
+       {{"one.txt", "1"}, {"two.txt", "22"}, {"three.c", "333"}, {"sub/", ""}}},
+      {"the default DTA is PSP:80h",
+       {{"x.dat", ""}},
+       R"(
+  mov dx,pattern
+  mov cx,0
+  mov ah,4Eh
+  int 21h
+  call report
+  mov si,80h+1Eh
+  call puts
+  mov dx,none
+  mov ah,4Eh
+  int 21h
+  call report
+  mov dx,nopath
+  mov ah,4Eh
+  int 21h
+  call report
+  jmp end
+pattern: db '?.DAT',0
+none: db '*.NO',0
+nopath: db 'NONE\*.*',0
+end:
+)",
+       "-0000 X.DAT C0012 C0003 ",
+       {{"x.dat", ""}}},
+  });
+}
+
+TEST(DosServices, DriveFolderVersion) {
+  run_cases({
+      {"19h, 47h, 30h",
+       {},
+       R"(
+  mov ah,19h
+  int 21h
+  call hex
+  mov byte [buf],'x'
+  mov si,buf
+  mov dl,0
+  mov ah,47h
+  int 21h
+  call report
+  call puts             ; the root: an empty name
+  mov dl,3
+  mov ah,47h
+  int 21h
+  call report
+  mov dl,4
+  mov ah,47h
+  int 21h
+  call report
+  mov ax,3000h
+  int 21h
+  call hex
+  mov ax,bx
+  call hex
+  mov ax,cx
+  call hex
+)",
+       "1902 -0100  -0100 C000F 1E03 FF00 0000 ",
+       {}},
+  });
+}
+
+TEST(DosServices, TwentyHandlesAndTheStandardOnes) {
+  run_cases({
+      {"the 16th open fails",
+       {{"f", ""}},
+       R"(
+  mov di,0
+again:
+  mov dx,name
+  mov ax,3D00h
+  int 21h
+  jc full
+  inc di
+  jmp again
+full:
+  call report
+  mov ax,di
+  call hex
+  mov bx,7
+  mov ah,3Eh
+  int 21h
+  mov dx,name
+  mov ax,3D00h
+  int 21h
+  call report           ; the freed handle
+  jmp end
+name: db 'F',0
+end:
+)",
+       "C0004 000F -0007 ",
+       {{"f", ""}}},
+      {"handle 1 closed and reopened on a file",
+       {},
+       R"(
+  mov bx,1
+  mov ah,3Eh
+  int 21h
+  mov dx,name
+  mov cx,0
+  mov ah,3Ch
+  int 21h
+  call report           ; 02h still writes to standard output
+  mov bx,ax
+  mov dx,name
+  mov cx,3
+  mov ah,40h
+  int 21h
+  jmp end
+name: db 'LOG',0
+end:
+)",
+       "-0001 ",
+       {{"LOG", "LOG"}}},
+  });
+}
+
+TEST(DosServices, StandardErrorAndTheOtherDevices) {
+  runner_test::Run run = runner_test::run_nasm(
+      R"(
+  mov dx,text
+  mov cx,2
+  mov bx,2
+  mov ah,40h
+  int 21h
+  mov bx,3
+  mov ah,40h
+  int 21h
+  mov bx,4
+  mov ah,40h
+  int 21h
+  mov bx,0
+  mov ah,3Fh
+  mov cx,3
+  mov dx,buf
+  int 21h
+  mov cx,ax
+  mov bx,1
+  mov ah,40h
+  int 21h
+  mov ax,4C00h
+  int 21h
+text: db 'e!'
+buf: db 0,0,0
+)",
+      1000000, "", "input");
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.out, "inp");
+  EXPECT_EQ(run.err, "e!e!");  // handles 2 and 4; 3 drops what it gets
+}
+
+TEST(DosServices, RefusedNamesAndBadPointers) {
+  run_cases({
+      {"errors a program sees",
+       {{"a.txt", "a"}, {"sub/", ""}},
+       R"(
+  mov si,names
+next:
+  cmp byte [si],0
+  je finished
+  mov dx,si
+  mov ax,3D00h
+  int 21h
+  call report
+skip:
+  lodsb
+  or al,al
+  jnz skip
+  jmp next
+finished:
+  mov dx,toolong
+  mov ah,3Ch
+  mov cx,0
+  int 21h
+  call report
+  jmp end
+names:
+  db 'NONE.TXT',0
+  db 'NONE\A.TXT',0
+  db '..\C\A.TXT',0
+  db 'D:A.TXT',0
+  db 'SUB',0
+  db 'NUL',0
+  db 'con.txt',0
+  db '*.*',0
+  db 0
+toolong: times 200 db 'a'
+  db 0
+end:
+)",
+       "C0002 C0003 C0003 C0003 C0005 C0005 C0005 C0002 C0003 ",
+       {{"a.txt", "a"}, {"sub/", ""}}},
+  });
+  struct Bad {
+    const char* name;
+    const char* nasm;
+    const char* message;
+  };
+  const Bad kBad[] = {
+      {"a name outside the segment", "mov ax,2000h\nmov ds,ax\nmov dx,0\nmov ah,3Dh\nint 21h\n",
+       "bad memory access (DOS buffer at 2000:0000 outside the program's segment) at CS:IP "
+       "1000:010A"},
+      {"a name running off the segment",
+       "mov di,0FFF0h\nmov cx,16\nmov al,'a'\nrep stosb\nmov dx,0FFF0h\nmov ah,41h\nint 21h\n",
+       "bad memory access (DOS buffer at 1000:FFF0 outside the program's segment) at CS:IP "
+       "1000:010F"},
+      {"a DTA running off the segment",
+       "mov dx,0FFF0h\nmov ah,1Ah\nint 21h\nmov dx,p\nmov ah,4Eh\nint 21h\np: db '*.*',0\n",
+       "bad memory access (DOS buffer at 1000:FFF0 outside the program's segment) at CS:IP "
+       "1000:010C"},
+  };
+  for (const Bad& b : kBad) {
+    runner_test::Scratch scratch;
+    runner_test::Run run = runner_test::run_nasm(b.nasm, 1000000, scratch.path(""));
+    ASSERT_TRUE(run.built) << run.build_error;
+    EXPECT_EQ(run.result.outcome, RunOutcome::kBadMemory) << b.name;
+    EXPECT_EQ(run.result.message, b.message) << b.name;
+  }
+}
+
+}  // namespace
