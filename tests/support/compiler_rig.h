@@ -1,4 +1,5 @@
-// Shared pieces of the compiler foundation's tests.
+// What the compiler's tests share: a compilation on the in-memory platform,
+// the processed lines of a source, and the real program run as a child.
 #pragma once
 
 #include <memory>
