@@ -207,8 +207,23 @@ struct SourceState {
   uint64_t macro_initials = 0;
 };
 
-// The emitter (emit/): the staging buffer and the output unit's buffer.
+// A report the emitter makes but cannot word itself (a full stage): the
+// run's error routine and the compilation it reports for, set when the
+// compilation is made.
+struct ErrorHook {
+  void (*routine)(void* context, const char* message);
+  void* context;
+  void operator()(const char* message) const { routine(context, message); }
+};
+
+// The emitter (emit/): the staging buffer and the output unit's buffer, the
+// platform that takes the text, and the way it reports an error.
 struct Emitter {
+  Emitter(dos::Platform& platform, ErrorHook report_error)
+      : platform(platform), report_error(report_error) {}
+
+  dos::Platform& platform;
+  ErrorHook report_error;
   int output_unit = dos::kStdout;
   // Index 0 is never used, so that position 0 can mean "off".
   std::array<char, kStageSize + 1> stage{};
@@ -282,7 +297,8 @@ struct ModuleState {
 };
 
 struct Compilation {
-  explicit Compilation(dos::Platform& platform) : platform(platform) {}
+  explicit Compilation(dos::Platform& platform)
+      : platform(platform), emit(platform, {&report_error, this}) {}
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
 
@@ -300,6 +316,10 @@ struct Compilation {
   // parse/operators.h): signed and unsigned columns, filled at start.
   std::array<CodeRoutine, 16> signed_ops{};
   std::array<CodeRoutine, 16> unsigned_ops{};
+
+ private:
+  // The emitter's error hook: error() (diagnostics/) on this compilation.
+  static void report_error(void* compilation, const char* message);
 };
 
 }  // namespace vek

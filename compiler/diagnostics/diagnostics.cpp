@@ -22,22 +22,22 @@ void write_place(Compilation& c, const char* message, int unit) {
       c.source.line_from_include ? c.source.include_place : c.source.main_place;
   const std::string head = place.name + ":" + std::to_string(place.line) + ":" +
                            std::to_string(c.source.cursor + 1) + ": ";
-  write_str(c, head.c_str(), unit);
-  write_line(c, message, unit);
+  write_str(c.emit, head.c_str(), unit);
+  write_line(c.emit, message, unit);
 }
 
 // Blanks to one column before the cursor, then the two-character marker,
 // so the backslash stands under the current character (the slash does at
 // column 0).
 void write_marker_block(Compilation& c, const char* message, int unit) {
-  for (int k = 1; k < c.source.cursor; ++k) write_char(c, ' ', unit);
-  write_line(c, kMarker, unit);
-  write_str(c, kMessagePrefix, unit);
-  write_line(c, message, unit);
+  for (int k = 1; k < c.source.cursor; ++k) write_char(c.emit, ' ', unit);
+  write_line(c.emit, kMarker, unit);
+  write_str(c.emit, kMessagePrefix, unit);
+  write_line(c.emit, message, unit);
 }
 
 void wait_for_enter(Compilation& c) {
-  flush_output(c);  // the text so far shows before the wait
+  flush_output(c.emit);  // the text so far shows before the wait
   for (;;) {
     int key = c.platform.read_key();
     if (key == -1 || key == '\n' || key == '\r') return;
@@ -50,9 +50,9 @@ void error(Compilation& c, const char* message) {
   c.diagnostics.error_flag = true;
   c.diagnostics.errors_reported = true;
   write_place(c, message, dos::kConsole);
-  write_line(c, c.source.current_line, dos::kConsole);
+  write_line(c.emit, c.source.current_line, dos::kConsole);
   write_marker_block(c, message, dos::kConsole);
-  if (c.options.alarm) write_char(c, kBell, dos::kConsole);
+  if (c.options.alarm) write_char(c.emit, kBell, dos::kConsole);
   if (c.options.pause) wait_for_enter(c);
   if (c.options.listing_unit > 0) {
     write_place(c, message, c.options.listing_unit);
@@ -67,7 +67,7 @@ void report_anyway(Compilation& c, const char* message) {
 
 void fatal_error(Compilation& c, const char* message) {
   report_anyway(c, message);
-  stop_with_code(c, kExitFatal);
+  stop_with_code(kExitFatal);
 }
 
 void illegal_symbol(Compilation& c) {
@@ -94,14 +94,18 @@ void skip_junk(Compilation& c) {
   skip_blanks(c);
 }
 
-void stop_with_code(Compilation&, int code) { throw StopRun{code}; }
+void stop_with_code(int code) { throw StopRun{code}; }
 
-void handle_console_key(Compilation& c, int key) {
+void handle_console_key(Emitter& e, int key) {
   if (key == dos::kCtrlS) {
-    flush_output(c);              // the text so far shows during the pause
-    key = c.platform.read_key();  // the end of input resumes
+    flush_output(e);              // the text so far shows during the pause
+    key = e.platform.read_key();  // the end of input resumes
   }
-  if (key == dos::kCtrlC) stop_with_code(c, kExitAbort);
+  if (key == dos::kCtrlC) stop_with_code(kExitAbort);
+}
+
+void Compilation::report_error(void* compilation, const char* message) {
+  error(*static_cast<Compilation*>(compilation), message);
 }
 
 }  // namespace vek

@@ -30,15 +30,15 @@ void skip_junk(Compilation& c);
 
 // Ends the run at once with the code (7, 77, 130). Never returns: throws
 // StopRun, which only the driver catches.
-[[noreturn]] void stop_with_code(Compilation& c, int code);
+[[noreturn]] void stop_with_code(int code);
 
 // The console poll, before every source line and every emitted line: a key
-// may pause (Ctrl-S) or end the run (Ctrl-C). With no key waiting it is a
-// counter test in line.
-void handle_console_key(Compilation& c, int key);
-inline void poll_console(Compilation& c) {
-  int key = c.platform.poll_key_cheaply();
-  if (key != dos::kNoKey) handle_console_key(c, key);
+// may pause (Ctrl-S, the output so far written first) or end the run
+// (Ctrl-C). With no key waiting it is a counter test in line.
+void handle_console_key(Emitter& e, int key);
+inline void poll_console(Emitter& e) {
+  int key = e.platform.poll_key_cheaply();
+  if (key != dos::kNoKey) handle_console_key(e, key);
 }
 
 // The memory watch: ends the run with 77 once the stack has grown past its
@@ -46,7 +46,7 @@ inline void poll_console(Compilation& c) {
 // the routines that recurse (statements, unary and primary expressions),
 // not on the scanning hot path.
 inline void watch_memory(Compilation& c) {
-  if (c.stack_guard.exhausted()) stop_with_code(c, kExitMemory);
+  if (c.stack_guard.exhausted()) stop_with_code(kExitMemory);
 }
 
 }  // namespace vek

@@ -35,8 +35,8 @@ constexpr const char kUsage[] =
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
 
 [[noreturn]] void usage(Compilation& c) {
-  write_str(c, kUsage, dos::kConsole);
-  stop_with_code(c, kExitFatal);
+  write_str(c.emit, kUsage, dos::kConsole);
+  stop_with_code(kExitFatal);
 }
 
 // All options are read before any file is opened, wherever they stand, and
@@ -77,15 +77,15 @@ void read_options(Compilation& c) {
 // Ends the run with the output flushed and closed; a write that failed on
 // the way shows here at the latest.
 void close_output(Compilation& c) {
-  const bool handed_over = hand_over_output(c);
+  const bool handed_over = hand_over_output(c.emit);
   const bool closed = c.emit.output_unit > dos::kConsole ? c.platform.close(c.emit.output_unit)
                                                          : c.platform.flush(c.emit.output_unit);
-  if (!handed_over || !closed) output_failed(c);
+  if (!handed_over || !closed) output_failed(c.emit);
 }
 
 void compile(Compilation& c) {
-  set_output_unit(c, dos::kStdout);  // until a named source gives a file
-  write_str(c, kBanner, dos::kConsole);
+  set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
+  write_str(c.emit, kBanner, dos::kConsole);
   read_options(c);
   c.source.library_folders = library_include_folders(c.platform);
   open_next_source_file(c);
@@ -142,7 +142,7 @@ int run_compiler(dos::Platform& platform) {
   if (!platform.flush(dos::kConsole)) status = kExitFatal;
   // The text a stopped run had written still reaches its unit; a failure
   // here has nothing left to report it.
-  hand_over_output(*c);
+  hand_over_output(c->emit);
   return status;
 }
 

@@ -16,13 +16,13 @@ namespace {
 using Lines = const Text[];
 
 void out_lines(Compilation& c, const Text* lines) {
-  for (; lines->size != 0; ++lines) out_line(c, *lines);
+  for (; lines->size != 0; ++lines) out_line(c.emit, *lines);
 }
 
 void out_symbol_name(Compilation& c, const uint8_t* symbol) {
   char name[kNameSize];
   entry_name(symbol, name);
-  out_name(c, name);
+  out_name(c.emit, name);
 }
 
 // A char that is not a pointer is moved as a byte.
@@ -103,10 +103,10 @@ constexpr Text kSkipUnlessBelow = " JAE $+3";
 constexpr Text kSkipUnlessAbove = " JBE $+3";
 
 void compare(Compilation& c, const Text& skip) {
-  out_line(c, kCompareHead);
-  out_line(c, kCompareZero);
-  out_line(c, skip);
-  out_line(c, kCompareTail);
+  out_line(c.emit, kCompareHead);
+  out_line(c.emit, kCompareZero);
+  out_line(c.emit, skip);
+  out_line(c.emit, kCompareTail);
 }
 
 // Unary operations.
@@ -128,8 +128,8 @@ constexpr Text kSkipIfPositive = " JG $+5";
 constexpr Text kSkipIfNotNegative = " JGE $+5";
 
 void zero_test_jump(Compilation& c, const Text& skip, int label) {
-  out_line(c, kZeroTest);
-  out_line(c, skip);
+  out_line(c.emit, kZeroTest);
+  out_line(c.emit, skip);
   jump_to(c, label);
 }
 
@@ -137,9 +137,9 @@ constexpr Text kUnpushed = " XCHG DX,BX";  // as long as kPush
 static_assert(kUnpushed.size == kPush.size, "unpush rewrites the push in place");
 
 void const_line(Compilation& c, const Text& head, int n) {
-  out_text(c, head);
-  out_dec(c, n);
-  new_line(c);
+  out_text(c.emit, head);
+  out_dec(c.emit, n);
+  new_line(c.emit);
 }
 
 }  // namespace
@@ -147,32 +147,32 @@ void const_line(Compilation& c, const Text& head, int n) {
 int new_label(Compilation& c) { return static_cast<int>(++c.module.label_counter); }
 
 void put_label(Compilation& c, int n) {
-  out_text(c, kLabelPrefix);
-  out_unsigned(c, static_cast<uint32_t>(n));
+  out_text(c.emit, kLabelPrefix);
+  out_unsigned(c.emit, static_cast<uint32_t>(n));
 }
 
 void define_label(Compilation& c, int n) {
   put_label(c, n);
-  put_colon(c);
-  new_line(c);
+  put_colon(c.emit);
+  new_line(c.emit);
 }
 
 void fetch_static(Compilation& c, const uint8_t* symbol) {
-  out_text(c, is_byte_object(symbol) ? kFetchStaticChar : kFetchStaticWord);
+  out_text(c.emit, is_byte_object(symbol) ? kFetchStaticChar : kFetchStaticWord);
   out_symbol_name(c, symbol);
-  new_line(c);
+  new_line(c.emit);
   if (is_byte_object(symbol)) out_lines(c, kFetchStaticCharTail);
 }
 
 void load_local_address(Compilation& c, const uint8_t* symbol) {
   const_line(c, kLocalAddress, value(symbol) - c.function.stack_level);
-  out_line(c, kLocalAddressTail);
+  out_line(c.emit, kLocalAddressTail);
 }
 
 void store_static(Compilation& c, const uint8_t* symbol) {
-  out_text(c, kStoreStatic);
+  out_text(c.emit, kStoreStatic);
   out_symbol_name(c, symbol);
-  out_line(c, is_byte_object(symbol) ? kStoreStaticByte : kStoreStaticWord);
+  out_line(c.emit, is_byte_object(symbol) ? kStoreStaticByte : kStoreStaticWord);
 }
 
 void store_indirect(Compilation& c, int type) {
@@ -183,37 +183,37 @@ void fetch_indirect(Compilation& c, int type) {
   out_lines(c, type == kCharType ? kFetchIndirectChar : kFetchIndirectInt);
 }
 
-void copy_to_secondary(Compilation& c) { out_line(c, kCopyToSecondary); }
-void swap_registers(Compilation& c) { out_line(c, kSwap); }
+void copy_to_secondary(Compilation& c) { out_line(c.emit, kCopyToSecondary); }
+void swap_registers(Compilation& c) { out_line(c.emit, kSwap); }
 void load_primary_const(Compilation& c, int n) { const_line(c, kPrimaryConst, n); }
 void load_secondary_const(Compilation& c, int n) { const_line(c, kSecondaryConst, n); }
 
 void load_literal_address(Compilation& c, int offset) {
-  out_text(c, kLiteralAddress);
+  out_text(c.emit, kLiteralAddress);
   put_label(c, c.function.literal_label);
-  out_text(c, kOffsetPlus);
-  out_dec(c, offset);
-  new_line(c);
+  out_text(c.emit, kOffsetPlus);
+  out_dec(c.emit, offset);
+  new_line(c.emit);
 }
 
 void load_static_address(Compilation& c, const uint8_t* symbol) {
-  out_text(c, kStaticAddress);
+  out_text(c.emit, kStaticAddress);
   out_symbol_name(c, symbol);
-  new_line(c);
+  new_line(c.emit);
 }
 
 void push_primary(Compilation& c) {
-  out_line(c, kPush);
+  out_line(c.emit, kPush);
   c.function.stack_level -= 2;
 }
 
 void pop_secondary(Compilation& c) {
-  out_line(c, kPop);
+  out_line(c.emit, kPop);
   c.function.stack_level += 2;
 }
 
 void swap_stack_top(Compilation& c) { out_lines(c, kSwapStackTop); }
-void double_primary(Compilation& c) { out_line(c, kDouble); }
+void double_primary(Compilation& c) { out_line(c.emit, kDouble); }
 
 void adjust_stack(Compilation& c, int new_level) {
   int d = new_level - c.function.stack_level;
@@ -226,39 +226,39 @@ void pass_argument_count(Compilation& c, int count) {
   if (count != 0) {
     const_line(c, kArgumentCount, count);
   } else {
-    out_line(c, kNoArguments);
+    out_line(c.emit, kNoArguments);
   }
 }
 
 void call_named(Compilation& c, const char* name) {
-  out_text(c, kCall);
-  out_name(c, name);
-  new_line(c);
+  out_text(c.emit, kCall);
+  out_name(c.emit, name);
+  new_line(c.emit);
 }
 
-void call_primary(Compilation& c) { out_line(c, kCallPrimary); }
+void call_primary(Compilation& c) { out_line(c.emit, kCallPrimary); }
 
 void call_switch(Compilation& c) {
-  out_line(c, kCallSwitch);
+  out_line(c.emit, kCallSwitch);
   c.module.switch_used = true;
 }
 
 void case_entry(Compilation& c, int label, int value) {
-  out_text(c, kCaseEntry);
+  out_text(c.emit, kCaseEntry);
   put_label(c, label);
-  out_text(c, kCaseSeparator);
-  out_dec(c, value);
-  new_line(c);
+  out_text(c.emit, kCaseSeparator);
+  out_dec(c.emit, value);
+  new_line(c.emit);
 }
 
-void case_table_end(Compilation& c) { out_line(c, kCaseTableEnd); }
+void case_table_end(Compilation& c) { out_line(c.emit, kCaseTableEnd); }
 
-void return_from_function(Compilation& c) { out_line(c, kReturn); }
+void return_from_function(Compilation& c) { out_line(c.emit, kReturn); }
 
 void jump_to(Compilation& c, int label) {
-  out_text(c, kJump);
+  out_text(c.emit, kJump);
   put_label(c, label);
-  new_line(c);
+  new_line(c.emit);
 }
 
 void test_jump(Compilation& c, int label) {
@@ -296,7 +296,7 @@ void increment_by(Compilation& c, int k) {
     const_line(c, kAddConst, k);
     return;
   }
-  for (int i = 0; i < k; ++i) out_line(c, kIncrement);
+  for (int i = 0; i < k; ++i) out_line(c.emit, kIncrement);
 }
 
 void decrement_by(Compilation& c, int k) {
@@ -304,7 +304,7 @@ void decrement_by(Compilation& c, int k) {
     const_line(c, kSubtractConst, k);
     return;
   }
-  for (int i = 0; i < k; ++i) out_line(c, kDecrement);
+  for (int i = 0; i < k; ++i) out_line(c.emit, kDecrement);
 }
 
 void jump_if_nonzero(Compilation& c, int label) { zero_test_jump(c, kSkipIfZero, label); }
@@ -325,20 +325,20 @@ void unpush(Compilation& c, int position) {
     c.function.stack_level += 2;
     return;
   }
-  std::memcpy(stage_at(c, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
+  std::memcpy(stage_at(c.emit, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
   const int tail = kLocalAddressTail.size;
   const char last = kLocalAddressTail.chars[tail - 1];
   // From the end back: each tail is found by its last character (memrchr),
   // at a start p with position < p <= stage_next - tail. The digits rewritten
   // stay digits, so no tail is made or broken by the rewriting.
   for (int end = c.emit.stage_next - 1; end >= position + tail;) {
-    const void* found = memrchr(stage_at(c, position + tail), last,
+    const void* found = memrchr(stage_at(c.emit, position + tail), last,
                                 static_cast<size_t>(end - (position + tail) + 1));
     if (found == nullptr) break;
     end = static_cast<int>(static_cast<const char*>(found) - c.emit.stage.data());
     const int p = end - tail + 1;
     --end;
-    if (std::strncmp(stage_at(c, p), kLocalAddressTail.chars, tail) != 0) continue;
+    if (std::strncmp(stage_at(c.emit, p), kLocalAddressTail.chars, tail) != 0) continue;
     int borrow = 2;
     for (int q = p - 2; q > position && c.emit.stage[q] >= '0' && c.emit.stage[q] <= '9'; --q) {
       int digit = c.emit.stage[q] - '0' - borrow;
@@ -354,7 +354,7 @@ void unpush(Compilation& c, int position) {
 }
 
 void zero_jump(Compilation& c, ZeroTestRoutine test, int label, int position) {
-  cut_back_stage(c, position);
+  cut_back_stage(c.emit, position);
   test(c, label);
 }
 

@@ -29,14 +29,14 @@ constexpr int kZerosPerLine = 30;
 
 namespace {
 void external_name(Compilation& c, const char* name) {
-  out_text(c, kExtern);
-  out_name(c, name);
-  put_colon(c);
+  out_text(c.emit, kExtern);
+  out_name(c.emit, name);
+  put_colon(c.emit);
 }
 }  // namespace
 
 void module_head(Compilation& c) {
-  out_line(c, kHead);
+  out_line(c.emit, kHead);
   c.function.literal_label = new_label(c);
   c.module.first_function_label = c.function.literal_label;
 }
@@ -50,69 +50,69 @@ void module_tail(Compilation& c) {
       char name[kNameSize];
       entry_name(slot, name);
       external_name(c, name);
-      out_line(c, kNear);
+      out_line(c.emit, kNear);
     }
   }
   uint8_t* main_entry = find_global(c, "main");
   if (main_entry != nullptr && identity(main_entry) == kFunction &&
       (value(main_entry) & 0xFF) == kDefinedMark) {
-    out_line(c, kStartupSymbol);
+    out_line(c.emit, kStartupSymbol);
   }
-  if (c.module.switch_used) out_line(c, kSwitchRoutine);
-  out_line(c, kTailInclude);
-  out_line(c, kEnd);
+  if (c.module.switch_used) out_line(c.emit, kSwitchRoutine);
+  out_line(c.emit, kTailInclude);
+  out_line(c.emit, kEnd);
 }
 
 void public_name(Compilation& c, const char* name) {
-  out_text(c, kPublic);
-  out_name(c, name);
-  new_line(c);
-  out_name(c, name);
+  out_text(c.emit, kPublic);
+  out_name(c.emit, name);
+  new_line(c.emit);
+  out_name(c.emit, name);
 }
 
 void function_entry(Compilation& c, const char* name) {
   public_name(c, name);
-  put_colon(c);
-  new_line(c);
+  put_colon(c.emit);
+  new_line(c.emit);
 }
 
 void external(Compilation& c, const char* name, int identity, int type, int dimension) {
   external_name(c, name);
   if (identity == kFunction) {
-    out_line(c, dimension != 0 ? kNear : kWordObject);
+    out_line(c.emit, dimension != 0 ? kNear : kWordObject);
   } else {
-    out_line(c, type == kCharType && dimension != 0 ? kByteObject : kWordObject);
+    out_line(c.emit, type == kCharType && dimension != 0 ? kByteObject : kWordObject);
   }
 }
 
-void data_directive(Compilation& c, int size) { out_text(c, size == 1 ? kBytes : kWords); }
+void data_directive(Compilation& c, int size) { out_text(c.emit, size == 1 ? kBytes : kWords); }
 
-void pointer_to_next(Compilation& c) { out_line(c, kPointerToNext); }
+void pointer_to_next(Compilation& c) { out_line(c.emit, kPointerToNext); }
 
 void dump_values(Compilation& c, int size) {
   int width = size == 1 ? 1 : 2;
   int i = 0;
   while (i + width <= c.function.literal_index) {
-    poll_console(c);
+    poll_console(c.emit);
     data_directive(c, size);
     for (int k = 0; k < kValuesPerLine && i + width <= c.function.literal_index; ++k, i += width) {
-      if (k != 0) out_byte(c, ',');
-      out_dec(c, get_value(c.function.literals.data() + i, width));
+      if (k != 0) out_byte(c.emit, ',');
+      out_dec(c.emit, get_value(c.function.literals.data() + i, width));
     }
-    new_line(c);
+    new_line(c.emit);
   }
 }
 
 void dump_zeros(Compilation& c, int size, int count) {
   while (count > 0) {
-    poll_console(c);
+    poll_console(c.emit);
     data_directive(c, size);
     int n = count < kZerosPerLine ? count : kZerosPerLine;
     for (int k = 0; k < n; ++k) {
-      if (k != 0) out_byte(c, ',');
-      out_byte(c, '0');
+      if (k != 0) out_byte(c.emit, ',');
+      out_byte(c.emit, '0');
     }
-    new_line(c);
+    new_line(c.emit);
     count -= n;
   }
 }

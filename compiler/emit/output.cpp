@@ -1,6 +1,6 @@
 // The staging buffer and the text writers every emitter goes through.
 //
-// Text for the output unit collects in the compilation's output buffer and
+// Text for the output unit collects in the emitter's output buffer and
 // goes to the platform in whole blocks. Every other unit is written straight
 // through, after the output buffer has been handed over, so the platform
 // sees the units' text in the order it was written.
@@ -17,24 +17,24 @@ constexpr const char kOutputError[] = "output error";
 
 // One byte for the output unit. A terminal gets each line as it ends, as
 // it would from the platform's own buffering.
-inline void emit_byte(Compilation& c, char ch) {
-  if (c.emit.output_fill == kOutputBufferSize) flush_output(c);
-  c.emit.output_buffer[c.emit.output_fill++] = ch;
-  if (ch == '\n' && c.emit.output_by_lines) flush_output(c);
+inline void emit_byte(Emitter& e, char ch) {
+  if (e.output_fill == kOutputBufferSize) flush_output(e);
+  e.output_buffer[e.output_fill++] = ch;
+  if (ch == '\n' && e.output_by_lines) flush_output(e);
 }
 
 // Bytes for the output unit, copied in as large pieces as fit.
-void emit_bytes(Compilation& c, const char* s, size_t n) {
-  if (c.emit.output_by_lines) {
-    while (n-- > 0) emit_byte(c, *s++);
+void emit_bytes(Emitter& e, const char* s, size_t n) {
+  if (e.output_by_lines) {
+    while (n-- > 0) emit_byte(e, *s++);
     return;
   }
   while (n > 0) {
-    if (c.emit.output_fill == kOutputBufferSize) flush_output(c);
-    size_t room = static_cast<size_t>(kOutputBufferSize - c.emit.output_fill);
+    if (e.output_fill == kOutputBufferSize) flush_output(e);
+    size_t room = static_cast<size_t>(kOutputBufferSize - e.output_fill);
     size_t piece = n < room ? n : room;
-    std::memcpy(c.emit.output_buffer.data() + c.emit.output_fill, s, piece);
-    c.emit.output_fill += static_cast<int>(piece);
+    std::memcpy(e.output_buffer.data() + e.output_fill, s, piece);
+    e.output_fill += static_cast<int>(piece);
     s += piece;
     n -= piece;
   }
@@ -43,62 +43,62 @@ void emit_bytes(Compilation& c, const char* s, size_t n) {
 }  // namespace
 
 // Straight to the platform: a failing console must not recurse here.
-void output_failed(Compilation& c) {
-  c.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
-  c.platform.flush(dos::kConsole);
-  stop_with_code(c, kExitFatal);
+void output_failed(Emitter& e) {
+  e.platform.write_bytes(dos::kConsole, kOutputError, sizeof kOutputError - 1);
+  e.platform.flush(dos::kConsole);
+  stop_with_code(kExitFatal);
 }
 
-bool hand_over_output(Compilation& c) {
-  if (c.emit.output_fill == 0) return true;
-  size_t n = static_cast<size_t>(c.emit.output_fill);
-  c.emit.output_fill = 0;
-  return c.platform.write_bytes(c.emit.output_unit, c.emit.output_buffer.data(), n);
+bool hand_over_output(Emitter& e) {
+  if (e.output_fill == 0) return true;
+  size_t n = static_cast<size_t>(e.output_fill);
+  e.output_fill = 0;
+  return e.platform.write_bytes(e.output_unit, e.output_buffer.data(), n);
 }
 
-void flush_output(Compilation& c) {
-  if (!hand_over_output(c)) output_failed(c);
+void flush_output(Emitter& e) {
+  if (!hand_over_output(e)) output_failed(e);
 }
 
-void set_output_unit(Compilation& c, int unit) {
-  flush_output(c);
-  c.emit.output_unit = unit;
-  c.emit.output_by_lines = c.platform.is_console(unit);
+void set_output_unit(Emitter& e, int unit) {
+  flush_output(e);
+  e.output_unit = unit;
+  e.output_by_lines = e.platform.is_console(unit);
 }
 
 // Staged text is printable characters and line feeds: it runs up to end.
-void write_staged(Compilation& c, int start, int end) {
-  if (end > start) emit_bytes(c, c.emit.stage.data() + start, static_cast<size_t>(end - start));
+void write_staged(Emitter& e, int start, int end) {
+  if (end > start) emit_bytes(e, e.stage.data() + start, static_cast<size_t>(end - start));
 }
 
-char* stage_at(Compilation& c, int position) { return c.emit.stage.data() + position; }
+char* stage_at(Emitter& e, int position) { return e.stage.data() + position; }
 
-bool out_chars_slowly(Compilation& c, const char* s, int n) {
-  if (c.emit.stage_next == 0) {
-    emit_bytes(c, s, static_cast<size_t>(n));
+bool out_chars_slowly(Emitter& e, const char* s, int n) {
+  if (e.stage_next == 0) {
+    emit_bytes(e, s, static_cast<size_t>(n));
     return true;
   }
   // The stage fills up: what fits, then each further byte is an overflow,
   // reported where it happens.
-  const int left = kStageSize - c.emit.stage_next;
+  const int left = kStageSize - e.stage_next;
   const int piece = n < left ? n : left;
   if (piece > 0) {
-    std::memcpy(c.emit.stage.data() + c.emit.stage_next, s, static_cast<size_t>(piece));
-    c.emit.stage_next += piece;
+    std::memcpy(e.stage.data() + e.stage_next, s, static_cast<size_t>(piece));
+    e.stage_next += piece;
   }
-  for (int i = piece < 0 ? 0 : piece; i < n; ++i) error(c, "staging buffer overflow");
+  for (int i = piece < 0 ? 0 : piece; i < n; ++i) e.report_error("staging buffer overflow");
   return piece >= n;
 }
 
-void out_str(Compilation& c, const char* s) {
+void out_str(Emitter& e, const char* s) {
   int n = 0;
   while (static_cast<signed char>(s[n]) >= ' ') ++n;
-  out_chars(c, s, n);
+  out_chars(e, s, n);
 }
 
-void out_name(Compilation& c, const char* name) {
-  out_byte(c, '_');
-  out_str(c, name);
+void out_name(Emitter& e, const char* name) {
+  out_byte(e, '_');
+  out_str(e, name);
 }
 
 namespace {
@@ -107,16 +107,16 @@ namespace {
 // stage or the output buffer has room for eight bytes; the bytes past its
 // length are overwritten by the next text. Made in memory and copied from
 // there, the copy would have to wait for the small stores just made.
-inline void out_packed(Compilation& c, uint64_t packed, int length) {
+inline void out_packed(Emitter& e, uint64_t packed, int length) {
   if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {  // else the low byte is not first
     char text[8];
     std::memcpy(text, &packed, 8);
-    out_chars<8>(c, text, length);
+    out_chars<8>(e, text, length);
     return;
   }
   char text[8];
   for (int i = 0; i < length; ++i) text[i] = static_cast<char>(packed >> (8 * i));
-  out_chars(c, text, length);
+  out_chars(e, text, length);
 }
 
 // The digits of n (below 100,000,000), at least `digits` of them (leading
@@ -136,7 +136,7 @@ inline uint64_t packed_digits(uint32_t n, int& length, int digits = 1) {
 
 // The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
 // -1 and -32768 (whose negation does not fit) comes out right.
-void out_dec(Compilation& c, int n) {
+void out_dec(Emitter& e, int n) {
   const int16_t v = static_cast<int16_t>(n);
   const unsigned magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
   int length;
@@ -145,45 +145,45 @@ void out_dec(Compilation& c, int n) {
     packed = packed << 8 | '-';
     ++length;
   }
-  out_packed(c, packed, length);
+  out_packed(e, packed, length);
 }
 
 // Label numbers of nine or ten digits go in two parts: the digits above the
 // last eight, then those eight.
-void out_unsigned(Compilation& c, uint32_t n) {
+void out_unsigned(Emitter& e, uint32_t n) {
   constexpr uint32_t kEightDigits = 100000000;
   int length;
   if (n >= kEightDigits) {
     const uint64_t high = packed_digits(n / kEightDigits, length);
-    out_packed(c, high, length);
+    out_packed(e, high, length);
     const uint64_t low = packed_digits(n % kEightDigits, length, 8);
-    out_packed(c, low, length);
+    out_packed(e, low, length);
     return;
   }
   const uint64_t packed = packed_digits(n, length);
-  out_packed(c, packed, length);
+  out_packed(e, packed, length);
 }
 
-void write_char(Compilation& c, int ch, int unit) {
-  if (unit == c.emit.output_unit) {
-    emit_byte(c, static_cast<char>(ch));
+void write_char(Emitter& e, int ch, int unit) {
+  if (unit == e.output_unit) {
+    emit_byte(e, static_cast<char>(ch));
     return;
   }
-  flush_output(c);
-  if (c.platform.write_char(unit, ch & 0xFF) == -1) output_failed(c);
+  flush_output(e);
+  if (e.platform.write_char(unit, ch & 0xFF) == -1) output_failed(e);
 }
 
-void write_str(Compilation& c, const char* s, int unit) {
-  if (unit == c.emit.output_unit) {
-    emit_bytes(c, s, std::strlen(s));
+void write_str(Emitter& e, const char* s, int unit) {
+  if (unit == e.output_unit) {
+    emit_bytes(e, s, std::strlen(s));
     return;
   }
-  for (; *s != 0; ++s) write_char(c, *s, unit);
+  for (; *s != 0; ++s) write_char(e, *s, unit);
 }
 
-void write_line(Compilation& c, const char* s, int unit) {
-  write_str(c, s, unit);
-  write_char(c, '\n', unit);
+void write_line(Emitter& e, const char* s, int unit) {
+  write_str(e, s, unit);
+  write_char(e, '\n', unit);
 }
 
 }  // namespace vek

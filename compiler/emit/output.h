@@ -15,33 +15,33 @@ namespace vek {
 //
 // set_stage opens a stage: the mark holds the position before it (0 when
 // staging was off) and where its text begins.
-inline StageMark set_stage(Compilation& c) {
+inline StageMark set_stage(Emitter& e) {
   StageMark m;
-  m.previous = c.emit.stage_next;
-  if (c.emit.stage_next == 0) c.emit.stage_next = 1;
-  m.start = c.emit.stage_next;
+  m.previous = e.stage_next;
+  if (e.stage_next == 0) e.stage_next = 1;
+  m.start = e.stage_next;
   return m;
 }
 // Writes the staged text from start up to end to the output unit.
-void write_staged(Compilation& c, int start, int end);
+void write_staged(Emitter& e, int start, int end);
 // The one closing of a stage, which the three below name: the text from
 // `previous` on is dropped while staging stays on; when staging goes off,
 // the text from `start` on (nothing when start is 0) goes to the output unit.
-inline void clear_stage(Compilation& c, int previous, int start) {
-  const int end = c.emit.stage_next;
-  c.emit.stage[end] = 0;
-  c.emit.stage_next = previous;
-  if (previous == 0 && start != 0) write_staged(c, start, end);
+inline void clear_stage(Emitter& e, int previous, int start) {
+  const int end = e.stage_next;
+  e.stage[end] = 0;
+  e.stage_next = previous;
+  if (previous == 0 && start != 0) write_staged(e, start, end);
 }
 // Closes the stage keeping its text: staged for an outer stage, else written.
-inline void commit_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, m.start); }
+inline void commit_stage(Emitter& e, StageMark m) { clear_stage(e, m.previous, m.start); }
 // Closes the stage dropping its text.
-inline void discard_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, 0); }
+inline void discard_stage(Emitter& e, StageMark m) { clear_stage(e, m.previous, 0); }
 // Drops the staged text from a position on; the stage stays open.
-inline void cut_back_stage(Compilation& c, int position) { clear_stage(c, position, 0); }
-inline int stage_position(const Compilation& c) { return c.emit.stage_next; }
+inline void cut_back_stage(Emitter& e, int position) { clear_stage(e, position, 0); }
+inline int stage_position(const Emitter& e) { return e.stage_next; }
 // The staged text at a position (for unpush and tests).
-char* stage_at(Compilation& c, int position);
+char* stage_at(Emitter& e, int position);
 
 // A fixed text of printable characters (an instruction template), held with
 // its length in a block of fixed size: it is written with one copy of the
@@ -62,7 +62,7 @@ struct Text {
 // The slow way for out_chars: into a full stage, each byte past its end is
 // reported and dropped; into the output buffer, which is handed over when
 // full and at each line end on a terminal. False when a byte was dropped.
-bool out_chars_slowly(Compilation& c, const char* s, int n);
+bool out_chars_slowly(Emitter& e, const char* s, int n);
 
 // The one writer of generated text: the n characters at s (printable ones,
 // or a line feed) into the open stage, else to the output unit. kReadable
@@ -71,20 +71,20 @@ bool out_chars_slowly(Compilation& c, const char* s, int n);
 // moves by n: what lies beyond is overwritten by the next text. False when
 // a full stage dropped a byte.
 template <int kReadable = 0>
-inline bool out_chars(Compilation& c, const char* s, int n) {
+inline bool out_chars(Emitter& e, const char* s, int n) {
   const int block = kReadable != 0 ? kReadable : n;
   char* at;
   int* position;
-  if (c.emit.stage_next != 0) {
-    if (c.emit.stage_next + block > kStageSize) return out_chars_slowly(c, s, n);
-    at = c.emit.stage.data() + c.emit.stage_next;
-    position = &c.emit.stage_next;
+  if (e.stage_next != 0) {
+    if (e.stage_next + block > kStageSize) return out_chars_slowly(e, s, n);
+    at = e.stage.data() + e.stage_next;
+    position = &e.stage_next;
   } else {
-    if (c.emit.output_by_lines || c.emit.output_fill + block > kOutputBufferSize) {
-      return out_chars_slowly(c, s, n);
+    if (e.output_by_lines || e.output_fill + block > kOutputBufferSize) {
+      return out_chars_slowly(e, s, n);
     }
-    at = c.emit.output_buffer.data() + c.emit.output_fill;
-    position = &c.emit.output_fill;
+    at = e.output_buffer.data() + e.output_fill;
+    position = &e.output_fill;
   }
   std::memcpy(at, s, static_cast<size_t>(block));
   *position += n;
@@ -92,50 +92,50 @@ inline bool out_chars(Compilation& c, const char* s, int n) {
 }
 
 // One character of generated text; 0 when a full stage dropped it.
-inline int out_byte(Compilation& c, int ch) {
+inline int out_byte(Emitter& e, int ch) {
   const char b = static_cast<char>(ch);
-  return out_chars(c, &b, 1) ? ch : 0;
+  return out_chars(e, &b, 1) ? ch : 0;
 }
 // A template: its whole block is read.
-inline void out_text(Compilation& c, const Text& t) {
-  out_chars<static_cast<int>(sizeof t.chars)>(c, t.chars, t.size);
+inline void out_text(Emitter& e, const Text& t) {
+  out_chars<static_cast<int>(sizeof t.chars)>(e, t.chars, t.size);
 }
 // The characters of s up to its end or its first control character.
-void out_str(Compilation& c, const char* s);
-inline void out_text(Compilation& c, const char* s) { out_str(c, s); }
-void out_name(Compilation& c, const char* name);
-void out_dec(Compilation& c, int n);            // 16-bit signed
-void out_unsigned(Compilation& c, uint32_t n);  // label numbers
+void out_str(Emitter& e, const char* s);
+inline void out_text(Emitter& e, const char* s) { out_str(e, s); }
+void out_name(Emitter& e, const char* name);
+void out_dec(Emitter& e, int n);            // 16-bit signed
+void out_unsigned(Emitter& e, uint32_t n);  // label numbers
 // Every emitted line ends here, so the keyboard is polled once per line,
 // after the line is written.
-inline void new_line(Compilation& c) {
-  out_byte(c, '\n');
-  poll_console(c);
+inline void new_line(Emitter& e) {
+  out_byte(e, '\n');
+  poll_console(e);
 }
-inline void out_line(Compilation& c, const Text& t) {
-  out_text(c, t);
-  new_line(c);
+inline void out_line(Emitter& e, const Text& t) {
+  out_text(e, t);
+  new_line(e);
 }
-inline void out_line(Compilation& c, const char* s) {
-  out_str(c, s);
-  new_line(c);
+inline void out_line(Emitter& e, const char* s) {
+  out_str(e, s);
+  new_line(e);
 }
-inline void put_colon(Compilation& c) { out_byte(c, ':'); }
+inline void put_colon(Emitter& e) { out_byte(e, ':'); }
 
 // The output buffer. hand_over_output gives its text to the platform and
 // tells whether the platform took it; flush_output does the same and stops
 // a run whose output fails. set_output_unit directs later text to a unit.
-bool hand_over_output(Compilation& c);
-void flush_output(Compilation& c);
+bool hand_over_output(Emitter& e);
+void flush_output(Emitter& e);
 // Reports "output error" on the console and stops the run with 7.
-[[noreturn]] void output_failed(Compilation& c);
-void set_output_unit(Compilation& c, int unit);
+[[noreturn]] void output_failed(Emitter& e);
+void set_output_unit(Emitter& e, int unit);
 
 // To a unit: the output unit through the output buffer, any other straight
 // to the platform once the output buffer is handed over. A failed write
 // prints "output error" and stops with 7.
-void write_char(Compilation& c, int ch, int unit);
-void write_str(Compilation& c, const char* s, int unit);
-void write_line(Compilation& c, const char* s, int unit);
+void write_char(Emitter& e, int ch, int unit);
+void write_str(Emitter& e, const char* s, int unit);
+void write_line(Emitter& e, const char* s, int unit);
 
 }  // namespace vek

@@ -129,11 +129,11 @@ void queue_literal(Compilation& c, int value, int size) {
 // The expression is compiled into a stage that is thrown away whatever it
 // held: only its constant value is wanted.
 int constant_expression(Compilation& c, int& value) {
-  StageMark mark = set_stage(c);
+  StageMark mark = set_stage(c.emit);
   bool constant = false;
   int v = 0;
   evaluate_to_value(c, constant, v);
-  discard_stage(c, mark);
+  discard_stage(c.emit, mark);
   if (!constant) error(c, "must be constant expression");
   value = v;
   return constant;

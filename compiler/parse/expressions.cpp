@@ -86,7 +86,7 @@ void result_pointer(ExprRecord& left, const ExprRecord& right) {
 // `op` null only brings the left operand into DX and the right one into BX.
 void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, ExprRecord& left,
                   ExprRecord& right) {
-  StageMark mark = set_stage(c);
+  StageMark mark = set_stage(c.emit);
   left.secondary_busy = true;
   left.through_star = false;
   left.zero_mark = 0;
@@ -102,7 +102,7 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
     fetch_lvalue(c, staged_level(c, next, right), right);
     if (left.value == 0 &&
         (is_operator(op, Operator::kEqual) || is_operator(op, Operator::kNotEqual))) {
-      left.zero_mark = stage_position(c);
+      left.zero_mark = stage_position(c.emit);
     }
     load_secondary_const(c, scaled(left.value, scale_needed(op, right, left)));
   } else {
@@ -115,7 +115,7 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
         c.function.stack_level += 2;
-        discard_stage(c, mark);
+        discard_stage(c.emit, mark);
         load_secondary_const(c, right_value);
       } else {
         load_primary_const(c, right_value);
@@ -138,7 +138,7 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
       error(c, "division by zero");
     }
     left.value = fold_constants(left.value, op->id, right.value);
-    discard_stage(c, mark);
+    discard_stage(c.emit, mark);
     left.secondary_busy = false;
   } else {
     const int n = static_cast<int>(op->id);
@@ -236,7 +236,7 @@ constexpr LevelRoutine kTighterOperand[kLevelCount] = {
 // levels' openings, so one stage stands for all of them: the operand once,
 // then from the tightest level out to `top`, each level's cut and operators.
 Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
-  const StageMark mark = set_stage(c);
+  const StageMark mark = set_stage(c.emit);
   Operand k = unary_level(c, r);
   // A level at which no operator can begin only cuts a constant's text, and
   // cutting again at the next level out changes nothing more, so the loop
@@ -249,15 +249,15 @@ Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
     const unsigned may_follow =
         c.source.ch > ' ' ? kOperatorStarts.levels[c.source.ch] & levels_left : 0u;
     if (may_follow == 0) {
-      if (r.constant) discard_stage(c, mark);
+      if (r.constant) discard_stage(c.emit, mark);
       return k;
     }
     const int level = 31 - __builtin_clz(may_follow);
     if (r.constant) {
       if (level == top) {
-        discard_stage(c, mark);
+        discard_stage(c.emit, mark);
       } else {
-        cut_back_stage(c, mark.start);
+        cut_back_stage(c.emit, mark.start);
       }
     }
     const BinaryLevel& operators = kBinaryLevels[level];
@@ -410,14 +410,14 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
   ExprRecord r;
   StageMark mark;
   for (;;) {
-    mark = set_stage(c);
+    mark = set_stage(c.emit);
     fetch_lvalue(c, assignment_level(c, r), r);
     if (!match(c, ",")) break;
-    commit_stage(c, mark);
+    commit_stage(c.emit, mark);
   }
   if (parenthesised) need_token(c, ")");
   if (r.constant) {
-    discard_stage(c, mark);
+    discard_stage(c.emit, mark);
     if (r.value == 0) jump_to(c, false_label);
     return;
   }
@@ -426,7 +426,7 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
   } else {
     test_jump(c, false_label);
   }
-  commit_stage(c, mark);
+  commit_stage(c.emit, mark);
 }
 
 }  // namespace vek

@@ -21,9 +21,9 @@ void compile_call(Compilation& c, uint8_t* function);
 // Runs a level inside its own stage; a constant result leaves no code. In
 // line, so that a level named where it is called is called directly.
 inline Operand staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
-  const StageMark mark = set_stage(c);
+  const StageMark mark = set_stage(c.emit);
   const Operand k = level(c, r);
-  if (r.constant) discard_stage(c, mark);
+  if (r.constant) discard_stage(c.emit, mark);
   return k;
 }
 // Compiles the right operand of a binary operator (at `next`) and applies the

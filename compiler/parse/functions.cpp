@@ -51,7 +51,7 @@ void define_function(Compilation& c) {
   c.function.last_statement = kNoStatement;
   c.function.literal_label = new_label(c);
   clear_locals(c);
-  if (c.options.monitor) write_line(c, c.source.current_line, dos::kConsole);
+  if (c.options.monitor) write_line(c.emit, c.source.current_line, dos::kConsole);
   char name[kNameSize] = {};
   if (!scan_name(c, name)) {
     // The input may end right after a line the preprocessor dropped (a

@@ -256,11 +256,11 @@ void compound_statement(Compilation& c) {
 // expressions: expression { "," expression }
 void expression_statement(Compilation& c) {
   for (;;) {
-    StageMark mark = set_stage(c);
+    StageMark mark = set_stage(c.emit);
     bool constant = false;
     int value = 0;
     evaluate_to_value(c, constant, value);
-    commit_stage(c, mark);
+    commit_stage(c.emit, mark);
     if (!match(c, ",")) break;
   }
 }

@@ -74,7 +74,7 @@ Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   } else if (identity(symbol) != kArray) {
     error(c, "can't subscript");
   }
-  StageMark mark = set_stage(c);
+  StageMark mark = set_stage(c.emit);
   ExprRecord base;
   ExprRecord index;
   apply_binary(c, nullptr, assignment_level, base, index);
@@ -82,7 +82,7 @@ Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   const bool words = type(symbol) == kIntType;
   if (index.constant) {
     // The base address is still in BX: add the scaled constant, if any.
-    discard_stage(c, mark);
+    discard_stage(c.emit, mark);
     if (index.value != 0) {
       load_secondary_const(c, words ? wrap16(long(index.value) * 2) : index.value);
       op_add(c);

@@ -64,25 +64,25 @@ bool fetch_argument(Compilation& c, int index, char* arg) {
   const bool fits = std::strlen(whole) < kArgumentSize;
   whole[kArgumentSize - 1] = 0;  // as much as fits, shown when it did not
   if (!fits) {
-    write_str(c, kArgumentTooLong, dos::kConsole);
-    write_line(c, whole, dos::kConsole);
-    stop_with_code(c, kExitFatal);
+    write_str(c.emit, kArgumentTooLong, dos::kConsole);
+    write_line(c.emit, whole, dos::kConsole);
+    stop_with_code(kExitFatal);
   }
   std::memcpy(arg, whole, std::strlen(whole) + 1);
   return true;
 }
 
 void read_error(Compilation& c) {
-  write_line(c, kReadError, dos::kConsole);
-  stop_with_code(c, kExitFatal);
+  write_line(c.emit, kReadError, dos::kConsole);
+  stop_with_code(kExitFatal);
 }
 
 int open_or_stop(Compilation& c, const char* name, char mode) {
   int unit = c.platform.open(name, mode);
   if (unit != 0) return unit;
-  write_str(c, kOpenError, dos::kConsole);
-  write_line(c, name, dos::kConsole);
-  stop_with_code(c, kExitFatal);
+  write_str(c.emit, kOpenError, dos::kConsole);
+  write_line(c.emit, name, dos::kConsole);
+  stop_with_code(kExitFatal);
 }
 
 // The first "." and the 10-character limit of the base name concern the
@@ -120,20 +120,20 @@ void open_next_source_file(Compilation& c) {
   c.source.main_place = {name};
   c.source.main_folder = dos::split_name(name).folder;
   if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
-    set_output_unit(c, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
+    set_output_unit(c.emit, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
   }
   c.source.sources_taken = 1;
   empty_line(c);
 }
 
 void read_line(Compilation& c) {
-  poll_console(c);
+  poll_console(c.emit);
   if (c.source.main_unit == -1) open_next_source_file(c);
   if (c.source.end_of_input) return;
   bool from_include = c.source.include_unit != -1;
   int unit = from_include ? c.source.include_unit : c.source.main_unit;
   // Typed source: what was written so far shows before the wait for a line.
-  if (c.platform.is_console(unit)) flush_output(c);
+  if (c.platform.is_console(unit)) flush_output(c.emit);
   int n = c.platform.read_line(unit, c.source.current_line, kReadSize);
   if (n == 0) {
     if (c.platform.read_failed(unit)) read_error(c);
@@ -159,8 +159,9 @@ void read_line(Compilation& c) {
   if (nul != nullptr) std::replace(line + (nul - line), line + n, '\0', ' ');
   if (c.options.listing_unit != 0) {
     // Listed into the module, the line becomes an assembler comment.
-    if (c.options.listing_unit == c.emit.output_unit) write_char(c, ';', c.options.listing_unit);
-    write_str(c, line, c.options.listing_unit);
+    if (c.options.listing_unit == c.emit.output_unit)
+      write_char(c.emit, ';', c.options.listing_unit);
+    write_str(c.emit, line, c.options.listing_unit);
   }
   set_cursor(c, 0);
   if (nul != nullptr) {

@@ -304,11 +304,11 @@ void copy_assembly(Compilation& c) {
       if (c.source.ch == 0) continue;  // an empty or blank line is not copied
     }
     if (file_ended || match(c, "#endasm")) {
-      if (line_open) write_char(c, '\n', c.emit.output_unit);
+      if (line_open) write_char(c.emit, '\n', c.emit.output_unit);
       if (file_ended) report_anyway(c, "no #endasm");
       break;
     }
-    write_str(c, c.source.current_line, c.emit.output_unit);
+    write_str(c.emit, c.source.current_line, c.emit.output_unit);
     line_open = c.source.current_line[std::strlen(c.source.current_line) - 1] != '\n';
   }
   empty_line(c);

@@ -176,7 +176,7 @@ TEST(ConsolePoll, CtrlSWaitsForAKeyAndCtrlCStops) {
     for (int key : k.keys) rig.platform.add_key(key);
     int stop = 0;
     try {
-      poll_console(*rig.c);
+      poll_console(rig.c->emit);
     } catch (const StopRun& s) {
       stop = s.code;
     }

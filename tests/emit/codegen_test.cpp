@@ -206,7 +206,7 @@ TEST(Labels, StayPositiveAndDistinctPastSixteenBits) {
   c.module.label_counter = 32767;
   int a = new_label(c);
   put_label(c, a);
-  new_line(c);
+  new_line(c.emit);
   c.module.label_counter = 65535;
   put_label(c, new_label(c));
   EXPECT_EQ(rig.out(), "_VEK32768\n_VEK65536");
@@ -223,18 +223,18 @@ TEST(Unpush, RewritesThePushAndCorrectsLaterOffsets) {
   for (const Case& k : kCases) {
     Rig rig;
     Compilation& c = *rig.c;
-    StageMark m = set_stage(c);
-    out_line(c, " MOV BX,4");
-    out_line(c, " ADD BX,SP");  // before the push: untouched
-    int position = stage_position(c);
+    StageMark m = set_stage(c.emit);
+    out_line(c.emit, " MOV BX,4");
+    out_line(c.emit, " ADD BX,SP");  // before the push: untouched
+    int position = stage_position(c.emit);
     push_primary(c);
-    out_text(c, " MOV BX,");
-    out_dec(c, k.offset);
-    new_line(c);
-    out_line(c, " ADD BX,SP");
+    out_text(c.emit, " MOV BX,");
+    out_dec(c.emit, k.offset);
+    new_line(c.emit);
+    out_line(c.emit, " ADD BX,SP");
     unpush(c, position);
     EXPECT_EQ(c.function.stack_level, 0);
-    commit_stage(c, m);
+    commit_stage(c.emit, m);
     std::string expected = std::string(" MOV BX,4\n ADD BX,SP\n XCHG DX,BX\n MOV BX,") +
                            k.corrected + "\n ADD BX,SP\n";
     EXPECT_EQ(line_diff(expected, rig.out()), "") << k.offset;
@@ -266,15 +266,15 @@ TEST(ZeroJump, CutsTheComparisonAndTestsBxDirectly) {
     Rig rig;
     Compilation& c = *rig.c;
     const BinaryOperator& row = binary_operator(k.op);
-    StageMark m = set_stage(c);
-    out_line(c, " MOV BX,_x");
-    int position = stage_position(c);
+    StageMark m = set_stage(c.emit);
+    out_line(c.emit, " MOV BX,_x");
+    int position = stage_position(c.emit);
     push_primary(c);
     load_primary_const(c, 0);
     pop_secondary(c);
     (k.on_pointers ? row.unsigned_routine : row.signed_routine)(c);
     zero_jump(c, k.on_pointers ? row.unsigned_zero_test : row.signed_zero_test, 9, position);
-    commit_stage(c, m);
+    commit_stage(c.emit, m);
     EXPECT_EQ(line_diff(std::string(" MOV BX,_x\n") + k.test, rig.out()), "") << k.name;
   }
 }

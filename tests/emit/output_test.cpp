@@ -21,7 +21,7 @@ TEST(OutDec, WritesSixteenBitSignedDecimal) {
                          {-32768, "-32768"}, {65535, "-1"},    {40000, "-25536"}};
   for (const Case& k : kCases) {
     Rig rig;
-    out_dec(*rig.c, k.n);
+    out_dec(rig.c->emit, k.n);
     EXPECT_EQ(rig.out(), k.text) << k.n;
   }
 }
@@ -35,10 +35,10 @@ TEST(OutUnsigned, WritesEveryDigitOfLabelNumbers) {
     for (bool staged : {false, true}) {
       Rig rig;
       Compilation& c = *rig.c;
-      StageMark m = staged ? set_stage(c) : StageMark{};
-      out_unsigned(c, n);
-      out_text(c, ";");
-      if (staged) commit_stage(c, m);
+      StageMark m = staged ? set_stage(c.emit) : StageMark{};
+      out_unsigned(c.emit, n);
+      out_text(c.emit, ";");
+      if (staged) commit_stage(c.emit, m);
       EXPECT_EQ(rig.out(), std::to_string(n) + ";") << n << (staged ? " staged" : "");
     }
   }
@@ -46,63 +46,63 @@ TEST(OutUnsigned, WritesEveryDigitOfLabelNumbers) {
 
 TEST(OutStr, StopsAtControlCharactersAndHighBytes) {
   Rig rig;
-  out_str(*rig.c, "ab\ncd");
-  out_str(*rig.c, "x\ty");
-  out_str(*rig.c, "p\x80q");
-  out_name(*rig.c, "x");
+  out_str(rig.c->emit, "ab\ncd");
+  out_str(rig.c->emit, "x\ty");
+  out_str(rig.c->emit, "p\x80q");
+  out_name(rig.c->emit, "x");
   EXPECT_EQ(rig.out(), "abxp_x");
 }
 
 TEST(Staging, DiscardsOrWritesTheStagedText) {
   Rig rig;
   Compilation& c = *rig.c;
-  out_text(c, "a");
-  StageMark m = set_stage(c);
-  out_text(c, "dropped");
-  discard_stage(c, m);
+  out_text(c.emit, "a");
+  StageMark m = set_stage(c.emit);
+  out_text(c.emit, "dropped");
+  discard_stage(c.emit, m);
   EXPECT_EQ(c.emit.stage_next, 0);
-  out_text(c, "b");
-  m = set_stage(c);
-  out_text(c, "kept");
+  out_text(c.emit, "b");
+  m = set_stage(c.emit);
+  out_text(c.emit, "kept");
   EXPECT_EQ(rig.out(), "ab");  // held until the stage closes
-  commit_stage(c, m);
-  out_text(c, "c");
+  commit_stage(c.emit, m);
+  out_text(c.emit, "c");
   EXPECT_EQ(rig.out(), "abkeptc");
 }
 
 TEST(Staging, InnerDiscardRemovesOnlyTheInnerText) {
   Rig rig;
   Compilation& c = *rig.c;
-  StageMark outer = set_stage(c);
-  out_text(c, "outer1 ");
-  StageMark inner = set_stage(c);
+  StageMark outer = set_stage(c.emit);
+  out_text(c.emit, "outer1 ");
+  StageMark inner = set_stage(c.emit);
   EXPECT_EQ(inner.previous, inner.start);
-  out_text(c, "inner ");
-  discard_stage(c, inner);
-  out_text(c, "outer2");
+  out_text(c.emit, "inner ");
+  discard_stage(c.emit, inner);
+  out_text(c.emit, "outer2");
   EXPECT_EQ(rig.out(), "");
-  commit_stage(c, outer);
+  commit_stage(c.emit, outer);
   EXPECT_EQ(rig.out(), "outer1 outer2");
 }
 
 TEST(Staging, HoldsElevenHundredNinetyNineCharactersAndReportsTheNext) {
   Rig rig;
   Compilation& c = *rig.c;
-  StageMark m = set_stage(c);
-  for (int i = 0; i < 1199; ++i) EXPECT_EQ(out_byte(c, 'x'), 'x');
+  StageMark m = set_stage(c.emit);
+  for (int i = 0; i < 1199; ++i) EXPECT_EQ(out_byte(c.emit, 'x'), 'x');
   EXPECT_EQ(rig.console(), "");
-  EXPECT_EQ(out_byte(c, 'y'), 0);
+  EXPECT_EQ(out_byte(c.emit, 'y'), 0);
   EXPECT_NE(rig.console().find("**** staging buffer overflow\n"), std::string::npos);
-  commit_stage(c, m);
+  commit_stage(c.emit, m);
   EXPECT_EQ(rig.out(), std::string(1199, 'x'));
 }
 
 TEST(WriteChar, AFailedWriteStopsWithOutputErrorWhenTheBufferIsHandedOver) {
   Rig rig;
   rig.platform.fail_writes(dos::kStdout);
-  out_text(*rig.c, "x");  // held in the output buffer
+  out_text(rig.c->emit, "x");  // held in the output buffer
   try {
-    flush_output(*rig.c);
+    flush_output(rig.c->emit);
     FAIL() << "no stop";
   } catch (const StopRun& s) {
     EXPECT_EQ(s.code, kExitFatal);
@@ -115,8 +115,8 @@ TEST(WriteChar, AFailedWriteStopsWithOutputErrorWhenTheBufferIsHandedOver) {
 TEST(WriteChar, AnotherUnitGetsItsTextAfterTheBufferedOutput) {
   Rig rig;
   Compilation& c = *rig.c;
-  out_text(c, "held");
-  write_str(c, "console", dos::kConsole);
+  out_text(c.emit, "held");
+  write_str(c.emit, "console", dos::kConsole);
   EXPECT_EQ(rig.platform.stdout_text(), "held");
   EXPECT_EQ(rig.console(), "console");
 }

@@ -113,10 +113,10 @@ const std::function<void(Compilation&)> kRoutines[] = {
       }
     },
     [](Compilation& c) {
-      const vek::StageMark mark = vek::set_stage(c);
+      const vek::StageMark mark = vek::set_stage(c.emit);
       vek::push_primary(c);
       vek::unpush(c, mark.start);
-      vek::commit_stage(c, mark);
+      vek::commit_stage(c.emit, mark);
     },
     [](Compilation& c) {
       vek::module_head(c);
@@ -130,8 +130,8 @@ const std::function<void(Compilation&)> kRoutines[] = {
       vek::external(c, "f", vek::kFunction, vek::kIntType, 1);
       vek::public_name(c, "d");
       vek::data_directive(c, 2);
-      vek::out_dec(c, 1);
-      vek::new_line(c);
+      vek::out_dec(c.emit, 1);
+      vek::new_line(c.emit);
       vek::pointer_to_next(c);
       c.function.literal_index = 4;
       vek::dump_values(c, 1);
@@ -147,7 +147,7 @@ std::string generated_text() {
   dos::MemoryPlatform platform;
   Compilation c(platform);
   for (const auto& routine : kRoutines) routine(c);
-  vek::hand_over_output(c);
+  vek::hand_over_output(c.emit);
   return platform.stdout_text();
 }
 

@@ -25,7 +25,7 @@ struct Rig {
   }
   // The text written so far, the compiler's output buffer included.
   std::string out() const {
-    hand_over_output(*c);
+    hand_over_output(c->emit);
     return platform.stdout_text();
   }
   std::string console() const { return platform.console_text(); }
