@@ -22,10 +22,11 @@
 namespace vek {
 
 struct Compilation;
+struct Emitter;
 
 // A code-generator routine that takes no operand (the binary operators, the
 // comparisons). The routine table holds these.
-using CodeRoutine = void (*)(Compilation&);
+using CodeRoutine = void (*)(Emitter&);
 
 // Thrown by stop_with_code (diagnostics/diagnostics.h) and caught by the driver
 // only, which alone decides how a run ends.
@@ -112,7 +113,7 @@ enum StatementCode {
 };
 
 // A jump to the label taken on a test of BX against zero (emit/codegen.h).
-using ZeroTestRoutine = void (*)(Compilation&, int label);
+using ZeroTestRoutine = void (*)(Emitter&, int label);
 
 // What an expression level leaves: a value in BX, or an lvalue (the address
 // of the object in BX, or a static symbol) whose value is yet to be fetched.

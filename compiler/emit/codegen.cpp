@@ -15,14 +15,14 @@ namespace {
 // A template of whole lines, ended by an empty Text.
 using Lines = const Text[];
 
-void out_lines(Compilation& c, const Text* lines) {
-  for (; lines->size != 0; ++lines) out_line(c.emit, *lines);
+void out_lines(Emitter& e, const Text* lines) {
+  for (; lines->size != 0; ++lines) out_line(e, *lines);
 }
 
-void out_symbol_name(Compilation& c, const uint8_t* symbol) {
+void out_symbol_name(Emitter& e, const uint8_t* symbol) {
   char name[kNameSize];
   entry_name(symbol, name);
-  out_name(c.emit, name);
+  out_name(e, name);
 }
 
 // A char that is not a pointer is moved as a byte.
@@ -102,11 +102,11 @@ constexpr Text kSkipUnlessAboveEqual = " JB $+3";
 constexpr Text kSkipUnlessBelow = " JAE $+3";
 constexpr Text kSkipUnlessAbove = " JBE $+3";
 
-void compare(Compilation& c, const Text& skip) {
-  out_line(c.emit, kCompareHead);
-  out_line(c.emit, kCompareZero);
-  out_line(c.emit, skip);
-  out_line(c.emit, kCompareTail);
+void compare(Emitter& e, const Text& skip) {
+  out_line(e, kCompareHead);
+  out_line(e, kCompareZero);
+  out_line(e, skip);
+  out_line(e, kCompareTail);
 }
 
 // Unary operations.
@@ -127,235 +127,235 @@ constexpr Text kSkipIfNotPositive = " JLE $+5";
 constexpr Text kSkipIfPositive = " JG $+5";
 constexpr Text kSkipIfNotNegative = " JGE $+5";
 
-void zero_test_jump(Compilation& c, const Text& skip, int label) {
-  out_line(c.emit, kZeroTest);
-  out_line(c.emit, skip);
-  jump_to(c, label);
+void zero_test_jump(Emitter& e, const Text& skip, int label) {
+  out_line(e, kZeroTest);
+  out_line(e, skip);
+  jump_to(e, label);
 }
 
 constexpr Text kUnpushed = " XCHG DX,BX";  // as long as kPush
 static_assert(kUnpushed.size == kPush.size, "unpush rewrites the push in place");
 
-void const_line(Compilation& c, const Text& head, int n) {
-  out_text(c.emit, head);
-  out_dec(c.emit, n);
-  new_line(c.emit);
+void const_line(Emitter& e, const Text& head, int n) {
+  out_text(e, head);
+  out_dec(e, n);
+  new_line(e);
 }
 
 }  // namespace
 
-int new_label(Compilation& c) { return static_cast<int>(++c.module.label_counter); }
+int new_label(ModuleState& m) { return static_cast<int>(++m.label_counter); }
 
-void put_label(Compilation& c, int n) {
-  out_text(c.emit, kLabelPrefix);
-  out_unsigned(c.emit, static_cast<uint32_t>(n));
+void put_label(Emitter& e, int n) {
+  out_text(e, kLabelPrefix);
+  out_unsigned(e, static_cast<uint32_t>(n));
 }
 
-void define_label(Compilation& c, int n) {
-  put_label(c, n);
-  put_colon(c.emit);
-  new_line(c.emit);
+void define_label(Emitter& e, int n) {
+  put_label(e, n);
+  put_colon(e);
+  new_line(e);
 }
 
-void fetch_static(Compilation& c, const uint8_t* symbol) {
-  out_text(c.emit, is_byte_object(symbol) ? kFetchStaticChar : kFetchStaticWord);
-  out_symbol_name(c, symbol);
-  new_line(c.emit);
-  if (is_byte_object(symbol)) out_lines(c, kFetchStaticCharTail);
+void fetch_static(Emitter& e, const uint8_t* symbol) {
+  out_text(e, is_byte_object(symbol) ? kFetchStaticChar : kFetchStaticWord);
+  out_symbol_name(e, symbol);
+  new_line(e);
+  if (is_byte_object(symbol)) out_lines(e, kFetchStaticCharTail);
 }
 
-void load_local_address(Compilation& c, const uint8_t* symbol) {
-  const_line(c, kLocalAddress, value(symbol) - c.function.stack_level);
-  out_line(c.emit, kLocalAddressTail);
+void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbol) {
+  const_line(e, kLocalAddress, value(symbol) - f.stack_level);
+  out_line(e, kLocalAddressTail);
 }
 
-void store_static(Compilation& c, const uint8_t* symbol) {
-  out_text(c.emit, kStoreStatic);
-  out_symbol_name(c, symbol);
-  out_line(c.emit, is_byte_object(symbol) ? kStoreStaticByte : kStoreStaticWord);
+void store_static(Emitter& e, const uint8_t* symbol) {
+  out_text(e, kStoreStatic);
+  out_symbol_name(e, symbol);
+  out_line(e, is_byte_object(symbol) ? kStoreStaticByte : kStoreStaticWord);
 }
 
-void store_indirect(Compilation& c, int type) {
-  out_lines(c, type == kCharType ? kStoreIndirectChar : kStoreIndirectInt);
+void store_indirect(Emitter& e, int type) {
+  out_lines(e, type == kCharType ? kStoreIndirectChar : kStoreIndirectInt);
 }
 
-void fetch_indirect(Compilation& c, int type) {
-  out_lines(c, type == kCharType ? kFetchIndirectChar : kFetchIndirectInt);
+void fetch_indirect(Emitter& e, int type) {
+  out_lines(e, type == kCharType ? kFetchIndirectChar : kFetchIndirectInt);
 }
 
-void copy_to_secondary(Compilation& c) { out_line(c.emit, kCopyToSecondary); }
-void swap_registers(Compilation& c) { out_line(c.emit, kSwap); }
-void load_primary_const(Compilation& c, int n) { const_line(c, kPrimaryConst, n); }
-void load_secondary_const(Compilation& c, int n) { const_line(c, kSecondaryConst, n); }
+void copy_to_secondary(Emitter& e) { out_line(e, kCopyToSecondary); }
+void swap_registers(Emitter& e) { out_line(e, kSwap); }
+void load_primary_const(Emitter& e, int n) { const_line(e, kPrimaryConst, n); }
+void load_secondary_const(Emitter& e, int n) { const_line(e, kSecondaryConst, n); }
 
-void load_literal_address(Compilation& c, int offset) {
-  out_text(c.emit, kLiteralAddress);
-  put_label(c, c.function.literal_label);
-  out_text(c.emit, kOffsetPlus);
-  out_dec(c.emit, offset);
-  new_line(c.emit);
+void load_literal_address(Emitter& e, const FunctionState& f, int offset) {
+  out_text(e, kLiteralAddress);
+  put_label(e, f.literal_label);
+  out_text(e, kOffsetPlus);
+  out_dec(e, offset);
+  new_line(e);
 }
 
-void load_static_address(Compilation& c, const uint8_t* symbol) {
-  out_text(c.emit, kStaticAddress);
-  out_symbol_name(c, symbol);
-  new_line(c.emit);
+void load_static_address(Emitter& e, const uint8_t* symbol) {
+  out_text(e, kStaticAddress);
+  out_symbol_name(e, symbol);
+  new_line(e);
 }
 
-void push_primary(Compilation& c) {
-  out_line(c.emit, kPush);
-  c.function.stack_level -= 2;
+void push_primary(Emitter& e, FunctionState& f) {
+  out_line(e, kPush);
+  f.stack_level -= 2;
 }
 
-void pop_secondary(Compilation& c) {
-  out_line(c.emit, kPop);
-  c.function.stack_level += 2;
+void pop_secondary(Emitter& e, FunctionState& f) {
+  out_line(e, kPop);
+  f.stack_level += 2;
 }
 
-void swap_stack_top(Compilation& c) { out_lines(c, kSwapStackTop); }
-void double_primary(Compilation& c) { out_line(c.emit, kDouble); }
+void swap_stack_top(Emitter& e) { out_lines(e, kSwapStackTop); }
+void double_primary(Emitter& e) { out_line(e, kDouble); }
 
-void adjust_stack(Compilation& c, int new_level) {
-  int d = new_level - c.function.stack_level;
-  if (d > 0) const_line(c, kStackUp, d);
-  if (d < 0) const_line(c, kStackDown, -d);
-  c.function.stack_level = new_level;
+void adjust_stack(Emitter& e, FunctionState& f, int new_level) {
+  int d = new_level - f.stack_level;
+  if (d > 0) const_line(e, kStackUp, d);
+  if (d < 0) const_line(e, kStackDown, -d);
+  f.stack_level = new_level;
 }
 
-void pass_argument_count(Compilation& c, int count) {
+void pass_argument_count(Emitter& e, int count) {
   if (count != 0) {
-    const_line(c, kArgumentCount, count);
+    const_line(e, kArgumentCount, count);
   } else {
-    out_line(c.emit, kNoArguments);
+    out_line(e, kNoArguments);
   }
 }
 
-void call_named(Compilation& c, const char* name) {
-  out_text(c.emit, kCall);
-  out_name(c.emit, name);
-  new_line(c.emit);
+void call_named(Emitter& e, const char* name) {
+  out_text(e, kCall);
+  out_name(e, name);
+  new_line(e);
 }
 
-void call_primary(Compilation& c) { out_line(c.emit, kCallPrimary); }
+void call_primary(Emitter& e) { out_line(e, kCallPrimary); }
 
-void call_switch(Compilation& c) {
-  out_line(c.emit, kCallSwitch);
-  c.module.switch_used = true;
+void call_switch(Emitter& e, ModuleState& m) {
+  out_line(e, kCallSwitch);
+  m.switch_used = true;
 }
 
-void case_entry(Compilation& c, int label, int value) {
-  out_text(c.emit, kCaseEntry);
-  put_label(c, label);
-  out_text(c.emit, kCaseSeparator);
-  out_dec(c.emit, value);
-  new_line(c.emit);
+void case_entry(Emitter& e, int label, int value) {
+  out_text(e, kCaseEntry);
+  put_label(e, label);
+  out_text(e, kCaseSeparator);
+  out_dec(e, value);
+  new_line(e);
 }
 
-void case_table_end(Compilation& c) { out_line(c.emit, kCaseTableEnd); }
+void case_table_end(Emitter& e) { out_line(e, kCaseTableEnd); }
 
-void return_from_function(Compilation& c) { out_line(c.emit, kReturn); }
+void return_from_function(Emitter& e) { out_line(e, kReturn); }
 
-void jump_to(Compilation& c, int label) {
-  out_text(c.emit, kJump);
-  put_label(c, label);
-  new_line(c.emit);
+void jump_to(Emitter& e, int label) {
+  out_text(e, kJump);
+  put_label(e, label);
+  new_line(e);
 }
 
-void test_jump(Compilation& c, int label) {
-  out_lines(c, kTestJumpHead);
-  jump_to(c, label);
+void test_jump(Emitter& e, int label) {
+  out_lines(e, kTestJumpHead);
+  jump_to(e, label);
 }
 
-void op_or(Compilation& c) { out_lines(c, kOr); }
-void op_xor(Compilation& c) { out_lines(c, kXor); }
-void op_and(Compilation& c) { out_lines(c, kAnd); }
-void op_equal(Compilation& c) { compare(c, kSkipUnlessEqual); }
-void op_not_equal(Compilation& c) { compare(c, kSkipUnlessNotEqual); }
-void op_less_equal(Compilation& c) { compare(c, kSkipUnlessLessEqual); }
-void op_greater_equal(Compilation& c) { compare(c, kSkipUnlessGreaterEqual); }
-void op_less(Compilation& c) { compare(c, kSkipUnlessLess); }
-void op_greater(Compilation& c) { compare(c, kSkipUnlessGreater); }
-void op_below_equal(Compilation& c) { compare(c, kSkipUnlessBelowEqual); }
-void op_above_equal(Compilation& c) { compare(c, kSkipUnlessAboveEqual); }
-void op_below(Compilation& c) { compare(c, kSkipUnlessBelow); }
-void op_above(Compilation& c) { compare(c, kSkipUnlessAbove); }
-void op_shift_right(Compilation& c) { out_lines(c, kShiftRight); }
-void op_shift_left(Compilation& c) { out_lines(c, kShiftLeft); }
-void op_add(Compilation& c) { out_lines(c, kAdd); }
-void op_subtract(Compilation& c) { out_lines(c, kSubtract); }
-void op_multiply(Compilation& c) { out_lines(c, kMultiply); }
-void op_divide(Compilation& c) { out_lines(c, kDivide); }
-void op_remainder(Compilation& c) { out_lines(c, kRemainder); }
+void op_or(Emitter& e) { out_lines(e, kOr); }
+void op_xor(Emitter& e) { out_lines(e, kXor); }
+void op_and(Emitter& e) { out_lines(e, kAnd); }
+void op_equal(Emitter& e) { compare(e, kSkipUnlessEqual); }
+void op_not_equal(Emitter& e) { compare(e, kSkipUnlessNotEqual); }
+void op_less_equal(Emitter& e) { compare(e, kSkipUnlessLessEqual); }
+void op_greater_equal(Emitter& e) { compare(e, kSkipUnlessGreaterEqual); }
+void op_less(Emitter& e) { compare(e, kSkipUnlessLess); }
+void op_greater(Emitter& e) { compare(e, kSkipUnlessGreater); }
+void op_below_equal(Emitter& e) { compare(e, kSkipUnlessBelowEqual); }
+void op_above_equal(Emitter& e) { compare(e, kSkipUnlessAboveEqual); }
+void op_below(Emitter& e) { compare(e, kSkipUnlessBelow); }
+void op_above(Emitter& e) { compare(e, kSkipUnlessAbove); }
+void op_shift_right(Emitter& e) { out_lines(e, kShiftRight); }
+void op_shift_left(Emitter& e) { out_lines(e, kShiftLeft); }
+void op_add(Emitter& e) { out_lines(e, kAdd); }
+void op_subtract(Emitter& e) { out_lines(e, kSubtract); }
+void op_multiply(Emitter& e) { out_lines(e, kMultiply); }
+void op_divide(Emitter& e) { out_lines(e, kDivide); }
+void op_remainder(Emitter& e) { out_lines(e, kRemainder); }
 
-void negate_primary(Compilation& c) { out_lines(c, kNegate); }
-void complement_primary(Compilation& c) { out_lines(c, kComplement); }
-void logical_not_primary(Compilation& c) { out_lines(c, kLogicalNot); }
+void negate_primary(Emitter& e) { out_lines(e, kNegate); }
+void complement_primary(Emitter& e) { out_lines(e, kComplement); }
+void logical_not_primary(Emitter& e) { out_lines(e, kLogicalNot); }
 
-void increment_by(Compilation& c, int k) {
+void increment_by(Emitter& e, int k) {
   if (k > 2) {
-    const_line(c, kAddConst, k);
+    const_line(e, kAddConst, k);
     return;
   }
-  for (int i = 0; i < k; ++i) out_line(c.emit, kIncrement);
+  for (int i = 0; i < k; ++i) out_line(e, kIncrement);
 }
 
-void decrement_by(Compilation& c, int k) {
+void decrement_by(Emitter& e, int k) {
   if (k > 2) {
-    const_line(c, kSubtractConst, k);
+    const_line(e, kSubtractConst, k);
     return;
   }
-  for (int i = 0; i < k; ++i) out_line(c.emit, kDecrement);
+  for (int i = 0; i < k; ++i) out_line(e, kDecrement);
 }
 
-void jump_if_nonzero(Compilation& c, int label) { zero_test_jump(c, kSkipIfZero, label); }
-void jump_if_zero(Compilation& c, int label) { zero_test_jump(c, kSkipIfNonzero, label); }
-void jump_if_not_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNegative, label); }
-void jump_if_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotPositive, label); }
-void jump_if_not_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfPositive, label); }
-void jump_if_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotNegative, label); }
-void jump_never(Compilation&, int) {}
+void jump_if_nonzero(Emitter& e, int label) { zero_test_jump(e, kSkipIfZero, label); }
+void jump_if_zero(Emitter& e, int label) { zero_test_jump(e, kSkipIfNonzero, label); }
+void jump_if_not_negative(Emitter& e, int label) { zero_test_jump(e, kSkipIfNegative, label); }
+void jump_if_positive(Emitter& e, int label) { zero_test_jump(e, kSkipIfNotPositive, label); }
+void jump_if_not_positive(Emitter& e, int label) { zero_test_jump(e, kSkipIfPositive, label); }
+void jump_if_negative(Emitter& e, int label) { zero_test_jump(e, kSkipIfNotNegative, label); }
+void jump_never(Emitter&, int) {}
 
 // Every local offset staged after the push was computed with the pushed
 // word on the stack; with the push gone each is 2 too large. The offsets
 // are the numbers ending the line before each " ADD BX,SP".
-void unpush(Compilation& c, int position) {
+void unpush(Emitter& e, FunctionState& f, int position) {
   // After a staging buffer overflow the push may never have been staged;
   // then there is nothing to rewrite (the error has been reported).
-  if (position + kUnpushed.size > c.emit.stage_next) {
-    c.function.stack_level += 2;
+  if (position + kUnpushed.size > e.stage_next) {
+    f.stack_level += 2;
     return;
   }
-  std::memcpy(stage_at(c.emit, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
+  std::memcpy(stage_at(e, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
   const int tail = kLocalAddressTail.size;
   const char last = kLocalAddressTail.chars[tail - 1];
   // From the end back: each tail is found by its last character (memrchr),
   // at a start p with position < p <= stage_next - tail. The digits rewritten
   // stay digits, so no tail is made or broken by the rewriting.
-  for (int end = c.emit.stage_next - 1; end >= position + tail;) {
-    const void* found = memrchr(stage_at(c.emit, position + tail), last,
+  for (int end = e.stage_next - 1; end >= position + tail;) {
+    const void* found = memrchr(stage_at(e, position + tail), last,
                                 static_cast<size_t>(end - (position + tail) + 1));
     if (found == nullptr) break;
-    end = static_cast<int>(static_cast<const char*>(found) - c.emit.stage.data());
+    end = static_cast<int>(static_cast<const char*>(found) - e.stage.data());
     const int p = end - tail + 1;
     --end;
-    if (std::strncmp(stage_at(c.emit, p), kLocalAddressTail.chars, tail) != 0) continue;
+    if (std::strncmp(stage_at(e, p), kLocalAddressTail.chars, tail) != 0) continue;
     int borrow = 2;
-    for (int q = p - 2; q > position && c.emit.stage[q] >= '0' && c.emit.stage[q] <= '9'; --q) {
-      int digit = c.emit.stage[q] - '0' - borrow;
+    for (int q = p - 2; q > position && e.stage[q] >= '0' && e.stage[q] <= '9'; --q) {
+      int digit = e.stage[q] - '0' - borrow;
       borrow = 0;
       if (digit < 0) {
         digit += 10;
         borrow = 1;
       }
-      c.emit.stage[q] = static_cast<char>('0' + digit);
+      e.stage[q] = static_cast<char>('0' + digit);
     }
   }
-  c.function.stack_level += 2;
+  f.stack_level += 2;
 }
 
-void zero_jump(Compilation& c, ZeroTestRoutine test, int label, int position) {
-  cut_back_stage(c.emit, position);
-  test(c, label);
+void zero_jump(Emitter& e, ZeroTestRoutine test, int label, int position) {
+  cut_back_stage(e, position);
+  test(e, label);
 }
 
 }  // namespace vek

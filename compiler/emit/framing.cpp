@@ -37,7 +37,7 @@ void external_name(Compilation& c, const char* name) {
 
 void module_head(Compilation& c) {
   out_line(c.emit, kHead);
-  c.function.literal_label = new_label(c);
+  c.function.literal_label = new_label(c.module);
   c.module.first_function_label = c.function.literal_label;
 }
 

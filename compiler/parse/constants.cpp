@@ -27,14 +27,14 @@ int parse_constant(Compilation& c, ExprRecord& r) {
   r.constant = true;
   int value = 0;
   if (parse_number(c, value) || parse_char_constant(c, value)) {
-    load_primary_const(c, value);
+    load_primary_const(c.emit, value);
     r.value = value;
     return 1;
   }
   int first = 0;
   if (parse_string_literal(c, first)) {
     r.constant = false;
-    load_literal_address(c, first);
+    load_literal_address(c.emit, c.function, first);
     r.literal_offset = first;
     return 1;
   }

@@ -92,9 +92,9 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
   left.zero_mark = 0;
   auto restore_left = [&] {
     if (right.secondary_busy) {
-      pop_secondary(c);
+      pop_secondary(c.emit, c.function);
     } else {
-      unpush(c, mark.start);
+      unpush(c.emit, c.function, mark.start);
     }
   };
   if (left.constant) {
@@ -104,9 +104,9 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
         (is_operator(op, Operator::kEqual) || is_operator(op, Operator::kNotEqual))) {
       left.zero_mark = stage_position(c.emit);
     }
-    load_secondary_const(c, scaled(left.value, scale_needed(op, right, left)));
+    load_secondary_const(c.emit, scaled(left.value, scale_needed(op, right, left)));
   } else {
-    push_primary(c);
+    push_primary(c.emit, c.function);
     fetch_lvalue(c, staged_level(c, next, right), right);
     if (right.constant) {
       if (right.value == 0) left.zero_mark = mark.start;
@@ -116,18 +116,18 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
         // the constant from DX.
         c.function.stack_level += 2;
         discard_stage(c.emit, mark);
-        load_secondary_const(c, right_value);
+        load_secondary_const(c.emit, right_value);
       } else {
-        load_primary_const(c, right_value);
+        load_primary_const(c.emit, right_value);
         restore_left();
       }
     } else {
       restore_left();
-      if (scale_needed(op, left, right)) double_primary(c);
+      if (scale_needed(op, left, right)) double_primary(c.emit);
       if (scale_needed(op, right, left)) {
-        swap_registers(c);
-        double_primary(c);
-        if (is_operator(op, Operator::kSubtract)) swap_registers(c);
+        swap_registers(c.emit);
+        double_primary(c.emit);
+        if (is_operator(op, Operator::kSubtract)) swap_registers(c.emit);
       }
     }
   }
@@ -143,7 +143,7 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
   } else {
     const int n = static_cast<int>(op->id);
     const bool on_pointers = left.pointer_type || right.pointer_type;
-    (on_pointers ? c.unsigned_ops[n] : c.signed_ops[n])(c);
+    (on_pointers ? c.unsigned_ops[n] : c.signed_ops[n])(c.emit);
     left.zero_test = !op->comparison ? nullptr
                      : on_pointers   ? op->unsigned_zero_test
                                      : op->signed_zero_test;
@@ -151,9 +151,9 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
   if (op->id == Operator::kSubtract && left.pointer_type == kIntType &&
       right.pointer_type == kIntType) {
     // A byte difference of int pointers halved is an element count.
-    swap_registers(c);
-    load_primary_const(c, 1);
-    op_shift_right(c);
+    swap_registers(c.emit);
+    load_primary_const(c.emit, 1);
+    op_shift_right(c.emit);
   }
   if (is_additive(op)) result_pointer(left, right);
 }
@@ -284,11 +284,11 @@ void finish_operand(Compilation& c, ExprRecord& r, Operand k) {
   if (k == Operand::kLvalue) {
     fetch_value(c, r);
   } else if (r.constant) {
-    load_primary_const(c, r.value);
+    load_primary_const(c.emit, r.value);
   }
 }
 
-using JumpRoutine = void (*)(Compilation&, int);
+using JumpRoutine = void (*)(Emitter&, int);
 
 // logical: next { operator next }, short-circuit jumps to one label
 template <LevelRoutine Next>
@@ -297,20 +297,20 @@ Operand logical_level(Compilation& c, const char* op, JumpRoutine jump, int when
   Operand k = staged_level(c, Next, r);
   int label = 0;
   while (match_text(c, op)) {
-    if (label == 0) label = new_label(c);
+    if (label == 0) label = new_label(c.module);
     finish_operand(c, r, k);
-    jump(c, label);
+    jump(c.emit, label);
     k = staged_level(c, Next, r);
   }
   if (label == 0) return k;
   finish_operand(c, r, k);
-  jump(c, label);
-  load_primary_const(c, when_not_jumped);
-  const int end = new_label(c);
-  jump_to(c, end);
-  define_label(c, label);
-  load_primary_const(c, when_jumped);
-  define_label(c, end);
+  jump(c.emit, label);
+  load_primary_const(c.emit, when_not_jumped);
+  const int end = new_label(c.module);
+  jump_to(c.emit, end);
+  define_label(c.emit, label);
+  load_primary_const(c.emit, when_jumped);
+  define_label(c.emit, end);
   r.indirect_type = 0;
   r.pointer_type = 0;
   r.constant = false;
@@ -338,24 +338,24 @@ Operand logical_or_level(Compilation& c, ExprRecord& r) {
 
 void fetch_value(Compilation& c, ExprRecord& r) {
   if (r.symbol != nullptr && r.indirect_type == 0) {
-    fetch_static(c, r.symbol);
+    fetch_static(c.emit, r.symbol);
   } else {
-    fetch_indirect(c, r.indirect_type);
+    fetch_indirect(c.emit, r.indirect_type);
   }
 }
 
 void store_value(Compilation& c, ExprRecord& r) {
   if (r.indirect_type) {
-    store_indirect(c, r.indirect_type);
+    store_indirect(c.emit, r.indirect_type);
   } else if (r.symbol != nullptr) {
-    store_static(c, r.symbol);
+    store_static(c.emit, r.symbol);
   }
 }
 
 // assignment: logical-or [ assignment-operator assignment ]   (right to left)
 Operand assignment_level(Compilation& c, ExprRecord& r) {
   const Operand k = staged_level(c, logical_or_level, r);
-  if (r.constant) load_primary_const(c, r.value);
+  if (r.constant) load_primary_const(c.emit, r.value);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);
   if (!kAssignmentStartSet.has(c.source.ch)) return k;
@@ -376,12 +376,12 @@ Operand assignment_level(Compilation& c, ExprRecord& r) {
   const int target_indirect = r.indirect_type;
   if (target_indirect) {
     if (op) {
-      push_primary(c);  // keeps the address
+      push_primary(c.emit, c.function);  // keeps the address
       fetch_value(c, r);
     }
     ExprRecord right;
     apply_binary(c, op, assignment_level, r, right);
-    if (op) pop_secondary(c);  // the address back into DX
+    if (op) pop_secondary(c.emit, c.function);  // the address back into DX
   } else if (op) {
     fetch_value(c, r);
     ExprRecord right;
@@ -418,13 +418,13 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
   if (parenthesised) need_token(c, ")");
   if (r.constant) {
     discard_stage(c.emit, mark);
-    if (r.value == 0) jump_to(c, false_label);
+    if (r.value == 0) jump_to(c.emit, false_label);
     return;
   }
   if (r.zero_mark && r.zero_test != nullptr) {
-    zero_jump(c, r.zero_test, false_label, r.zero_mark);
+    zero_jump(c.emit, r.zero_test, false_label, r.zero_mark);
   } else {
-    test_jump(c, false_label);
+    test_jump(c.emit, false_label);
   }
   commit_stage(c.emit, mark);
 }

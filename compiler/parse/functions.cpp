@@ -49,7 +49,7 @@ void define_function(Compilation& c) {
   c.function.statement_label_count = 0;
   c.function.literal_index = 0;
   c.function.last_statement = kNoStatement;
-  c.function.literal_label = new_label(c);
+  c.function.literal_label = new_label(c.module);
   clear_locals(c);
   if (c.options.monitor) write_line(c.emit, c.source.current_line, dos::kConsole);
   char name[kNameSize] = {};
@@ -62,7 +62,7 @@ void define_function(Compilation& c) {
     return;
   }
   if (c.module.first_function) {
-    define_label(c, c.module.first_function_label);
+    define_label(c.emit, c.module.first_function_label);
     c.module.first_function = false;
   }
   uint8_t* entry = find_global(c, name);
@@ -98,10 +98,10 @@ void define_function(Compilation& c) {
   compile_statement(c);
   if (c.function.last_statement != kReturnStatement &&
       c.function.last_statement != kGotoStatement) {
-    return_from_function(c);
+    return_from_function(c.emit);
   }
   if (c.function.literal_index != 0) {
-    define_label(c, c.function.literal_label);
+    define_label(c.emit, c.function.literal_label);
     dump_values(c, 1);
   }
 }

@@ -30,9 +30,9 @@ LoopRecord record_at(const Compilation& c, int word) {
 // entry for the jump only; the code after it keeps the current level.
 void jump_out(Compilation& c, int level, int label) {
   const int current = c.function.stack_level;
-  adjust_stack(c, level);
+  adjust_stack(c.emit, c.function, level);
   c.function.stack_level = current;
-  jump_to(c, label);
+  jump_to(c.emit, label);
 }
 
 // The label number of a statement label, entered by its first use. The
@@ -56,23 +56,23 @@ int find_or_add_label(Compilation& c, const char* name) {
     fatal_error(c, "local symbol table overflow");
   }
   ++c.function.statement_label_count;
-  c.function.statement_labels[index] = static_cast<uint32_t>(new_label(c));
+  c.function.statement_labels[index] = static_cast<uint32_t>(new_label(c.module));
   return static_cast<int>(c.function.statement_labels[index]);
 }
 
 void write_case_table(Compilation& c, int first_word) {
   for (int i = first_word; i + 1 < c.function.case_next; i += 2) {
-    case_entry(c, c.function.case_table[i], c.function.case_table[i + 1]);
+    case_entry(c.emit, c.function.case_table[i], c.function.case_table[i + 1]);
   }
-  case_table_end(c);
+  case_table_end(c.emit);
 }
 
 }  // namespace
 
 void push_loop(Compilation& c, LoopRecord& record) {
   record.stack_level = c.function.stack_level;
-  record.continue_label = new_label(c);
-  record.exit_label = new_label(c);
+  record.continue_label = new_label(c.module);
+  record.exit_label = new_label(c.module);
   if (c.function.loop_top >= kLoopStackFull) {
     fatal_error(c, "too many active loops");
   }
@@ -101,15 +101,15 @@ void switch_statement(Compilation& c) {
   need_token(c, ")");
   c.function.default_label = 0;
   c.function.switch_context = true;
-  const int dispatch = new_label(c);
-  jump_to(c, dispatch);
+  const int dispatch = new_label(c.module);
+  jump_to(c.emit, dispatch);
   compile_statement(c);
-  jump_to(c, loop.exit_label);
-  define_label(c, dispatch);
-  call_switch(c);
+  jump_to(c.emit, loop.exit_label);
+  define_label(c.emit, dispatch);
+  call_switch(c.emit, c.module);
   write_case_table(c, first_case);
-  if (c.function.default_label != 0) jump_to(c, c.function.default_label);
-  define_label(c, loop.exit_label);
+  if (c.function.default_label != 0) jump_to(c.emit, c.function.default_label);
+  define_label(c.emit, loop.exit_label);
   pop_loop(c);
   c.function.case_next = first_case;
   c.function.default_label = saved_default;
@@ -123,9 +123,9 @@ void case_statement(Compilation& c) {
     error(c, "too many cases");
     return;
   }
-  const int label = new_label(c);
+  const int label = new_label(c.module);
   c.function.case_table[c.function.case_next] = label;
-  define_label(c, label);
+  define_label(c.emit, label);
   int value = 0;
   if (!constant_expression(c, value)) value = 0;
   c.function.case_table[c.function.case_next + 1] = value;
@@ -141,8 +141,8 @@ void default_statement(Compilation& c) {
     error(c, "multiple defaults");
   }
   need_token(c, ":");
-  c.function.default_label = new_label(c);
-  define_label(c, c.function.default_label);
+  c.function.default_label = new_label(c.module);
+  define_label(c.emit, c.function.default_label);
 }
 
 // break: "break" ";"   (the dispatcher requires the ";")
@@ -178,7 +178,7 @@ void goto_statement(Compilation& c) {
   if (!scan_name(c, name)) {
     error(c, "bad label");
   } else {
-    jump_to(c, find_or_add_label(c, name));
+    jump_to(c.emit, find_or_add_label(c, name));
   }
   require_semicolon(c);
 }
@@ -195,7 +195,7 @@ bool label_statement(Compilation& c) {
   char name[kNameSize] = {};
   scan_name(c, name);  // up to the colon
   take_char(c);
-  define_label(c, find_or_add_label(c, name));
+  define_label(c.emit, find_or_add_label(c, name));
   return true;
 }
 

@@ -32,7 +32,7 @@ bool at_end_of_input(Compilation& c) {
 void reserve_locals(Compilation& c) {
   if (c.function.declared_bytes < 0) return;
   if (c.function.compound_depth > 1) c.function.block_locals = c.function.declared_bytes;
-  adjust_stack(c, c.function.stack_level - c.function.declared_bytes);
+  adjust_stack(c.emit, c.function, c.function.stack_level - c.function.declared_bytes);
   c.function.declared_bytes = -1;
 }
 
@@ -54,29 +54,29 @@ void cut_locals_keeping_labels(Compilation& c, uint8_t* saved_top) {
 
 // if: "if" "(" condition ")" statement [ "else" statement ]
 void if_statement(Compilation& c) {
-  const int false_label = new_label(c);
+  const int false_label = new_label(c.module);
   test_expression(c, false_label, true);
   compile_statement(c);
   if (!match_word(c, "else")) {
-    define_label(c, false_label);
+    define_label(c.emit, false_label);
     return;
   }
-  const int end_label = new_label(c);
-  if (!ends_in_jump(c)) jump_to(c, end_label);
-  define_label(c, false_label);
+  const int end_label = new_label(c.module);
+  if (!ends_in_jump(c)) jump_to(c.emit, end_label);
+  define_label(c.emit, false_label);
   compile_statement(c);
-  define_label(c, end_label);
+  define_label(c.emit, end_label);
 }
 
 // while: "while" "(" condition ")" statement
 void while_statement(Compilation& c) {
   LoopRecord loop;
   push_loop(c, loop);
-  define_label(c, loop.continue_label);
+  define_label(c.emit, loop.continue_label);
   test_expression(c, loop.exit_label, true);
   compile_statement(c);
-  jump_to(c, loop.continue_label);
-  define_label(c, loop.exit_label);
+  jump_to(c.emit, loop.continue_label);
+  define_label(c.emit, loop.exit_label);
   pop_loop(c);
 }
 
@@ -84,14 +84,14 @@ void while_statement(Compilation& c) {
 void do_statement(Compilation& c) {
   LoopRecord loop;
   push_loop(c, loop);
-  const int top = new_label(c);
-  define_label(c, top);
+  const int top = new_label(c.module);
+  define_label(c.emit, top);
   compile_statement(c);
   if (!match_word(c, "while")) error(c, "missing token");
-  define_label(c, loop.continue_label);
+  define_label(c.emit, loop.continue_label);
   test_expression(c, loop.exit_label, true);
-  jump_to(c, top);
-  define_label(c, loop.exit_label);
+  jump_to(c.emit, top);
+  define_label(c.emit, loop.exit_label);
   pop_loop(c);
   require_semicolon(c);
 }
@@ -102,29 +102,29 @@ void do_statement(Compilation& c) {
 void for_statement(Compilation& c) {
   LoopRecord loop;
   push_loop(c, loop);
-  const int test_label = new_label(c);
-  const int body_label = new_label(c);
+  const int test_label = new_label(c.module);
+  const int body_label = new_label(c.module);
   need_token(c, "(");
   if (!match(c, ";")) {
     expression_statement(c);
     require_semicolon(c);
   }
-  define_label(c, test_label);
+  define_label(c.emit, test_label);
   if (!match(c, ";")) {
     test_expression(c, loop.exit_label, false);
     require_semicolon(c);
   }
-  jump_to(c, body_label);
-  define_label(c, loop.continue_label);
+  jump_to(c.emit, body_label);
+  define_label(c.emit, loop.continue_label);
   if (!match(c, ")")) {
     expression_statement(c);
     need_token(c, ")");
   }
-  jump_to(c, test_label);
-  define_label(c, body_label);
+  jump_to(c.emit, test_label);
+  define_label(c.emit, body_label);
   compile_statement(c);
-  jump_to(c, loop.continue_label);
-  define_label(c, loop.exit_label);
+  jump_to(c.emit, loop.continue_label);
+  define_label(c.emit, loop.exit_label);
   pop_loop(c);
 }
 
@@ -134,9 +134,9 @@ void for_statement(Compilation& c) {
 void return_statement(Compilation& c) {
   if (!at_statement_end(c)) expression_statement(c);
   const int level = c.function.stack_level;
-  adjust_stack(c, 0);
+  adjust_stack(c.emit, c.function, 0);
   c.function.stack_level = level;
-  return_from_function(c);
+  return_from_function(c.emit);
 }
 
 // The statements that begin with a word, in the order they are tried: those
@@ -247,7 +247,7 @@ void compound_statement(Compilation& c) {
     compile_statement(c);
   }
   --c.function.compound_depth;
-  if (!ends_in_jump(c)) adjust_stack(c, saved_level);
+  if (!ends_in_jump(c)) adjust_stack(c.emit, c.function, saved_level);
   c.function.stack_level = saved_level;
   cut_locals_keeping_labels(c, saved_top);
   c.function.declared_bytes = -1;

@@ -24,29 +24,29 @@ constexpr const char kNoCountMacro[] = "NOVEKARGC";
 
 void invalid_expression(Compilation& c) {
   error(c, "invalid expression");
-  load_primary_const(c, 0);
+  load_primary_const(c.emit, 0);
   skip_junk(c);
 }
 
-using StepRoutine = void (*)(Compilation&, int);
+using StepRoutine = void (*)(Emitter&, int);
 
 // Increments or decrements the object the record describes, leaving the new
 // value in BX. `step` is the element size of a pointer, else 1.
 void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
   if (r.indirect_type) {
     if (r.secondary_busy) {
-      push_primary(c);
+      push_primary(c.emit, c.function);
       fetch_value(c, r);
-      step_op(c, step);
-      pop_secondary(c);
+      step_op(c.emit, step);
+      pop_secondary(c.emit, c.function);
       store_value(c, r);
       return;
     }
-    copy_to_secondary(c);
+    copy_to_secondary(c.emit);
     r.secondary_busy = true;
   }
   fetch_value(c, r);
-  step_op(c, step);
+  step_op(c.emit, step);
   store_value(c, r);
 }
 
@@ -84,12 +84,12 @@ Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
     // The base address is still in BX: add the scaled constant, if any.
     discard_stage(c.emit, mark);
     if (index.value != 0) {
-      load_secondary_const(c, words ? wrap16(long(index.value) * 2) : index.value);
-      op_add(c);
+      load_secondary_const(c.emit, words ? wrap16(long(index.value) * 2) : index.value);
+      op_add(c.emit);
     }
   } else {
-    if (words) double_primary(c);
-    op_add(c);
+    if (words) double_primary(c.emit);
+    op_add(c.emit);
   }
   r.pointer_type = 0;
   r.indirect_type = type(symbol);
@@ -114,19 +114,19 @@ Operand unary_level(Compilation& c, ExprRecord& r) {
   }
   if (match(c, "~")) {
     unary_operand(c, r);
-    complement_primary(c);
+    complement_primary(c.emit);
     r.value = wrap16(~long(r.value));
     return Operand::kValue;
   }
   if (match(c, "!")) {
     unary_operand(c, r);
-    logical_not_primary(c);
+    logical_not_primary(c.emit);
     r.value = r.value == 0 ? 1 : 0;
     return Operand::kValue;
   }
   if (match(c, "-")) {
     unary_operand(c, r);
-    negate_primary(c);
+    negate_primary(c.emit);
     r.value = wrap16(-long(r.value));
     return Operand::kValue;
   }
@@ -147,7 +147,7 @@ Operand unary_level(Compilation& c, ExprRecord& r) {
     const int object_type = r.symbol != nullptr ? type(r.symbol) : 0;
     r.pointer_type = object_type;
     if (r.indirect_type) return Operand::kValue;  // the address is already in BX
-    load_static_address(c, r.symbol);
+    load_static_address(c.emit, r.symbol);
     r.indirect_type = object_type;
     return Operand::kValue;
   }
@@ -162,10 +162,10 @@ Operand unary_level(Compilation& c, ExprRecord& r) {
     const int step = pointer_step(r);
     if (post_increment) {
       step_lvalue(c, increment_by, step, r);
-      decrement_by(c, step);
+      decrement_by(c.emit, step);
     } else {
       step_lvalue(c, decrement_by, step, r);
-      increment_by(c, step);
+      increment_by(c.emit, step);
     }
     return Operand::kValue;
   }
@@ -179,7 +179,7 @@ Operand postfix_level(Compilation& c, ExprRecord& r) {
   skip_blanks(c);
   if (c.source.ch != '[' && c.source.ch != '(') {
     if (symbol != nullptr && identity(symbol) == kFunction) {
-      load_static_address(c, symbol);
+      load_static_address(c.emit, symbol);
       r.symbol = nullptr;
       return Operand::kValue;
     }
@@ -232,7 +232,7 @@ Operand primary_level(Compilation& c, ExprRecord& r) {
         invalid_expression(c);
         return Operand::kValue;
       }
-      load_local_address(c, entry);
+      load_local_address(c.emit, c.function, entry);
       r.symbol = entry;
       r.indirect_type = type(entry);
       if (identity(entry) == kPointer) {
@@ -254,7 +254,7 @@ Operand primary_level(Compilation& c, ExprRecord& r) {
         return Operand::kLvalue;
       }
       if (identity(entry) == kArray) {
-        load_static_address(c, entry);
+        load_static_address(c.emit, entry);
         r.indirect_type = type(entry);
         r.pointer_type = type(entry);
         return Operand::kValue;
@@ -283,11 +283,11 @@ void compile_call(Compilation& c, uint8_t* function) {
     int value = 0;
     if (function != nullptr) {
       evaluate_to_value(c, constant, value);
-      push_primary(c);
+      push_primary(c.emit, c.function);
     } else {
-      push_primary(c);
+      push_primary(c.emit, c.function);
       evaluate_to_value(c, constant, value);
-      swap_stack_top(c);
+      swap_stack_top(c.emit);
     }
     bytes += 2;
     if (!match(c, ",")) break;
@@ -297,13 +297,13 @@ void compile_call(Compilation& c, uint8_t* function) {
   if (function != nullptr) entry_name(function, name);
   const bool reads_count =
       function != nullptr && std::strncmp(name, kCountReader, sizeof kCountReader - 1) == 0;
-  if (!reads_count && !is_macro(c, kNoCountMacro)) pass_argument_count(c, bytes / 2);
+  if (!reads_count && !is_macro(c, kNoCountMacro)) pass_argument_count(c.emit, bytes / 2);
   if (function != nullptr) {
-    call_named(c, name);
+    call_named(c.emit, name);
   } else {
-    call_primary(c);
+    call_primary(c.emit);
   }
-  adjust_stack(c, c.function.stack_level + bytes);
+  adjust_stack(c.emit, c.function, c.function.stack_level + bytes);
 }
 
 }  // namespace vek

@@ -43,134 +43,147 @@ struct TemplateCase {
 
 TEST(Templates, WriteTheirExactText) {
   const TemplateCase kCases[] = {
-      {"load static char", [](Compilation& c, const Symbols& s) { fetch_static(c, s.char_var); },
+      {"load static char",
+       [](Compilation& c, const Symbols& s) { fetch_static(c.emit, s.char_var); },
        " MOV AL,_c\n CBW\n MOV BX,AX\n"},
-      {"load static int", [](Compilation& c, const Symbols& s) { fetch_static(c, s.int_var); },
+      {"load static int", [](Compilation& c, const Symbols& s) { fetch_static(c.emit, s.int_var); },
        " MOV BX,_i\n"},
       {"load static char pointer",
-       [](Compilation& c, const Symbols& s) { fetch_static(c, s.char_ptr); }, " MOV BX,_p\n"},
+       [](Compilation& c, const Symbols& s) { fetch_static(c.emit, s.char_ptr); }, " MOV BX,_p\n"},
       {"local address",
        [](Compilation& c, const Symbols& s) {
          c.function.stack_level = -6;
-         load_local_address(c, s.local);
+         load_local_address(c.emit, c.function, s.local);
        },
        " MOV BX,2\n ADD BX,SP\n"},
-      {"store static char", [](Compilation& c, const Symbols& s) { store_static(c, s.char_var); },
-       " MOV _c,BL\n"},
-      {"store static int", [](Compilation& c, const Symbols& s) { store_static(c, s.int_var); },
-       " MOV _i,BX\n"},
+      {"store static char",
+       [](Compilation& c, const Symbols& s) { store_static(c.emit, s.char_var); }, " MOV _c,BL\n"},
+      {"store static int",
+       [](Compilation& c, const Symbols& s) { store_static(c.emit, s.int_var); }, " MOV _i,BX\n"},
       {"store static pointer",
-       [](Compilation& c, const Symbols& s) { store_static(c, s.char_ptr); }, " MOV _p,BX\n"},
-      {"store indirect char", [](Compilation& c, const Symbols&) { store_indirect(c, kCharType); },
+       [](Compilation& c, const Symbols& s) { store_static(c.emit, s.char_ptr); }, " MOV _p,BX\n"},
+      {"store indirect char",
+       [](Compilation& c, const Symbols&) { store_indirect(c.emit, kCharType); },
        " MOV SI,DX\n MOV [SI],BL\n"},
-      {"store indirect int", [](Compilation& c, const Symbols&) { store_indirect(c, kIntType); },
+      {"store indirect int",
+       [](Compilation& c, const Symbols&) { store_indirect(c.emit, kIntType); },
        " MOV SI,DX\n MOV [SI],BX\n"},
-      {"fetch indirect char", [](Compilation& c, const Symbols&) { fetch_indirect(c, kCharType); },
+      {"fetch indirect char",
+       [](Compilation& c, const Symbols&) { fetch_indirect(c.emit, kCharType); },
        " MOV AL,[BX]\n CBW\n MOV BX,AX\n"},
-      {"fetch indirect int", [](Compilation& c, const Symbols&) { fetch_indirect(c, kIntType); },
-       " MOV BX,[BX]\n"},
-      {"copy to secondary", [](Compilation& c, const Symbols&) { copy_to_secondary(c); },
+      {"fetch indirect int",
+       [](Compilation& c, const Symbols&) { fetch_indirect(c.emit, kIntType); }, " MOV BX,[BX]\n"},
+      {"copy to secondary", [](Compilation& c, const Symbols&) { copy_to_secondary(c.emit); },
        " MOV DX,BX\n"},
-      {"swap", [](Compilation& c, const Symbols&) { swap_registers(c); }, " XCHG BX,DX\n"},
-      {"constant to primary", [](Compilation& c, const Symbols&) { load_primary_const(c, -5); },
-       " MOV BX,-5\n"},
-      {"constant to secondary", [](Compilation& c, const Symbols&) { load_secondary_const(c, 7); },
-       " MOV DX,7\n"},
+      {"swap", [](Compilation& c, const Symbols&) { swap_registers(c.emit); }, " XCHG BX,DX\n"},
+      {"constant to primary",
+       [](Compilation& c, const Symbols&) { load_primary_const(c.emit, -5); }, " MOV BX,-5\n"},
+      {"constant to secondary",
+       [](Compilation& c, const Symbols&) { load_secondary_const(c.emit, 7); }, " MOV DX,7\n"},
       {"literal address",
        [](Compilation& c, const Symbols&) {
          c.function.literal_label = 3;
-         load_literal_address(c, 4);
+         load_literal_address(c.emit, c.function, 4);
        },
        " MOV BX,OFFSET _VEK3+4\n"},
-      {"global address", [](Compilation& c, const Symbols& s) { load_static_address(c, s.array); },
+      {"global address",
+       [](Compilation& c, const Symbols& s) { load_static_address(c.emit, s.array); },
        " MOV BX,OFFSET _t\n"},
-      {"push", [](Compilation& c, const Symbols&) { push_primary(c); }, " PUSH BX  ;\n"},
-      {"pop", [](Compilation& c, const Symbols&) { pop_secondary(c); }, " POP DX\n"},
-      {"swap with stack top", [](Compilation& c, const Symbols&) { swap_stack_top(c); },
+      {"push", [](Compilation& c, const Symbols&) { push_primary(c.emit, c.function); },
+       " PUSH BX  ;\n"},
+      {"pop", [](Compilation& c, const Symbols&) { pop_secondary(c.emit, c.function); },
+       " POP DX\n"},
+      {"swap with stack top", [](Compilation& c, const Symbols&) { swap_stack_top(c.emit); },
        " MOV SI,SP\n XCHG [SI],BX\n"},
-      {"double", [](Compilation& c, const Symbols&) { double_primary(c); }, " ADD BX,BX\n"},
+      {"double", [](Compilation& c, const Symbols&) { double_primary(c.emit); }, " ADD BX,BX\n"},
       {"adjust stack up",
        [](Compilation& c, const Symbols&) {
          c.function.stack_level = -6;
-         adjust_stack(c, 0);
+         adjust_stack(c.emit, c.function, 0);
        },
        " ADD SP,6\n"},
-      {"adjust stack down", [](Compilation& c, const Symbols&) { adjust_stack(c, -4); },
-       " SUB SP,4\n"},
-      {"adjust stack unchanged", [](Compilation& c, const Symbols&) { adjust_stack(c, 0); }, ""},
-      {"no arguments", [](Compilation& c, const Symbols&) { pass_argument_count(c, 0); },
+      {"adjust stack down",
+       [](Compilation& c, const Symbols&) { adjust_stack(c.emit, c.function, -4); }, " SUB SP,4\n"},
+      {"adjust stack unchanged",
+       [](Compilation& c, const Symbols&) { adjust_stack(c.emit, c.function, 0); }, ""},
+      {"no arguments", [](Compilation& c, const Symbols&) { pass_argument_count(c.emit, 0); },
        " XOR AL,AL\n"},
-      {"three arguments", [](Compilation& c, const Symbols&) { pass_argument_count(c, 3); },
+      {"three arguments", [](Compilation& c, const Symbols&) { pass_argument_count(c.emit, 3); },
        " MOV AL,3\n"},
-      {"call", [](Compilation& c, const Symbols&) { call_named(c, "f"); }, " CALL _f\n"},
-      {"call through pointer", [](Compilation& c, const Symbols&) { call_primary(c); },
+      {"call", [](Compilation& c, const Symbols&) { call_named(c.emit, "f"); }, " CALL _f\n"},
+      {"call through pointer", [](Compilation& c, const Symbols&) { call_primary(c.emit); },
        " CALL BX\n"},
-      {"switch dispatch", [](Compilation& c, const Symbols&) { call_switch(c); },
+      {"switch dispatch", [](Compilation& c, const Symbols&) { call_switch(c.emit, c.module); },
        " CALL _VEKSWITCH\n"},
-      {"return", [](Compilation& c, const Symbols&) { return_from_function(c); }, " RET\n"},
-      {"jump", [](Compilation& c, const Symbols&) { jump_to(c, 12); }, " JMP _VEK12\n"},
-      {"test and jump", [](Compilation& c, const Symbols&) { test_jump(c, 4); },
+      {"return", [](Compilation& c, const Symbols&) { return_from_function(c.emit); }, " RET\n"},
+      {"jump", [](Compilation& c, const Symbols&) { jump_to(c.emit, 12); }, " JMP _VEK12\n"},
+      {"test and jump", [](Compilation& c, const Symbols&) { test_jump(c.emit, 4); },
        " OR BX,BX\n JNZ $+5\n JMP _VEK4\n"},
-      {"or", [](Compilation& c, const Symbols&) { op_or(c); }, " OR BX,DX\n"},
-      {"xor", [](Compilation& c, const Symbols&) { op_xor(c); }, " XOR BX,DX\n"},
-      {"and", [](Compilation& c, const Symbols&) { op_and(c); }, " AND BX,DX\n"},
-      {"==", [](Compilation& c, const Symbols&) { op_equal(c); },
+      {"or", [](Compilation& c, const Symbols&) { op_or(c.emit); }, " OR BX,DX\n"},
+      {"xor", [](Compilation& c, const Symbols&) { op_xor(c.emit); }, " XOR BX,DX\n"},
+      {"and", [](Compilation& c, const Symbols&) { op_and(c.emit); }, " AND BX,DX\n"},
+      {"==", [](Compilation& c, const Symbols&) { op_equal(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JNZ $+3\n INC BX\n"},
-      {"!=", [](Compilation& c, const Symbols&) { op_not_equal(c); },
+      {"!=", [](Compilation& c, const Symbols&) { op_not_equal(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JE $+3\n INC BX\n"},
-      {"<=", [](Compilation& c, const Symbols&) { op_less_equal(c); },
+      {"<=", [](Compilation& c, const Symbols&) { op_less_equal(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JG $+3\n INC BX\n"},
-      {">=", [](Compilation& c, const Symbols&) { op_greater_equal(c); },
+      {">=", [](Compilation& c, const Symbols&) { op_greater_equal(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JL $+3\n INC BX\n"},
-      {"<", [](Compilation& c, const Symbols&) { op_less(c); },
+      {"<", [](Compilation& c, const Symbols&) { op_less(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JGE $+3\n INC BX\n"},
-      {">", [](Compilation& c, const Symbols&) { op_greater(c); },
+      {">", [](Compilation& c, const Symbols&) { op_greater(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JLE $+3\n INC BX\n"},
-      {"unsigned <=", [](Compilation& c, const Symbols&) { op_below_equal(c); },
+      {"unsigned <=", [](Compilation& c, const Symbols&) { op_below_equal(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JA $+3\n INC BX\n"},
-      {"unsigned >=", [](Compilation& c, const Symbols&) { op_above_equal(c); },
+      {"unsigned >=", [](Compilation& c, const Symbols&) { op_above_equal(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JB $+3\n INC BX\n"},
-      {"unsigned <", [](Compilation& c, const Symbols&) { op_below(c); },
+      {"unsigned <", [](Compilation& c, const Symbols&) { op_below(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JAE $+3\n INC BX\n"},
-      {"unsigned >", [](Compilation& c, const Symbols&) { op_above(c); },
+      {"unsigned >", [](Compilation& c, const Symbols&) { op_above(c.emit); },
        " CMP DX,BX\n MOV BX,CX\n JBE $+3\n INC BX\n"},
-      {"shift right", [](Compilation& c, const Symbols&) { op_shift_right(c); },
+      {"shift right", [](Compilation& c, const Symbols&) { op_shift_right(c.emit); },
        " MOV CL,BL\n SAR DX,CL\n MOV BX,DX\n XOR CX,CX\n"},
-      {"shift left", [](Compilation& c, const Symbols&) { op_shift_left(c); },
+      {"shift left", [](Compilation& c, const Symbols&) { op_shift_left(c.emit); },
        " MOV CL,BL\n SAL DX,CL\n MOV BX,DX\n XOR CX,CX\n"},
-      {"add", [](Compilation& c, const Symbols&) { op_add(c); }, " ADD BX,DX\n"},
-      {"subtract", [](Compilation& c, const Symbols&) { op_subtract(c); },
+      {"add", [](Compilation& c, const Symbols&) { op_add(c.emit); }, " ADD BX,DX\n"},
+      {"subtract", [](Compilation& c, const Symbols&) { op_subtract(c.emit); },
        " SUB DX,BX\n MOV BX,DX\n"},
-      {"multiply", [](Compilation& c, const Symbols&) { op_multiply(c); },
+      {"multiply", [](Compilation& c, const Symbols&) { op_multiply(c.emit); },
        " MOV AX,DX\n IMUL BX\n MOV BX,AX\n"},
-      {"divide sign-extends", [](Compilation& c, const Symbols&) { op_divide(c); },
+      {"divide sign-extends", [](Compilation& c, const Symbols&) { op_divide(c.emit); },
        " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n"},
-      {"remainder", [](Compilation& c, const Symbols&) { op_remainder(c); },
+      {"remainder", [](Compilation& c, const Symbols&) { op_remainder(c.emit); },
        " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n XCHG BX,DX\n"},
-      {"negate", [](Compilation& c, const Symbols&) { negate_primary(c); }, " NEG BX\n"},
-      {"complement", [](Compilation& c, const Symbols&) { complement_primary(c); }, " NOT BX\n"},
-      {"logical not", [](Compilation& c, const Symbols&) { logical_not_primary(c); },
+      {"negate", [](Compilation& c, const Symbols&) { negate_primary(c.emit); }, " NEG BX\n"},
+      {"complement", [](Compilation& c, const Symbols&) { complement_primary(c.emit); },
+       " NOT BX\n"},
+      {"logical not", [](Compilation& c, const Symbols&) { logical_not_primary(c.emit); },
        " OR BX,BX\n MOV BX,CX\n JNZ $+3\n INC BX\n"},
-      {"increase by 1", [](Compilation& c, const Symbols&) { increment_by(c, 1); }, " INC BX\n"},
-      {"increase by 2", [](Compilation& c, const Symbols&) { increment_by(c, 2); },
+      {"increase by 1", [](Compilation& c, const Symbols&) { increment_by(c.emit, 1); },
+       " INC BX\n"},
+      {"increase by 2", [](Compilation& c, const Symbols&) { increment_by(c.emit, 2); },
        " INC BX\n INC BX\n"},
-      {"increase by 3", [](Compilation& c, const Symbols&) { increment_by(c, 3); }, " ADD BX,3\n"},
-      {"decrease by 2", [](Compilation& c, const Symbols&) { decrement_by(c, 2); },
+      {"increase by 3", [](Compilation& c, const Symbols&) { increment_by(c.emit, 3); },
+       " ADD BX,3\n"},
+      {"decrease by 2", [](Compilation& c, const Symbols&) { decrement_by(c.emit, 2); },
        " DEC BX\n DEC BX\n"},
-      {"decrease by 8", [](Compilation& c, const Symbols&) { decrement_by(c, 8); }, " SUB BX,8\n"},
-      {"BX == 0", [](Compilation& c, const Symbols&) { jump_if_nonzero(c, 2); },
+      {"decrease by 8", [](Compilation& c, const Symbols&) { decrement_by(c.emit, 8); },
+       " SUB BX,8\n"},
+      {"BX == 0", [](Compilation& c, const Symbols&) { jump_if_nonzero(c.emit, 2); },
        " OR BX,BX\n JZ $+5\n JMP _VEK2\n"},
-      {"BX != 0", [](Compilation& c, const Symbols&) { jump_if_zero(c, 2); },
+      {"BX != 0", [](Compilation& c, const Symbols&) { jump_if_zero(c.emit, 2); },
        " OR BX,BX\n JNZ $+5\n JMP _VEK2\n"},
-      {"BX < 0", [](Compilation& c, const Symbols&) { jump_if_not_negative(c, 2); },
+      {"BX < 0", [](Compilation& c, const Symbols&) { jump_if_not_negative(c.emit, 2); },
        " OR BX,BX\n JS $+5\n JMP _VEK2\n"},
-      {"BX <= 0", [](Compilation& c, const Symbols&) { jump_if_positive(c, 2); },
+      {"BX <= 0", [](Compilation& c, const Symbols&) { jump_if_positive(c.emit, 2); },
        " OR BX,BX\n JLE $+5\n JMP _VEK2\n"},
-      {"BX > 0", [](Compilation& c, const Symbols&) { jump_if_not_positive(c, 2); },
+      {"BX > 0", [](Compilation& c, const Symbols&) { jump_if_not_positive(c.emit, 2); },
        " OR BX,BX\n JG $+5\n JMP _VEK2\n"},
-      {"BX >= 0", [](Compilation& c, const Symbols&) { jump_if_negative(c, 2); },
+      {"BX >= 0", [](Compilation& c, const Symbols&) { jump_if_negative(c.emit, 2); },
        " OR BX,BX\n JGE $+5\n JMP _VEK2\n"},
-      {"label definition", [](Compilation& c, const Symbols&) { define_label(c, new_label(c)); },
+      {"label definition",
+       [](Compilation& c, const Symbols&) { define_label(c.emit, new_label(c.module)); },
        "_VEK1:\n"},
   };
   for (const TemplateCase& k : kCases) {
@@ -184,19 +197,19 @@ TEST(Templates, WriteTheirExactText) {
 TEST(Templates, PushAndPopMoveTheStackLevel) {
   Rig rig;
   Compilation& c = *rig.c;
-  push_primary(c);
-  push_primary(c);
+  push_primary(c.emit, c.function);
+  push_primary(c.emit, c.function);
   EXPECT_EQ(c.function.stack_level, -4);
-  pop_secondary(c);
+  pop_secondary(c.emit, c.function);
   EXPECT_EQ(c.function.stack_level, -2);
-  adjust_stack(c, -10);
+  adjust_stack(c.emit, c.function, -10);
   EXPECT_EQ(c.function.stack_level, -10);
 }
 
 TEST(Templates, SwitchDispatchMarksTheDispatcherUsed) {
   Rig rig;
   EXPECT_EQ(rig.c->module.switch_used, 0);
-  call_switch(*rig.c);
+  call_switch(rig.c->emit, rig.c->module);
   EXPECT_EQ(rig.c->module.switch_used, 1);
 }
 
@@ -204,11 +217,11 @@ TEST(Labels, StayPositiveAndDistinctPastSixteenBits) {
   Rig rig;
   Compilation& c = *rig.c;
   c.module.label_counter = 32767;
-  int a = new_label(c);
-  put_label(c, a);
+  int a = new_label(c.module);
+  put_label(c.emit, a);
   new_line(c.emit);
   c.module.label_counter = 65535;
-  put_label(c, new_label(c));
+  put_label(c.emit, new_label(c.module));
   EXPECT_EQ(rig.out(), "_VEK32768\n_VEK65536");
 }
 
@@ -227,12 +240,12 @@ TEST(Unpush, RewritesThePushAndCorrectsLaterOffsets) {
     out_line(c.emit, " MOV BX,4");
     out_line(c.emit, " ADD BX,SP");  // before the push: untouched
     int position = stage_position(c.emit);
-    push_primary(c);
+    push_primary(c.emit, c.function);
     out_text(c.emit, " MOV BX,");
     out_dec(c.emit, k.offset);
     new_line(c.emit);
     out_line(c.emit, " ADD BX,SP");
-    unpush(c, position);
+    unpush(c.emit, c.function, position);
     EXPECT_EQ(c.function.stack_level, 0);
     commit_stage(c.emit, m);
     std::string expected = std::string(" MOV BX,4\n ADD BX,SP\n XCHG DX,BX\n MOV BX,") +
@@ -269,11 +282,11 @@ TEST(ZeroJump, CutsTheComparisonAndTestsBxDirectly) {
     StageMark m = set_stage(c.emit);
     out_line(c.emit, " MOV BX,_x");
     int position = stage_position(c.emit);
-    push_primary(c);
-    load_primary_const(c, 0);
-    pop_secondary(c);
-    (k.on_pointers ? row.unsigned_routine : row.signed_routine)(c);
-    zero_jump(c, k.on_pointers ? row.unsigned_zero_test : row.signed_zero_test, 9, position);
+    push_primary(c.emit, c.function);
+    load_primary_const(c.emit, 0);
+    pop_secondary(c.emit, c.function);
+    (k.on_pointers ? row.unsigned_routine : row.signed_routine)(c.emit);
+    zero_jump(c.emit, k.on_pointers ? row.unsigned_zero_test : row.signed_zero_test, 9, position);
     commit_stage(c.emit, m);
     EXPECT_EQ(line_diff(std::string(" MOV BX,_x\n") + k.test, rig.out()), "") << k.name;
   }

@@ -31,7 +31,7 @@ TEST(Framing, TheHeadReservesTheFirstLabel) {
   Rig rig;
   module_head(*rig.c);
   EXPECT_EQ(rig.c->function.literal_label, 1);
-  EXPECT_EQ(new_label(*rig.c), 2);
+  EXPECT_EQ(new_label(rig.c->module), 2);
   EXPECT_EQ(rig.out(), " INCLUDE PROLOG.H\n");
 }
 
@@ -45,7 +45,7 @@ TEST(Framing, TheTailDeclaresWhatTheModuleUses) {
   add_symbol(c, "ext", kFunction, kIntType, 1, kGlobalTable, kExternal);
   add_symbol(c, "v", kVariable, kIntType, 1, kGlobalTable, kStatic);
   add_symbol(c, "main", kFunction, kIntType, kDefinedMark, kGlobalTable, kStatic);
-  call_switch(c);
+  call_switch(c.emit, c.module);
   module_tail(c);
   const char* expected =
       " CALL _VEKSWITCH\n"

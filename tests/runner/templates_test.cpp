@@ -23,99 +23,99 @@ using vek::Compilation;
 // Each routine of the code generator and the module framing, with operands
 // that take each of its branches (char and int, near and far, zero and not).
 const std::function<void(Compilation&)> kRoutines[] = {
-    [](Compilation& c) { vek::define_label(c, 12); },
+    [](Compilation& c) { vek::define_label(c.emit, 12); },
     [](Compilation& c) {
       for (int type : {vek::kCharType, vek::kIntType}) {
         for (int identity : {vek::kVariable, vek::kPointer}) {
           uint8_t* s = vek::add_symbol(c, type == vek::kCharType ? "gc" : "gi", identity, type, 0,
                                        vek::kGlobalTable, vek::kStatic);
           vek::set_identity(s, identity);
-          vek::fetch_static(c, s);
-          vek::store_static(c, s);
-          vek::load_static_address(c, s);
+          vek::fetch_static(c.emit, s);
+          vek::store_static(c.emit, s);
+          vek::load_static_address(c.emit, s);
         }
       }
     },
     [](Compilation& c) {
       uint8_t* local = vek::add_symbol(c, "l", vek::kVariable, vek::kIntType, 4, vek::kLocalTable,
                                        vek::kAutomatic);
-      vek::load_local_address(c, local);
+      vek::load_local_address(c.emit, c.function, local);
     },
     [](Compilation& c) {
       for (int type : {vek::kCharType, vek::kIntType}) {
-        vek::store_indirect(c, type);
-        vek::fetch_indirect(c, type);
+        vek::store_indirect(c.emit, type);
+        vek::fetch_indirect(c.emit, type);
       }
     },
-    vek::copy_to_secondary,
-    vek::swap_registers,
+    [](Compilation& c) { vek::copy_to_secondary(c.emit); },
+    [](Compilation& c) { vek::swap_registers(c.emit); },
     [](Compilation& c) {
-      vek::load_primary_const(c, -5);
-      vek::load_secondary_const(c, 300);
-      vek::load_literal_address(c, 3);
+      vek::load_primary_const(c.emit, -5);
+      vek::load_secondary_const(c.emit, 300);
+      vek::load_literal_address(c.emit, c.function, 3);
     },
-    vek::push_primary,
-    vek::pop_secondary,
-    vek::swap_stack_top,
-    vek::double_primary,
+    [](Compilation& c) { vek::push_primary(c.emit, c.function); },
+    [](Compilation& c) { vek::pop_secondary(c.emit, c.function); },
+    [](Compilation& c) { vek::swap_stack_top(c.emit); },
+    [](Compilation& c) { vek::double_primary(c.emit); },
     [](Compilation& c) {
-      vek::adjust_stack(c, c.function.stack_level + 4);
-      vek::adjust_stack(c, c.function.stack_level - 4);
+      vek::adjust_stack(c.emit, c.function, c.function.stack_level + 4);
+      vek::adjust_stack(c.emit, c.function, c.function.stack_level - 4);
     },
     [](Compilation& c) {
-      vek::pass_argument_count(c, 0);
-      vek::pass_argument_count(c, 3);
-      vek::call_named(c, "f");
+      vek::pass_argument_count(c.emit, 0);
+      vek::pass_argument_count(c.emit, 3);
+      vek::call_named(c.emit, "f");
     },
-    vek::call_primary,
+    [](Compilation& c) { vek::call_primary(c.emit); },
     [](Compilation& c) {
-      vek::call_switch(c);
-      vek::case_entry(c, 7, -2);
-      vek::case_table_end(c);
+      vek::call_switch(c.emit, c.module);
+      vek::case_entry(c.emit, 7, -2);
+      vek::case_table_end(c.emit);
     },
-    vek::return_from_function,
+    [](Compilation& c) { vek::return_from_function(c.emit); },
     [](Compilation& c) {
-      vek::jump_to(c, 3);
-      vek::test_jump(c, 3);
+      vek::jump_to(c.emit, 3);
+      vek::test_jump(c.emit, 3);
       for (vek::ZeroTestRoutine jump :
            {vek::jump_if_nonzero, vek::jump_if_zero, vek::jump_if_not_negative,
             vek::jump_if_positive, vek::jump_if_not_positive, vek::jump_if_negative}) {
-        jump(c, 3);
+        jump(c.emit, 3);
       }
     },
-    vek::op_or,
-    vek::op_xor,
-    vek::op_and,
-    vek::op_equal,
-    vek::op_not_equal,
-    vek::op_less_equal,
-    vek::op_greater_equal,
-    vek::op_less,
-    vek::op_greater,
-    vek::op_below_equal,
-    vek::op_above_equal,
-    vek::op_below,
-    vek::op_above,
-    vek::op_shift_right,
-    vek::op_shift_left,
-    vek::op_add,
-    vek::op_subtract,
-    vek::op_multiply,
-    vek::op_divide,
-    vek::op_remainder,
-    vek::negate_primary,
-    vek::complement_primary,
-    vek::logical_not_primary,
+    [](Compilation& c) { vek::op_or(c.emit); },
+    [](Compilation& c) { vek::op_xor(c.emit); },
+    [](Compilation& c) { vek::op_and(c.emit); },
+    [](Compilation& c) { vek::op_equal(c.emit); },
+    [](Compilation& c) { vek::op_not_equal(c.emit); },
+    [](Compilation& c) { vek::op_less_equal(c.emit); },
+    [](Compilation& c) { vek::op_greater_equal(c.emit); },
+    [](Compilation& c) { vek::op_less(c.emit); },
+    [](Compilation& c) { vek::op_greater(c.emit); },
+    [](Compilation& c) { vek::op_below_equal(c.emit); },
+    [](Compilation& c) { vek::op_above_equal(c.emit); },
+    [](Compilation& c) { vek::op_below(c.emit); },
+    [](Compilation& c) { vek::op_above(c.emit); },
+    [](Compilation& c) { vek::op_shift_right(c.emit); },
+    [](Compilation& c) { vek::op_shift_left(c.emit); },
+    [](Compilation& c) { vek::op_add(c.emit); },
+    [](Compilation& c) { vek::op_subtract(c.emit); },
+    [](Compilation& c) { vek::op_multiply(c.emit); },
+    [](Compilation& c) { vek::op_divide(c.emit); },
+    [](Compilation& c) { vek::op_remainder(c.emit); },
+    [](Compilation& c) { vek::negate_primary(c.emit); },
+    [](Compilation& c) { vek::complement_primary(c.emit); },
+    [](Compilation& c) { vek::logical_not_primary(c.emit); },
     [](Compilation& c) {
       for (int k : {1, 2, 5}) {
-        vek::increment_by(c, k);
-        vek::decrement_by(c, k);
+        vek::increment_by(c.emit, k);
+        vek::decrement_by(c.emit, k);
       }
     },
     [](Compilation& c) {
       const vek::StageMark mark = vek::set_stage(c.emit);
-      vek::push_primary(c);
-      vek::unpush(c, mark.start);
+      vek::push_primary(c.emit, c.function);
+      vek::unpush(c.emit, c.function, mark.start);
       vek::commit_stage(c.emit, mark);
     },
     [](Compilation& c) {
