@@ -28,10 +28,10 @@ constexpr int kZerosPerLine = 30;
 }  // namespace
 
 namespace {
-void external_name(Compilation& c, const char* name) {
-  out_text(c.emit, kExtern);
-  out_name(c.emit, name);
-  put_colon(c.emit);
+void external_name(Emitter& e, const char* name) {
+  out_text(e, kExtern);
+  out_name(e, name);
+  put_colon(e);
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void module_tail(Compilation& c) {
     if (identity(slot) == kFunction && storage_class(slot) == kImplicitExternal) {
       char name[kNameSize];
       entry_name(slot, name);
-      external_name(c, name);
+      external_name(c.emit, name);
       out_line(c.emit, kNear);
     }
   }
@@ -63,56 +63,56 @@ void module_tail(Compilation& c) {
   out_line(c.emit, kEnd);
 }
 
-void public_name(Compilation& c, const char* name) {
-  out_text(c.emit, kPublic);
-  out_name(c.emit, name);
-  new_line(c.emit);
-  out_name(c.emit, name);
+void public_name(Emitter& e, const char* name) {
+  out_text(e, kPublic);
+  out_name(e, name);
+  new_line(e);
+  out_name(e, name);
 }
 
-void function_entry(Compilation& c, const char* name) {
-  public_name(c, name);
-  put_colon(c.emit);
-  new_line(c.emit);
+void function_entry(Emitter& e, const char* name) {
+  public_name(e, name);
+  put_colon(e);
+  new_line(e);
 }
 
-void external(Compilation& c, const char* name, int identity, int type, int dimension) {
-  external_name(c, name);
+void external(Emitter& e, const char* name, int identity, int type, int dimension) {
+  external_name(e, name);
   if (identity == kFunction) {
-    out_line(c.emit, dimension != 0 ? kNear : kWordObject);
+    out_line(e, dimension != 0 ? kNear : kWordObject);
   } else {
-    out_line(c.emit, type == kCharType && dimension != 0 ? kByteObject : kWordObject);
+    out_line(e, type == kCharType && dimension != 0 ? kByteObject : kWordObject);
   }
 }
 
-void data_directive(Compilation& c, int size) { out_text(c.emit, size == 1 ? kBytes : kWords); }
+void data_directive(Emitter& e, int size) { out_text(e, size == 1 ? kBytes : kWords); }
 
-void pointer_to_next(Compilation& c) { out_line(c.emit, kPointerToNext); }
+void pointer_to_next(Emitter& e) { out_line(e, kPointerToNext); }
 
-void dump_values(Compilation& c, int size) {
+void dump_values(Emitter& e, const FunctionState& f, int size) {
   int width = size == 1 ? 1 : 2;
   int i = 0;
-  while (i + width <= c.function.literal_index) {
-    poll_console(c.emit);
-    data_directive(c, size);
-    for (int k = 0; k < kValuesPerLine && i + width <= c.function.literal_index; ++k, i += width) {
-      if (k != 0) out_byte(c.emit, ',');
-      out_dec(c.emit, get_value(c.function.literals.data() + i, width));
+  while (i + width <= f.literal_index) {
+    poll_console(e);
+    data_directive(e, size);
+    for (int k = 0; k < kValuesPerLine && i + width <= f.literal_index; ++k, i += width) {
+      if (k != 0) out_byte(e, ',');
+      out_dec(e, get_value(f.literals.data() + i, width));
     }
-    new_line(c.emit);
+    new_line(e);
   }
 }
 
-void dump_zeros(Compilation& c, int size, int count) {
+void dump_zeros(Emitter& e, int size, int count) {
   while (count > 0) {
-    poll_console(c.emit);
-    data_directive(c, size);
+    poll_console(e);
+    data_directive(e, size);
     int n = count < kZerosPerLine ? count : kZerosPerLine;
     for (int k = 0; k < n; ++k) {
-      if (k != 0) out_byte(c.emit, ',');
-      out_byte(c.emit, '0');
+      if (k != 0) out_byte(e, ',');
+      out_byte(e, '0');
     }
-    new_line(c.emit);
+    new_line(e);
     count -= n;
   }
 }

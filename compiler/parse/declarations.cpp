@@ -21,7 +21,7 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
     if (identity == kVariable || size != 1) error(c, "must assign to char pointer or array");
     counter -= c.function.literal_index - first;
     // The pointer's word holds the address of the bytes that follow it.
-    if (identity == kPointer) pointer_to_next(c);
+    if (identity == kPointer) pointer_to_next(c.emit);
     return;
   }
   int value = 0;
@@ -73,7 +73,7 @@ int declare_global(Compilation& c, int storage_class) {
       id = kArray;
     }
     if (storage_class == kExternal) {
-      external(c, name, id, object_type, dimension);
+      external(c.emit, name, id, object_type, dimension);
     } else if (id != kFunction) {
       id = global_initialiser(c, object_type >> 2, id, dimension, name);
     }
@@ -104,7 +104,7 @@ int global_initialiser(Compilation& c, int size, int identity, int dimension, co
   c.function.literal_index = 0;
   int counter = dimension != 0 ? dimension : -1;
   const int first_counter = counter;
-  public_name(c, name);
+  public_name(c.emit, name);
   if (match(c, "=")) {
     if (match(c, "{")) {
       while (counter != 0) {
@@ -121,8 +121,8 @@ int global_initialiser(Compilation& c, int size, int identity, int dimension, co
     size = 2;
     identity = kPointer;
   }
-  dump_values(c, size);
-  if (counter > 0) dump_zeros(c, size, counter);
+  dump_values(c.emit, c.function, size);
+  if (counter > 0) dump_zeros(c.emit, size, counter);
   return identity;
 }
 

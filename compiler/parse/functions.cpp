@@ -78,7 +78,7 @@ void define_function(Compilation& c) {
     add_symbol(c, name, kFunction, kIntType, kDefinedMark, kGlobalTable, kStatic);
   }
   if (!match(c, "(")) error(c, "no open paren");
-  function_entry(c, name);
+  function_entry(c.emit, name);
   clear_locals(c);
   c.function.argument_counter = 0;
   argument_names(c);
@@ -102,7 +102,7 @@ void define_function(Compilation& c) {
   }
   if (c.function.literal_index != 0) {
     define_label(c.emit, c.function.literal_label);
-    dump_values(c, 1);
+    dump_values(c.emit, c.function, 1);
   }
 }
 

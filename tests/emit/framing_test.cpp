@@ -67,13 +67,13 @@ TEST(Framing, MainOnlyDeclaredNamesNoStartUp) {
 
 TEST(Framing, FunctionEntryAndExternal) {
   Rig rig;
-  function_entry(*rig.c, "f");
-  external(*rig.c, "buf", kArray, kCharType, 10);
-  external(*rig.c, "n", kArray, kIntType, 10);
-  external(*rig.c, "s", kPointer, kCharType, 0);
-  external(*rig.c, "g", kFunction, kIntType, 1);
-  external(*rig.c, "h", kFunction, kIntType, 0);
-  pointer_to_next(*rig.c);
+  function_entry(rig.c->emit, "f");
+  external(rig.c->emit, "buf", kArray, kCharType, 10);
+  external(rig.c->emit, "n", kArray, kIntType, 10);
+  external(rig.c->emit, "s", kPointer, kCharType, 0);
+  external(rig.c->emit, "g", kFunction, kIntType, 1);
+  external(rig.c->emit, "h", kFunction, kIntType, 0);
+  pointer_to_next(rig.c->emit);
   EXPECT_EQ(line_diff(" PUBLIC _f\n_f:\n EXTRN _buf:BYTE\n EXTRN _n:WORD\n EXTRN _s:WORD\n"
                       " EXTRN _g:NEAR\n EXTRN _h:WORD\n DW $+2\n",
                       rig.out()),
@@ -99,7 +99,7 @@ TEST(Framing, ZerosGoThirtyToALine) {
   };
   for (const Case& k : kCases) {
     Rig rig;
-    dump_zeros(*rig.c, k.size, k.count);
+    dump_zeros(rig.c->emit, k.size, k.count);
     EXPECT_EQ(line_diff(k.text, rig.out()), "") << k.count;
   }
 }
@@ -110,7 +110,7 @@ TEST(Framing, ValuesGoTenToALine) {
   for (int v = 1; v <= 12; ++v)
     put_value(v * 100 - 700, c.function.literals.data() + 2 * (v - 1), 2);
   c.function.literal_index = 24;
-  dump_values(c, 2);
+  dump_values(c.emit, c.function, 2);
   const char* words =
       " DW -600,-500,-400,-300,-200,-100,0,100,200,300\n"
       " DW 400,500\n";
@@ -120,7 +120,7 @@ TEST(Framing, ValuesGoTenToALine) {
   const char kText[] = {'a', 'b', -1, 0};
   for (int i = 0; i < 4; ++i) bytes.c->function.literals[i] = static_cast<uint8_t>(kText[i]);
   bytes.c->function.literal_index = 4;
-  dump_values(*bytes.c, 1);
+  dump_values(bytes.c->emit, bytes.c->function, 1);
   EXPECT_EQ(bytes.out(), " DB 97,98,-1,0\n");
 }
 

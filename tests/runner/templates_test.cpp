@@ -120,24 +120,24 @@ const std::function<void(Compilation&)> kRoutines[] = {
     },
     [](Compilation& c) {
       vek::module_head(c);
-      vek::function_entry(c, "main");
+      vek::function_entry(c.emit, "main");
       vek::add_symbol(c, "main", vek::kFunction, vek::kIntType, vek::kDefinedMark,
                       vek::kGlobalTable, vek::kNoClass);
       vek::add_symbol(c, "g", vek::kFunction, vek::kIntType, 0, vek::kGlobalTable,
                       vek::kImplicitExternal);
-      vek::external(c, "b", vek::kArray, vek::kCharType, 4);
-      vek::external(c, "w", vek::kVariable, vek::kIntType, 0);
-      vek::external(c, "f", vek::kFunction, vek::kIntType, 1);
-      vek::public_name(c, "d");
-      vek::data_directive(c, 2);
+      vek::external(c.emit, "b", vek::kArray, vek::kCharType, 4);
+      vek::external(c.emit, "w", vek::kVariable, vek::kIntType, 0);
+      vek::external(c.emit, "f", vek::kFunction, vek::kIntType, 1);
+      vek::public_name(c.emit, "d");
+      vek::data_directive(c.emit, 2);
       vek::out_dec(c.emit, 1);
       vek::new_line(c.emit);
-      vek::pointer_to_next(c);
+      vek::pointer_to_next(c.emit);
       c.function.literal_index = 4;
-      vek::dump_values(c, 1);
-      vek::dump_values(c, 2);
-      vek::dump_zeros(c, 1, 3);
-      vek::dump_zeros(c, 2, 3);
+      vek::dump_values(c.emit, c.function, 1);
+      vek::dump_values(c.emit, c.function, 2);
+      vek::dump_zeros(c.emit, 1, 3);
+      vek::dump_zeros(c.emit, 2, 3);
       c.module.switch_used = true;
       vek::module_tail(c);
     },
