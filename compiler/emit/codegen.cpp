@@ -202,24 +202,26 @@ void load_static_address(Emitter& e, const uint8_t* symbol) {
   new_line(e);
 }
 
+// The stack level moves before the template is written: nothing written
+// reads it, and the function state need not be kept across the writing.
 void push_primary(Emitter& e, FunctionState& f) {
-  out_line(e, kPush);
   f.stack_level -= 2;
+  out_line(e, kPush);
 }
 
 void pop_secondary(Emitter& e, FunctionState& f) {
-  out_line(e, kPop);
   f.stack_level += 2;
+  out_line(e, kPop);
 }
 
 void swap_stack_top(Emitter& e) { out_lines(e, kSwapStackTop); }
 void double_primary(Emitter& e) { out_line(e, kDouble); }
 
 void adjust_stack(Emitter& e, FunctionState& f, int new_level) {
-  int d = new_level - f.stack_level;
+  const int d = new_level - f.stack_level;
+  f.stack_level = new_level;
   if (d > 0) const_line(e, kStackUp, d);
   if (d < 0) const_line(e, kStackDown, -d);
-  f.stack_level = new_level;
 }
 
 void pass_argument_count(Emitter& e, int count) {
@@ -319,12 +321,10 @@ void jump_never(Emitter&, int) {}
 // word on the stack; with the push gone each is 2 too large. The offsets
 // are the numbers ending the line before each " ADD BX,SP".
 void unpush(Emitter& e, FunctionState& f, int position) {
+  f.stack_level += 2;
   // After a staging buffer overflow the push may never have been staged;
   // then there is nothing to rewrite (the error has been reported).
-  if (position + kUnpushed.size > e.stage_next) {
-    f.stack_level += 2;
-    return;
-  }
+  if (position + kUnpushed.size > e.stage_next) return;
   std::memcpy(stage_at(e, position), kUnpushed.chars, static_cast<size_t>(kUnpushed.size));
   const int tail = kLocalAddressTail.size;
   const char last = kLocalAddressTail.chars[tail - 1];
@@ -350,7 +350,6 @@ void unpush(Emitter& e, FunctionState& f, int position) {
       e.stage[q] = static_cast<char>('0' + digit);
     }
   }
-  f.stack_level += 2;
 }
 
 void zero_jump(Emitter& e, ZeroTestRoutine test, int label, int position) {
