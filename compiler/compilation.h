@@ -299,16 +299,18 @@ struct ModuleState {
 
 struct Compilation {
   explicit Compilation(dos::Platform& platform)
-      : platform(platform), emit(platform, {&report_error, this}) {}
+      : emit(platform, {&report_error, this}), platform(platform) {}
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
 
+  // The emitter comes first: at the compilation's own address, a routine
+  // that passes both needs one register for them.
+  Emitter emit;
   dos::Platform& platform;
   dos::StackGuard stack_guard;
   Options options;
   DiagnosticsState diagnostics;
   SourceState source;
-  Emitter emit;
   SymbolArea symbols;
   FunctionState function;
   ModuleState module;
