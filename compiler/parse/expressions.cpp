@@ -217,7 +217,8 @@ int tighter_operand(Compilation& c, int level, ExprRecord& r) {
 template <int Level>
 int apply_level_operators(Compilation& c, int k, ExprRecord& r) {
   constexpr BinaryLevel kLevel = kBinaryLevels[Level];
-  if (!next_operator(c, kLevel.list)) return k;
+  static constexpr OperatorList kOperators(kLevel.list);
+  if (!next_operator(c, kOperators)) return k;
   if (k) fetch_value(c, r);
   constexpr LevelRoutine kRightOperand = [](Compilation& c, ExprRecord& r) {
     return tighter_operand(c, Level, r);
@@ -227,7 +228,7 @@ int apply_level_operators(Compilation& c, int k, ExprRecord& r) {
     move_cursor_to(c, cursor_text(c) + c.source.operator_length);  // past the operator's characters
     ExprRecord right;
     apply_binary(c, c.signed_ops[n], c.unsigned_ops[n], kRightOperand, r, right);
-  } while (level_operator_may_follow(c, Level) && next_operator(c, kLevel.list));
+  } while (level_operator_may_follow(c, Level) && next_operator(c, kOperators));
   return 0;
 }
 

@@ -102,32 +102,6 @@ bool match_word_rest(Compilation& c, const char* literal) {
   return true;
 }
 
-bool next_operator(Compilation& c, const char* list) {
-  c.source.operator_index = 0;
-  skip_blanks(c);
-  // Mostly no operator of the list follows: that shows on the first character.
-  if (!lists_character(list, c.source.ch)) return false;
-  const char* text = cursor_text(c);
-  const char* p = list;
-  for (;;) {
-    int k = 0;
-    while (k < 3 && p[k] != 0 && p[k] != ' ' && text[k] == p[k]) ++k;
-    bool whole = k != 0 && (k == 3 || p[k] == 0 || p[k] == ' ');
-    if (whole) {
-      c.source.operator_length = k;
-      char after = text[k];
-      if (after != '=' && after != p[k - 1]) return true;
-    }
-    while (*p != 0 && *p != ' ') ++p;
-    if (*p == 0) {
-      c.source.operator_length = 0;
-      return false;
-    }
-    ++p;
-    ++c.source.operator_index;
-  }
-}
-
 bool at_statement_end(Compilation& c) {
   skip_blanks(c);
   return c.source.current_line[c.source.cursor] == ';' || c.source.ch == 0;

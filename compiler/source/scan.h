@@ -131,22 +131,43 @@ inline bool match_word(Compilation& c, const char (&literal)[N]) {
   move_cursor_to(c, text + N - 1);
   return true;
 }
-// True when the character occurs in the list (never for the blank or the
-// terminator, which no operator begins with).
-inline bool lists_character(const char* list, int ch) {
-  if (ch <= ' ') return false;
-  for (const char* p = list; *p != 0; ++p) {
-    if (*p == ch) return true;
+// A list of operators of one or two characters parted by blanks, such as
+// "<= >= < >", taken apart where it is made (at compile time when it is
+// made from a constant).
+struct OperatorList {
+  static constexpr int kMost = 4;
+  char first[kMost] = {};
+  char second[kMost] = {};  // 0 for an operator of one character
+  int count = 0;
+  constexpr explicit OperatorList(const char* list) {
+    for (const char* p = list; *p != 0;) {
+      first[count] = p[0];
+      second[count] = p[1] != ' ' ? p[1] : 0;
+      p += second[count] != 0 ? 2 : 1;
+      if (*p == ' ') ++p;
+      ++count;
+    }
   }
-  return false;
-}
-// Sets c.source.operator_index / c.source.operator_length; never moves the cursor.
-bool next_operator(Compilation& c, const char* list);
-// Whether an operator of the list may follow: mostly none does, and that
-// shows on the first character, in line.
-inline bool operator_may_follow(Compilation& c, const char* list) {
+};
+// The first operator of the list at the cursor that is not the start of a
+// longer one (its last character, or "=", following it): sets
+// c.source.operator_index and c.source.operator_length (0 when there is
+// none); never moves the cursor.
+inline bool next_operator(Compilation& c, const OperatorList& ops) {
   skip_blanks(c);
-  return lists_character(list, c.source.ch);
+  const char* text = cursor_text(c);
+  for (int i = 0; i < ops.count; ++i) {
+    if (text[0] != ops.first[i]) continue;
+    const int length = ops.second[i] != 0 ? 2 : 1;
+    if (length == 2 && text[1] != ops.second[i]) continue;
+    const char after = text[length];
+    if (after == '=' || after == text[length - 1]) continue;
+    c.source.operator_index = i;
+    c.source.operator_length = length;
+    return true;
+  }
+  c.source.operator_length = 0;
+  return false;
 }
 bool at_statement_end(Compilation& c);
 

@@ -63,7 +63,7 @@ TEST(Scan, NextOperatorRespectsTheFollowingCharacter) {
     LineRig rig(std::string(k.text) + "\n");
     Compilation& c = *rig.c;
     int cursor = c.source.cursor;
-    EXPECT_EQ(next_operator(c, k.list), k.found) << k.text;
+    EXPECT_EQ(next_operator(c, OperatorList(k.list)), k.found) << k.text;
     if (k.found) {
       EXPECT_EQ(c.source.operator_index, k.index) << k.text;
       EXPECT_EQ(c.source.operator_length, k.length) << k.text;
