@@ -45,7 +45,9 @@ enum class ScanAction { kReport, kVersion, kHelp, kInvalid };
 struct ScanResult {
   ScanAction action = ScanAction::kReport;
   Options options;
-  char invalid = 0;  // the offending character as typed, for kInvalid
+  // The offending character as typed, for kInvalid: one byte, or the whole
+  // UTF-8 sequence of a character written in several.
+  std::string invalid;
 };
 
 // Scans the arguments (program name excluded) from the last to the first,

@@ -61,6 +61,18 @@ bool* flag_for(char lower, Options& options) {
   }
 }
 
+// The bytes of the character that starts at `at`: a UTF-8 lead byte and the
+// continuation bytes after it (at most three), else the one byte.
+size_t character_length(const std::string& text, size_t at) {
+  size_t length = 1;
+  if (static_cast<unsigned char>(text[at]) < 0xC0) return length;
+  while (length < 4 && at + length < text.size() &&
+         (static_cast<unsigned char>(text[at + length]) & 0xC0) == 0x80) {
+    ++length;
+  }
+  return length;
+}
+
 }  // namespace
 
 ScanResult scan_options(const std::vector<std::string>& args) {
@@ -68,7 +80,8 @@ ScanResult scan_options(const std::vector<std::string>& args) {
   // The last argument is scanned first, so an error in a later argument wins
   // over a v or ? in an earlier one.
   for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
-    for (char typed : *arg) {
+    for (size_t at = 0; at < arg->size(); ++at) {
+      char typed = (*arg)[at];
       char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(typed)));
       if (lower == '-' || lower == '/') continue;
       if (bool* flag = flag_for(lower, result.options)) {
@@ -81,7 +94,7 @@ ScanResult scan_options(const std::vector<std::string>& args) {
         return result;
       } else {
         result.action = ScanAction::kInvalid;
-        result.invalid = typed;
+        result.invalid = arg->substr(at, character_length(*arg, at));
         return result;
       }
     }
@@ -103,7 +116,7 @@ RunResult run(const std::vector<std::string>& args, Clock& clock) {
       result.status = kVersionStatus;
       return result;
     case ScanAction::kInvalid:
-      result.err = std::string(1, scan.invalid) + kInvalidOption + kBell;
+      result.err = scan.invalid + kInvalidOption + kBell;
       result.status = kInvalidStatus;
       return result;
     case ScanAction::kReport:

@@ -38,3 +38,21 @@ run_program examples/showcase.c
 for example in sieve strings state; do
   run_program "examples/$example.c"
 done
+
+# Three programs built on the C library (#include <stdio.h> and the others).
+# Those that read files get a fresh copy of their folder as drive C:.
+run_on_drive() {
+  local name=$1 drive status=0
+  shift
+  drive=$(mktemp -d)
+  cp -r "examples/$name.files/." "$drive"
+  echo "== vekrun -d (a copy of examples/$name.files) examples/$name.c $*"
+  "$vekrun" -d "$drive" "examples/$name.c" "$@" || status=$?
+  echo "== the program ended (exit status $status)"
+  rm -rf "$drive"
+}
+
+run_on_drive wc poem.txt notes.txt missing.txt
+echo "== vekrun examples/sortlines.c -r -u < examples/sortlines.in"
+"$vekrun" examples/sortlines.c -r -u <examples/sortlines.in
+run_on_drive hexdump sample.bin

@@ -43,9 +43,16 @@ run_target() {
   # where they stand rather than copied into the corpus.
   local more=()
   [ "$target" = compile ] && more=(tests/programs examples)
+  # The CPU emulator library leaks a block whenever a program writes over
+  # translated code; its suppression keeps that out of the reports, but
+  # libFuzzer would still scan the whole heap after every such input, at a
+  # quarter of the speed. Leaks of the runner are caught by the sanitizer
+  # build's tests.
+  local extra=()
+  [ "$target" = vek86 ] && extra=(-detect_leaks=0)
   local common=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
                 -max_len="${FUZZ_MAX_LEN:-1024}"
-                -artifact_prefix="$artifacts")
+                -artifact_prefix="$artifacts" "${extra[@]}")
   if [ "$workers" -gt 1 ]; then
     "$exe" "${common[@]}" -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         "$work" "$seeds" "${more[@]}" >"$log" 2>&1

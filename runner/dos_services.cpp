@@ -304,6 +304,10 @@ void dos_service(Machine& m, uint16_t int_ip) {
     case 0x4F:
       find(m, int_ip, ah == 0x4E);
       return;
+    case 0xFF:  // not DOS's: the library's heap now ends at DX (DOS ignores it)
+      m.heap_end = reg16(m.uc, UC_X86_REG_DX);
+      m.next_stack_check = 0;  // the stack may be near the new end
+      return;
     default:
       finish(m, RunOutcome::kUnknownInterrupt, int_ip,
              "unknown DOS function INT 21h AH=" + hex(ah, 2) + "h");

@@ -16,6 +16,22 @@
 #include "runner/dos_files.h"
 #include "runner/machine.h"
 
+// The CPU emulator library loses a block of its own bookkeeping whenever a
+// program writes over code it has translated (the allocation is made in
+// tb_invalidate_phys_page_fast and never freed). In a build with the leak
+// checker, every program that runs the emulator tells it to pass over what
+// that library allocates, and over nothing else.
+#if defined(__SANITIZE_ADDRESS__)
+#define VEK_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VEK_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VEK_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libunicorn.so\n"; }
+#endif
+
 namespace runner {
 
 int MemoryIo::read(uint8_t* buf, int n) {
@@ -98,11 +114,18 @@ bool HostIo::flush() {
 
 // A write interrupted by the signal may have put out some of its bytes
 // already, which are then written a second time; the window is one system
-// call wide.
+// call wide. The handler must end the process even when nobody reads the
+// output: the signal may have come to stop a run blocked on a full pipe, so
+// each piece waits at most kSignalWriteWait for room, and a piece no larger
+// than PIPE_BUF never blocks once poll has seen room.
 void HostIo::flush_from_signal() {
+  constexpr int kSignalWriteWait = 200;  // milliseconds
   sig_atomic_t from = written_, to = used_;
   while (from < to) {
-    ssize_t done = ::write(1, pending_ + from, static_cast<size_t>(to - from));
+    struct pollfd out = {1, POLLOUT, 0};
+    if (::poll(&out, 1, kSignalWriteWait) != 1 || !(out.revents & POLLOUT)) break;
+    size_t piece = std::min(static_cast<size_t>(to - from), static_cast<size_t>(PIPE_BUF));
+    ssize_t done = ::write(1, pending_ + from, piece);
     if (done <= 0) break;
     from = static_cast<sig_atomic_t>(from + done);
   }
@@ -252,6 +275,18 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
   finish(m, RunOutcome::kCpuFault, ip, "CPU exception " + std::to_string(number));
 }
 
+// What translating an instruction once more costs the budget. The emulator
+// translates code once and runs it many times; but a program that writes
+// into the code it runs has it translated again and again, each time about
+// 1,000 times slower than running it (4.6 us against 6 ns), which an
+// instruction budget alone would not bound: stores into the running code
+// page ran 100,000 instructions in 5.6 s. An instruction is also translated
+// again, a few times in all, when jumps land inside a block already
+// translated; so the first kFreeTranslations translations of each address
+// are free, and a program that leaves its code alone pays nothing.
+constexpr uint64_t kRetranslationCost = 1000;
+constexpr uint8_t kFreeTranslations = 4;
+
 // The memory is mapped without execute permission, so the emulator reports
 // every byte it fetches to translate, in order, before it decodes it: the
 // first fetch outside the instruction last checked starts the next one.
@@ -272,6 +307,15 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
            "invalid instruction");
     return false;
   }
+  uint8_t& translations = m.translations[address - kSegmentBase];
+  if (translations < kFreeTranslations) {
+    ++translations;
+  } else {
+    uint16_t cs = reg16(uc, UC_X86_REG_CS);
+    if (!charge(m, kRetranslationCost, static_cast<uint16_t>(address - (uint64_t{cs} << 4)))) {
+      return false;
+    }
+  }
   m.instruction_start = address;
   m.instruction_end = address + length;
   if (instruction_length(bytes + length) == 0 &&
@@ -282,10 +326,15 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   return true;
 }
 
-// A stack that comes down into the image or wraps below zero has overflowed;
-// it is looked at every kStackCheckInterval instructions, which a runaway
-// recursion crosses in a few calls.
+// A stack that comes down into the image or the heap, or wraps below zero,
+// has overflowed. It is looked at every kStackCheckInterval instructions
+// while it is far from either, and before every instruction once it is
+// closer than that many instructions can bring it: a runaway recursion is
+// then stopped by the first push into the image or the heap, before it runs
+// over the code or a block.
 constexpr uint64_t kStackCheckInterval = 64;
+// The most one instruction moves SP down: INT pushes flags, CS and IP.
+constexpr uint16_t kMostPushed = 6;
 
 void check_stack(Machine& m) {
   if (reg16(m.uc, UC_X86_REG_SS) != kProgramSegment) return;
@@ -294,18 +343,24 @@ void check_stack(Machine& m) {
   // A step down of less than half the segment is the stack growing; more is
   // a pop past the top or SP set anew.
   bool grew = down != 0 && down < 0x8000;
-  if (grew && (sp > m.last_sp || (m.last_sp >= m.image_end && sp < m.image_end))) {
+  bool heap = m.heap_end > m.image_end;
+  uint16_t floor = heap ? m.heap_end : m.image_end;
+  if (grew && (sp > m.last_sp || (m.last_sp >= floor && sp < floor))) {
     finish(m, RunOutcome::kStackOverflow, reg16(m.uc, UC_X86_REG_IP),
            "stack overflow (SP " + hex(m.last_sp, 4) + "h -> " + hex(sp, 4) +
                (sp > m.last_sp ? "h, wrapped below zero)"
-                               : "h, into the program ending at " + hex(m.image_end, 4) + "h)"));
+                               : std::string("h, into the ") + (heap ? "heap" : "program") +
+                                     " ending at " + hex(floor, 4) + "h)"));
     return;
   }
   m.last_sp = sp;
+  uint16_t room = sp >= floor ? static_cast<uint16_t>(sp - floor) : sp;
+  bool near = room < kStackCheckInterval * kMostPushed;
+  m.next_stack_check = m.executed + (near ? 1 : kStackCheckInterval);
 }
 
 // Runs before every instruction: counts it against the budget, watches the
-// stack now and then.
+// stack.
 void on_instruction(uc_engine* uc, uint64_t, uint32_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   // Translation happens only between blocks, so the next fetch after an
@@ -317,7 +372,7 @@ void on_instruction(uc_engine* uc, uint64_t, uint32_t, void* user) {
     budget_exhausted(m, reg16(uc, UC_X86_REG_IP));
     return;
   }
-  if (m.executed % kStackCheckInterval == 0) check_stack(m);
+  if (m.executed >= m.next_stack_check) check_stack(m);
 }
 
 bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
@@ -538,7 +593,10 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
       // The program has since written an instruction there: go on.
       m.exits.erase(exit);
       uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size());
-      uc_ctl_flush_tlb(m.uc);  // drops the translated blocks (named "tlb" in this version)
+      // The block translated at an exit only stops the emulator; drop it.
+      // (Dropping every block instead costs the emulator a pass over its
+      // whole code buffer, 0.1 to 0.5 s each time.)
+      uc_ctl_remove_cache(m.uc, at, at + 1);
       start = at;
       continue;
     }

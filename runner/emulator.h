@@ -12,9 +12,11 @@
 // Every instruction is checked before it runs: one the 8086 does not have
 // ends the run as an invalid instruction. HLT ends it as halted. A stack that
 // comes down into the program's image (below 100h + its size) or wraps below
-// zero ends it as a stack overflow, checked as each block of instructions
-// starts. The instruction budget counts instructions and DOS work alike: a
-// service costs one instruction per byte it moves or scans.
+// zero ends it as a stack overflow, at the instruction after the push that
+// crossed the line. The instruction budget counts instructions and other
+// work alike: a DOS service costs one instruction per byte it moves or
+// scans, and an instruction translated a fifth time or more (the program
+// keeps writing into its code) 1,000 each time.
 //
 // DOS services: INT 20h; INT 21h functions 00h (end), 01h (read a byte with
 // echo), 02h (write DL), 07h/08h (read a byte), 09h (write a "$"-ended

@@ -1,24 +1,177 @@
 #include "runner/library.h"
 
-namespace runner {
+#include <dirent.h>
 
-const std::vector<LibraryModule>& library_modules() {
-  // Internal helpers carry an "@" in their names, so no C name can clash.
-  static const std::vector<LibraryModule> kModules = {
-      {"_Uend", "startup.asm", {}},        {"_VEKSWITCH", "vekswitch.asm", {}},
-      {"_VEKARGC", "vekargc.asm", {}},     {"_putchar", "putchar.asm", {}},
-      {"_getchar", "getchar.asm", {}},     {"_exit", "exit.asm", {}},
-      {"_puts", "puts.asm", {"_@writez"}}, {"_putstr", "putstr.asm", {"_@writez"}},
-      {"_putnum", "putnum.asm", {}},       {"_@writez", "writez.asm", {}},
-  };
-  return kModules;
+#include <algorithm>
+#include <cctype>
+#include <set>
+
+#include "runner/tools.h"
+#include "runner/translate.h"
+
+namespace runner {
+namespace {
+
+bool name_char(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@';
 }
 
-const LibraryModule* find_library_module(const std::string& symbol) {
-  for (const LibraryModule& module : library_modules()) {
-    if (symbol == module.symbol) return &module;
+// The text of a NASM line before its comment (a ";" outside quotes).
+std::string code_part(const std::string& line) {
+  char quote = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == ';') {
+      return line.substr(0, i);
+    }
   }
-  return nullptr;
+  return line;
+}
+
+// Calls `visit` for every name that begins with "_" in `text`.
+template <typename Visit>
+void for_each_name(const std::string& text, Visit visit) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '_' || (i > 0 && (name_char(text[i - 1]) || text[i - 1] == '.'))) continue;
+    size_t end = i;
+    while (end < text.size() && name_char(text[end])) ++end;
+    visit(i, end - i);
+    i = end - 1;
+  }
+}
+
+// Names the compiler writes for the run time itself; they keep their form in
+// every module, the program's and the library's.
+bool run_time_name(const std::string& name) {
+  return name == "_VEKSWITCH" || name.compare(0, 8, "_VEKARGC") == 0 || name == kStartupSymbol;
+}
+
+// "_VEK" and digits: a label the compiler made.
+bool compiler_label(const std::string& name) {
+  if (name.size() <= 4 || name.compare(0, 4, "_VEK") != 0) return false;
+  return std::all_of(name.begin() + 4, name.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+std::string library_name(const std::string& name, const std::string& module) {
+  if (run_time_name(name)) return name;
+  if (compiler_label(name)) return "_@" + module + "@" + name.substr(4);
+  return "_@" + name.substr(1);
+}
+
+}  // namespace
+
+LibraryFile scan_library_file(const std::string& file, const std::string& text) {
+  LibraryFile result;
+  result.file = file;
+  std::set<std::string> defined, used;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t newline = text.find('\n', start);
+    std::string line = code_part(
+        text.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
+    start = newline == std::string::npos ? text.size() : newline + 1;
+    // A label starts its line, written "$name" when the name begins with
+    // "__" (NASM's own macro names do); "$name" and "name" are one symbol.
+    size_t label = line.size() > 1 && line[0] == '$' && line[1] == '_' ? 1 : 0;
+    if (label < line.size() && line[label] == '_') {
+      size_t end = label;
+      while (end < line.size() && name_char(line[end])) ++end;
+      std::string name = line.substr(label, end - label);
+      if (defined.insert(name).second) result.defines.push_back(name);
+    }
+    for_each_name(line, [&](size_t at, size_t length) { used.insert(line.substr(at, length)); });
+  }
+  for (const std::string& name : used) {
+    if (!defined.count(name)) result.needs.push_back(name);
+  }
+  return result;
+}
+
+bool Library::load(const std::string& dir, std::string* error) {
+  DIR* folder = opendir(dir.c_str());
+  if (!folder) {
+    *error = "run-time folder unreadable: " + dir;
+    return false;
+  }
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(folder)) {
+    std::string name = entry->d_name;
+    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".asm") == 0) names.push_back(name);
+  }
+  closedir(folder);
+  std::sort(names.begin(), names.end());
+  std::string epilog;
+  if (read_file(dir + "/" + kEpilogFile, &epilog)) {
+    for (const std::string& symbol : scan_library_file(kEpilogFile, epilog).defines) {
+      epilog_.insert(symbol);
+    }
+  }
+  for (const std::string& name : names) {
+    std::string text;
+    if (!read_file(dir + "/" + name, &text)) {
+      *error = "run-time file unreadable: " + dir + "/" + name;
+      return false;
+    }
+    files_.push_back(scan_library_file(name, text));
+    for (const std::string& symbol : files_.back().defines) {
+      auto placed = by_symbol_.emplace(symbol, files_.size() - 1);
+      if (!placed.second) {
+        *error = "run-time files " + files_[placed.first->second].file + " and " + name +
+                 " both define " + symbol;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+const LibraryFile* Library::defining(const std::string& symbol) const {
+  auto found = by_symbol_.find(symbol);
+  return found == by_symbol_.end() ? nullptr : &files_[found->second];
+}
+
+std::string Library::serving(const std::string& name) const {
+  std::string symbol = run_time_name(name) ? name : "_@" + name.substr(1);
+  return defining(symbol) ? symbol : "";
+}
+
+LibraryModuleText translate_library_module(const std::string& module, const std::string& name) {
+  LibraryModuleText result;
+  result.text = "; library module " + name + ", compiled by vek, translated by vek2nasm\n";
+  int number = 0;
+  size_t start = 0;
+  while (start < module.size()) {
+    size_t newline = module.find('\n', start);
+    std::string line =
+        module.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
+    start = newline == std::string::npos ? module.size() : newline + 1;
+    ++number;
+    LineTranslation t = translate_line(line);
+    if (t.kind == LineKind::kError) {
+      result.error =
+          "line " + std::to_string(number) + ": cannot translate (" + t.error + "): " + line;
+      return result;
+    }
+    if (t.kind == LineKind::kExtern && t.name == kStartupSymbol) {
+      result.error = "line " + std::to_string(number) + ": a library module must not define main";
+      return result;
+    }
+    if (t.kind != LineKind::kCode) continue;
+    std::string renamed;
+    size_t copied = 0;
+    for_each_name(t.nasm, [&](size_t at, size_t length) {
+      renamed += t.nasm.substr(copied, at - copied) + library_name(t.nasm.substr(at, length), name);
+      copied = at + length;
+    });
+    result.text += renamed + t.nasm.substr(copied) + "\n";
+  }
+  result.ok = true;
+  return result;
 }
 
 const char* default_runtime_dir() { return VEK_RUNTIME_DIR; }

@@ -30,9 +30,11 @@ struct Machine {
   bool memory_fault = false;
   uint64_t fault_address = 0;
   const char* fault_access = "";
-  // DOS work charged against the instruction budget: a service adds what it
-  // costs (one instruction per byte it moves or scans) so that the budget
-  // bounds the time and output of services as well as of instructions.
+  // Work charged against the instruction budget besides the instructions: a
+  // DOS service adds what it costs (one instruction per byte it moves or
+  // scans), and so does translating an instruction again (see
+  // kRetranslationCost), so that the budget bounds the time and output of a
+  // run whatever its instructions do.
   uint64_t charged = 0;
   // Instructions run so far.
   uint64_t executed = 0;
@@ -49,12 +51,20 @@ struct Machine {
   // translating them, since they may never be reached.
   uint64_t instruction_start = 1, instruction_end = 0;
   std::vector<uint64_t> exits;
+  // How often an instruction has been translated at each offset from the
+  // segment's start (its wrapped copy included), counted up to the number
+  // that is free; translating it more often is charged.
+  std::vector<uint8_t> translations = std::vector<uint8_t>(kMemoryEnd - kSegmentBase);
 
-  // The stack pointer when last looked at, and the end of the
-  // program's image (100h + its size): a stack that comes down into the
-  // image, or wraps below zero, has overflowed.
+  // The stack pointer when last looked at, the end of the program's image
+  // (100h + its size), the end of its heap as the library last told it
+  // (INT 21h AH=FFh; 0 without a heap) and when to look again: a stack that
+  // comes down into the image or the heap, or wraps below zero, has
+  // overflowed.
   uint16_t last_sp = 0xFFFE;
   uint16_t image_end = 0x100;
+  uint16_t heap_end = 0;
+  uint64_t next_stack_check = 0;  // in instructions run
   // The program's drive and handles, and its disk transfer area (at first
   // PSP:80h) that find first/next fill.
   DosFiles* files = nullptr;

@@ -32,14 +32,14 @@ bool read_input_file(const std::string& path, size_t limit, std::string* content
   struct stat info;
   if (fd < 0 || fstat(fd, &info) != 0) {
     if (fd >= 0) ::close(fd);
-    *error = "cannot read";
+    *error = "cannot read " + path;
     return false;
   }
-  const std::string too_large = "is larger than " + std::to_string(limit) + " bytes";
+  const std::string too_large = path + " is larger than " + std::to_string(limit) + " bytes";
   if (S_ISDIR(info.st_mode) ||
       (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > limit)) {
     ::close(fd);
-    *error = S_ISDIR(info.st_mode) ? "is a folder" : too_large;
+    *error = S_ISDIR(info.st_mode) ? path + " is a folder" : too_large;
     return false;
   }
   contents->clear();
@@ -49,7 +49,7 @@ bool read_input_file(const std::string& path, size_t limit, std::string* content
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       ::close(fd);
-      if (got < 0) *error = "cannot read";
+      if (got < 0) *error = "cannot read " + path;
       return got == 0;
     }
     contents->append(buffer, static_cast<size_t>(got));

@@ -12,7 +12,8 @@ bool read_file(const std::string& path, std::string* contents);
 
 // Reads a file of at most `limit` bytes, looking at its size before reading
 // (a device or a pipe is read up to one byte past the limit). On failure
-// `error` says why: "cannot read", "is a folder", "is larger than N bytes".
+// `error` says why: "cannot read PATH", "PATH is a folder", "PATH is larger
+// than N bytes".
 bool read_input_file(const std::string& path, size_t limit, std::string* contents,
                      std::string* error);
 bool write_file(const std::string& path, const std::string& contents);

@@ -1,10 +1,13 @@
 #include "runner/translate.h"
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <set>
 
 #include "runner/library.h"
+#include "runner/line_text.h"
+#include "runner/masm.h"
 
 namespace runner {
 namespace {
@@ -100,29 +103,6 @@ const Form kForms[] = {
 const char* const kRegisters[] = {"AX", "BX", "CX", "DX", "SI", "DI", "SP", "BP",
                                   "AL", "BL", "CL", "DL", "AH", "BH", "CH", "DH"};
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string trim(const std::string& s) {
-  size_t begin = 0, end = s.size();
-  while (begin < end && is_blank(s[begin])) ++begin;
-  while (end > begin && is_blank(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
-}
-
-// A name as the compiler writes it: "_" and then letters, digits and "_".
-bool is_name(const std::string& s) {
-  if (s.size() < 2 || s[0] != '_') return false;
-  for (char c : s) {
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-  }
-  return true;
-}
-
 // A decimal number with an optional minus sign, canonicalised ("08" -> "8")
 // and range-checked: a byte takes -128..255, a word -32768..65535.
 bool parse_number(const std::string& s, bool byte, std::string* canonical) {
@@ -203,7 +183,11 @@ bool fill_form(const Form& form, const std::vector<std::string>& values, std::st
   }
   std::vector<std::string> filled = values;
   for (size_t i = 0; i < filled.size(); ++i) {
-    if (numeric[i] && !parse_number(values[i], form.byte_value, &filled[i])) return false;
+    if (!numeric[i]) {
+      filled[i] = nasm_name(values[i]);
+    } else if (!parse_number(values[i], form.byte_value, &filled[i])) {
+      return false;
+    }
   }
   std::string text;
   size_t next = 0;  // a shape used as its own NASM text takes the values in order
@@ -235,36 +219,6 @@ LineTranslation code_line(const std::string& nasm, const std::string& defines = 
   t.nasm = nasm;
   t.name = defines;
   return t;
-}
-
-// " DB v,v,..." / " DW v,v,...": numbers; a word may also hold a name or
-// "$+n" (the address n bytes past the start of the line).
-bool translate_values(const std::string& directive, const std::string& list, std::string* out) {
-  bool byte = directive == "DB";
-  std::string text = directive + " ";
-  size_t start = 0;
-  bool first = true;
-  while (true) {
-    size_t comma = list.find(',', start);
-    std::string item = trim(list.substr(start, comma == std::string::npos ? comma : comma - start));
-    std::string value;
-    if (!byte && is_name(item)) {
-      value = item;
-    } else if (!byte && item.size() > 2 && item[0] == '$' && item[1] == '+') {
-      std::string n;
-      if (!parse_number(item.substr(2), false, &n)) return false;
-      value = "$+" + n;
-    } else if (!parse_number(item, byte, &value)) {
-      return false;
-    }
-    if (!first) text += ",";
-    text += value;
-    first = false;
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  *out = text;
-  return true;
 }
 
 LineTranslation translate_directive(const std::string& mnemonic, const std::string& operands) {
@@ -304,37 +258,107 @@ LineTranslation translate_directive(const std::string& mnemonic, const std::stri
   return t;
 }
 
-// A line that starts with a name: a label ("_VEK3:", "_main:") or a data
-// definition whose first values share the line ("_x DW 0").
-LineTranslation translate_named_line(const std::string& body) {
-  size_t end = 0;
-  while (end < body.size() && body[end] != ':' && !is_blank(body[end])) ++end;
-  std::string name = body.substr(0, end);
-  if (!is_name(name)) return error_line("not a recognised line");
-  std::string rest = trim(body.substr(end));
-  if (!rest.empty() && rest[0] == ':') {
-    if (trim(rest.substr(1)).empty()) return code_line(name + ":", name);
-    return error_line("not a recognised line");
+// The compiler's own instruction forms and the module's framing directives,
+// on a line that does not start in column 1.
+LineTranslation compiler_line(const std::string& body) {
+  std::string text = trim(body);
+  size_t space = 0;
+  while (space < text.size() && !is_blank(text[space])) ++space;
+  std::string mnemonic = upper(text.substr(0, space));
+  std::string operands = trim(text.substr(space));
+  if (mnemonic == "INCLUDE" || mnemonic == "END" || mnemonic == "PUBLIC" || mnemonic == "EXTRN") {
+    return translate_directive(mnemonic, operands);
   }
-  std::string directive = upper(rest.substr(0, 2));
-  if ((directive == "DB" || directive == "DW") && rest.size() > 2 && is_blank(rest[2])) {
-    std::string values;
-    if (translate_values(directive, rest.substr(3), &values)) {
-      return code_line(name + ": " + values, name);
+  std::string shape = mnemonic;
+  std::vector<std::string> values;
+  bool ok = true;
+  if (!operands.empty()) {
+    shape += " ";
+    size_t start = 0;
+    while (ok) {
+      size_t comma = operands.find(',', start);
+      std::string part;
+      ok = classify_operand(
+          trim(operands.substr(start, comma == std::string::npos ? comma : comma - start)), &part,
+          &values);
+      if (start != 0) shape += ",";
+      shape += part;
+      if (comma == std::string::npos) break;
+      start = comma + 1;
     }
-    return error_line("bad data value");
   }
-  return error_line("not a recognised line");
+  for (const Form& form : kForms) {
+    if (ok && shape == form.shape) {
+      std::string nasm;
+      return fill_form(form, values, &nasm) ? code_line("    " + nasm)
+                                            : error_line("number out of range");
+    }
+  }
+  return error_line("not a recognised instruction form");
+}
+
+bool is_framing(const std::string& body) {
+  std::string text = upper(trim(body));
+  for (const char* word : {"INCLUDE", "END", "PUBLIC", "EXTRN"}) {
+    size_t n = std::char_traits<char>::length(word);
+    if (text.compare(0, n, word) == 0 && (text.size() == n || is_blank(text[n]))) return true;
+  }
+  return false;
+}
+
+// NASM ends a line at a CR, NUL or Ctrl-Z, even inside a comment, and would
+// read what follows as a line of its own: no control character but the tab
+// may pass.
+int control_character(const std::string& line) {
+  for (char c : line) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if ((u < 0x20 && c != '\t') || u == 0x7F) return u;
+  }
+  return -1;
+}
+
+// Where the comment starts: the first ";" outside a quoted string.
+size_t comment_start(const std::string& line) {
+  char quote = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (quote) {
+      if (line[i] == quote) quote = 0;
+    } else if (line[i] == '\'' || line[i] == '"') {
+      quote = line[i];
+    } else if (line[i] == ';') {
+      return i;
+    }
+  }
+  return std::string::npos;
 }
 
 }  // namespace
 
-LineTranslation translate_line(const std::string& raw) {
-  std::string line = raw;
-  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+std::string quoted_line(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      out += '^';
+      out += static_cast<char>(c ^ 0x40);
+    } else {
+      out += text[i];
+    }
+  }
+  if (text.size() > kMaxQuoted) out += "...";
+  return out;
+}
+
+LineTranslation translate_line(const std::string& line) {
+  int control = control_character(line);
+  if (control >= 0) {
+    char why[48];
+    std::snprintf(why, sizeof why, "control character %02Xh in the line", control);
+    return error_line(why);
+  }
   std::string body = line;
   std::string comment;
-  size_t semicolon = line.find(';');
+  size_t semicolon = comment_start(line);
   if (semicolon != std::string::npos) {
     body = line.substr(0, semicolon);
     comment = line.substr(semicolon);
@@ -347,50 +371,15 @@ LineTranslation translate_line(const std::string& raw) {
     t.nasm = comment;
     return t;
   }
-  LineTranslation t;
-  if (!is_blank(body[0])) {
-    t = translate_named_line(trim(body));
-  } else {
-    std::string text = trim(body);
-    size_t space = 0;
-    while (space < text.size() && !is_blank(text[space])) ++space;
-    std::string mnemonic = upper(text.substr(0, space));
-    std::string operands = trim(text.substr(space));
-    if (mnemonic == "INCLUDE" || mnemonic == "END" || mnemonic == "PUBLIC" || mnemonic == "EXTRN") {
-      t = translate_directive(mnemonic, operands);
-    } else if (mnemonic == "DB" || mnemonic == "DW") {
-      std::string values;
-      t = translate_values(mnemonic, operands, &values) ? code_line("    " + values)
-                                                        : error_line("bad data value");
-    } else {
-      std::string shape = mnemonic;
-      std::vector<std::string> values;
-      bool ok = true;
-      if (!operands.empty()) {
-        shape += " ";
-        size_t start = 0;
-        while (ok) {
-          size_t comma = operands.find(',', start);
-          std::string part;
-          ok = classify_operand(
-              trim(operands.substr(start, comma == std::string::npos ? comma : comma - start)),
-              &part, &values);
-          if (start != 0) shape += ",";
-          shape += part;
-          if (comma == std::string::npos) break;
-          start = comma + 1;
-        }
-      }
-      t = error_line("not a recognised instruction form");
-      for (const Form& form : kForms) {
-        if (ok && shape == form.shape) {
-          std::string nasm;
-          t = fill_form(form, values, &nasm) ? code_line("    " + nasm)
-                                             : error_line("number out of range");
-          break;
-        }
-      }
-    }
+  // The compiler's instruction forms first, so its lines translate exactly
+  // as always; then what a hand-written #asm block may hold. Labels and data
+  // lines, the compiler's too, are all read as MASM reads them.
+  bool labelled = !is_blank(body[0]);
+  LineTranslation t = labelled ? error_line("") : compiler_line(body);
+  if (t.kind == LineKind::kError && !is_framing(body)) {
+    MasmLine m =
+        labelled ? translate_masm_labelled(trim(body)) : translate_masm_instruction(trim(body));
+    t = m.ok ? code_line(labelled ? m.nasm : "    " + m.nasm, m.defines) : error_line(m.error);
   }
   if (t.kind == LineKind::kCode && !comment.empty() && comment != ";") {
     t.nasm += "  " + comment;
@@ -409,6 +398,64 @@ std::string include_line(const std::string& dir, const std::string& file) {
   return "%include \"" + dir + "/" + file + "\"";
 }
 
+// What the library adds to a program: its files, the start-up first, and
+// the aliases that give the program's names to the library's routines.
+struct Linking {
+  bool has_startup = false;
+  std::vector<std::string> files;
+  std::vector<std::string> aliases;
+  std::string undefined;  // an EXTRN name nothing defines, when that stopped the link
+};
+
+// Links, transitively, the library files that define what the module names
+// in its EXTRN lines and does not define itself. A failure sets `why`, and
+// `why_line` when one module line is to blame.
+bool link_library(const std::vector<std::pair<int, std::string>>& externs,
+                  const std::set<std::string>& defined, const std::string& runtime_dir,
+                  Linking* link, std::string* why, int* why_line) {
+  Library library;
+  if (!library.load(runtime_dir, why)) return false;
+  std::vector<std::string> wanted;
+  std::set<std::string> aliased;
+  for (const auto& [number, name] : externs) {
+    if (defined.count(name)) continue;
+    std::string symbol = library.serving(name);
+    if (symbol.empty()) {
+      *why = "EXTRN of a routine that neither the module nor the run-time library defines";
+      *why_line = number;
+      link->undefined = name;
+      return false;
+    }
+    if (symbol != name && aliased.insert(name).second) {
+      link->aliases.push_back(name + " equ " + symbol);
+    }
+    wanted.push_back(symbol);
+  }
+  std::set<std::string> seen_files;
+  std::vector<const LibraryFile*> linked;
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    const LibraryFile* file = library.defining(wanted[i]);
+    if (!seen_files.insert(file->file).second) continue;
+    if (wanted[i] == kStartupSymbol) {
+      link->has_startup = true;
+      linked.insert(linked.begin(), file);
+    } else {
+      linked.push_back(file);
+    }
+    for (const std::string& need : file->needs) {
+      // The program's main, for the start-up; the program's end.
+      if (defined.count(need) || library.in_epilog(need)) continue;
+      if (!library.defining(need)) {
+        *why = "run-time file " + file->file + " uses " + need + ", which nothing defines";
+        return false;
+      }
+      wanted.push_back(need);
+    }
+  }
+  for (const LibraryFile* file : linked) link->files.push_back(file->file);
+  return true;
+}
+
 }  // namespace
 
 Translation translate_module(const std::string& module, const std::string& runtime_dir) {
@@ -423,16 +470,21 @@ Translation translate_module(const std::string& module, const std::string& runti
   auto fail = [&](int number, const std::string& why, const std::string& text) {
     result.ok = false;
     result.error = "line " + std::to_string(number) + ": " + why;
-    if (text.size() > kMaxQuoted) {
-      result.error += ": " + text.substr(0, kMaxQuoted) + "...";
-    } else if (!text.empty()) {
-      result.error += ": " + text;
+    if (!text.empty()) {
+      result.error += ": " + quoted_line(text);
+      result.line = number;
+      result.line_text = text;
+      result.line_error = why;
     }
     return result;
   };
 
   // First pass: recognise every line, and learn what the module defines.
   int prolog_line = 0, epilog_line = 0, end_line = 0, number = 0;
+  // MASM's anonymous labels: how many so far, the highest an @F asks for and
+  // the first line that asks for it.
+  int anonymous = 0, wanted_anonymous = 0;
+  std::pair<int, std::string> forward_line;
   size_t start = 0;
   while (start < module.size()) {
     size_t newline = module.find('\n', start);
@@ -440,7 +492,9 @@ Translation translate_module(const std::string& module, const std::string& runti
         module.substr(start, newline == std::string::npos ? newline : newline - start);
     start = newline == std::string::npos ? module.size() : newline + 1;
     ++number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
+    // A CR before the line feed is part of the line end (a module saved on
+    // DOS); any other CR is refused with the line.
+    if (newline != std::string::npos && !text.empty() && text.back() == '\r') text.pop_back();
     LineTranslation t = translate_line(text);
     if (t.kind == LineKind::kError) return fail(number, "cannot translate (" + t.error + ")", text);
     bool is_text = t.kind != LineKind::kBlank && t.kind != LineKind::kComment;
@@ -460,43 +514,48 @@ Translation translate_module(const std::string& module, const std::string& runti
     if (t.kind == LineKind::kCode && !t.name.empty()) {
       if (!defined.insert(t.name).second) return fail(number, "name defined twice", text);
     }
+    if (t.kind == LineKind::kCode) {
+      int before = wanted_anonymous;
+      std::string why;
+      if (!number_anonymous_labels(&t.nasm, &anonymous, &wanted_anonymous, &why)) {
+        return fail(number, why, text);
+      }
+      if (wanted_anonymous > before) forward_line = {number, text};
+    }
     lines.push_back({number, text, t});
+  }
+  if (wanted_anonymous > anonymous) {
+    return fail(forward_line.first, "@F with no @@: after it", forward_line.second);
   }
   if (!prolog_line || !epilog_line || !end_line) {
     return fail(number, "module is incomplete (it must run from INCLUDE PROLOG.H to END)", "");
   }
 
-  // The run-time files to include: every EXTRN the module does not define,
-  // and what those files need in turn. The start-up goes first.
-  bool has_startup = false;
-  std::vector<const LibraryModule*> linked;
-  std::set<std::string> seen;
-  std::vector<std::string> wanted;
+  Linking link;
+  std::string why;
+  int why_line = 0;
+  if (!readable(runtime_dir + "/" + kPrologFile)) {
+    result.error = "run-time file missing: " + runtime_dir + "/" + kPrologFile;
+    result.missing_file = true;
+    return result;
+  }
+  std::vector<std::pair<int, std::string>> externs;
   for (const Line& line : lines) {
-    if (line.t.kind != LineKind::kExtern || defined.count(line.t.name)) continue;
-    if (!find_library_module(line.t.name)) {
-      result.undefined = line.t.name;
-      return fail(line.number,
-                  "EXTRN of a routine that neither the module nor the run-time library defines",
-                  line.text);
-    }
-    wanted.push_back(line.t.name);
+    if (line.t.kind == LineKind::kExtern) externs.push_back({line.number, line.t.name});
   }
-  for (size_t i = 0; i < wanted.size(); ++i) {
-    if (!seen.insert(wanted[i]).second) continue;
-    const LibraryModule* m = find_library_module(wanted[i]);
-    if (wanted[i] == kStartupSymbol) {
-      has_startup = true;
-      continue;
+  if (!link_library(externs, defined, runtime_dir, &link, &why, &why_line)) {
+    result.undefined = link.undefined;
+    if (why_line) {
+      return fail(why_line, why, lines[static_cast<size_t>(why_line - 1)].text);
     }
-    linked.push_back(m);
-    for (const char* need : m->needs) wanted.push_back(need);
+    result.error = why;
+    return result;
   }
-  if (!has_startup) {
+  if (!link.has_startup) {
     return fail(end_line, "the module defines no main (no EXTRN _Uend:NEAR), so it cannot run", "");
   }
-  std::vector<std::string> files = {kPrologFile, find_library_module(kStartupSymbol)->file};
-  for (const LibraryModule* m : linked) files.push_back(m->file);
+  std::vector<std::string> files = {kPrologFile};
+  files.insert(files.end(), link.files.begin(), link.files.end());
   files.push_back(kEpilogFile);
   for (const std::string& file : files) {
     if (!readable(runtime_dir + "/" + file)) {
@@ -514,7 +573,10 @@ Translation translate_module(const std::string& module, const std::string& runti
         out += include_line(runtime_dir, files[1]) + "\n";
         break;
       case LineKind::kEpilog:
-        for (const LibraryModule* m : linked) out += include_line(runtime_dir, m->file) + "\n";
+        for (size_t i = 2; i + 1 < files.size(); ++i) {
+          out += include_line(runtime_dir, files[i]) + "\n";
+        }
+        for (const std::string& alias : link.aliases) out += alias + "\n";
         out += include_line(runtime_dir, kEpilogFile) + "\n";
         break;
       case LineKind::kEnd:

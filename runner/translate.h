@@ -40,6 +40,9 @@ struct Translation {
   std::string text;                 // the NASM source
   std::string error;                // "line N: ..." when !ok
   std::string undefined;            // when that is why: an EXTRN name nothing defines
+  int line = 0;                     // when !ok because of one line: its number,
+  std::string line_text;            // its text
+  std::string line_error;           // and what is wrong with it
   bool missing_file = false;        // !ok because a run-time file is missing
   std::vector<std::string> linked;  // run-time files included, in order
 };
@@ -49,6 +52,10 @@ constexpr size_t kMaxModuleSize = 16u << 20;
 
 // The most of a refused line an error quotes.
 constexpr size_t kMaxQuoted = 80;
+
+// A refused line as an error quotes it: at most kMaxQuoted characters, and
+// control characters shown as ^M, ^@, ... rather than sent to a terminal.
+std::string quoted_line(const std::string& text);
 
 // Translates a whole module. `runtime_dir` is the folder holding PROLOG.H,
 // EPILOG.H and the library files; the output %includes them from there.

@@ -35,11 +35,7 @@ int main(int argc, char** argv) {
   options.tail = runner::command_tail(args);
   std::string image, why;
   if (!runner::read_input_file(path, runner::kMaxImageSize, &image, &why)) {
-    if (why == "cannot read") {
-      std::fprintf(stderr, "vek86: cannot read %s\n", path.c_str());
-    } else {
-      std::fprintf(stderr, "vek86: %s %s\n", path.c_str(), why.c_str());
-    }
+    std::fprintf(stderr, "vek86: %s\n", why.c_str());
     return runner::kStatusUsage;
   }
   // A closed pipe on the output is a failed write, reported as one.

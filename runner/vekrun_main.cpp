@@ -232,6 +232,69 @@ void report_nasm_messages(const std::string& source, const std::string& messages
   }
 }
 
+// The lines of a text, without their line ends (LF, or CR LF).
+std::vector<std::string> text_lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+    start = end == std::string::npos ? text.size() : end + 1;
+    if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The line of `source` that an #asm block copied into the module as line
+// `number`, or 0. The compiler copies a block's lines as they are written,
+// in order, so when the lines inside the program's blocks that read as that
+// line are as many as the module's lines that do, the k-th of one is the
+// k-th of the other. When they are not (the compiler wrote the same text, or
+// an included file holds a block), the module's line number stands.
+int asm_source_line(const std::string& source, const std::vector<std::string>& module, int number) {
+  std::string program;
+  if (number < 1 || static_cast<size_t>(number) > module.size() ||
+      !runner::read_file(source, &program)) {
+    return 0;
+  }
+  const std::string& text = module[number - 1];
+  int k = 0, in_module = 0;
+  for (size_t i = 0; i < module.size(); ++i) {
+    if (module[i] != text) continue;
+    ++in_module;
+    if (static_cast<int>(i) < number) ++k;
+  }
+  std::vector<int> found;
+  bool inside = false;
+  std::vector<std::string> lines = text_lines(program);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    size_t first = lines[i].find_first_not_of(" \t");
+    std::string word = first == std::string::npos ? "" : lines[i].substr(first);
+    if (!inside) {
+      inside = word.compare(0, 4, "#asm") == 0;
+    } else if (word.compare(0, 7, "#endasm") == 0) {
+      inside = false;
+    } else if (lines[i] == text) {
+      found.push_back(static_cast<int>(i) + 1);
+    }
+  }
+  return static_cast<int>(found.size()) == in_module ? found[k - 1] : 0;
+}
+
+// A module that cannot be translated: a line of an #asm block is named by
+// its place in the program, anything else by its place in the module.
+void report_untranslatable(const std::string& source, const std::string& module,
+                           const runner::Translation& t) {
+  if (int line = asm_source_line(source, text_lines(module), t.line)) {
+    std::fprintf(stderr, "vekrun: %s: line %d: %s: %s\n", source.c_str(), line,
+                 t.line_error.c_str(), runner::quoted_line(t.line_text).c_str());
+    return;
+  }
+  std::fprintf(stderr, "vekrun: %s: the module cannot be translated: %s\n", source.c_str(),
+               t.error.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,8 +354,7 @@ int main(int argc, char** argv) {
     if (!t.undefined.empty()) {
       report_undefined(source, t.undefined);
     } else {
-      std::fprintf(stderr, "vekrun: %s: the module cannot be translated: %s\n", source.c_str(),
-                   t.error.c_str());
+      report_untranslatable(source, module, t);
     }
     return kStatusTranslateFailed;
   }

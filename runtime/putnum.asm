@@ -1,11 +1,12 @@
 ; putnum(n): writes n in signed decimal to standard output; returns n.
-_putnum:
+_@putnum:
         mov si,sp
         mov ax,[si+2]
         push ax                 ; n, read back for its sign and as the result
-        mov di,sp               ; one past the digit buffer
-        sub sp,6                ; room for "-32768"
-        mov si,di
+        sub sp,8                ; room for "-32768" and its zero byte
+        mov di,sp
+        add di,7
+        mov byte [di],0
         or ax,ax
         jns .digits
         neg ax                  ; -32768 stays 8000h, divided unsigned below
@@ -14,21 +15,18 @@ _putnum:
         mov cx,10
         div cx
         add dl,'0'
-        dec si
-        mov [si],dl
+        dec di
+        mov [di],dl
         or ax,ax
         jnz .digits
-        cmp word [di],0
+        mov si,sp
+        cmp word [si+8],0
         jge .write
-        dec si
-        mov byte [si],'-'
-.write: mov dx,si
-        mov cx,di
-        sub cx,si
-        mov bx,1                ; standard output
-        mov ah,40h
-        int 21h
-        add sp,6
+        dec di
+        mov byte [di],'-'
+.write: mov si,_@_iob+14
+        call _@_puts
+        add sp,8
         pop bx                  ; n
         xor cx,cx
         ret

@@ -1,6 +1,7 @@
 ; The start-up, placed at the .COM entry point (100h). It splits the command
 ; tail into words, calls main(argc, argv) with the compiler's calling
-; convention and ends the program with main's return value as the exit status.
+; convention and ends the program with main's return value as the exit status,
+; the way exit does.
 ;
 ; argv is an array of word pointers to NUL-terminated words; argv[0] is an
 ; empty string (DOS does not pass the program name in the tail).
@@ -51,8 +52,7 @@ _@start:
         mov al,2                ; argument count
         call _main
         mov al,bl               ; exit status: main's return value
-        mov ah,4Ch
-        int 21h
+        jmp _@_exit             ; flushes the streams on the way out
 
 _@noname: db 0
 _@argv:   times 66 dw 0         ; argv[0], up to 63 words of 126 bytes, a spare

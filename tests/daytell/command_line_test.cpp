@@ -34,12 +34,15 @@ ProgramResult run_daytell(const std::vector<std::string>& args) {
   return run_program(argv, test_environment());
 }
 
-// Runs DAYTELL with the clock stopped at `instant` ("YYYY-MM-DD hh:mm:ss", UTC).
+// Runs DAYTELL with the clock stopped at `instant` ("YYYY-MM-DD hh:mm:ss" in
+// the zone `tz`).
 ProgramResult run_daytell_at(const std::string& faketime, const std::string& instant,
-                             const std::vector<std::string>& args) {
+                             const std::vector<std::string>& args, const char* tz = "UTC") {
   std::vector<std::string> argv = {faketime, "-f", instant, DAYTELL_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(argv, test_environment());
+  std::map<std::string, std::string> env = test_environment();
+  env["TZ"] = tz;
+  return run_program(argv, env);
 }
 
 struct ClockCase {
@@ -71,6 +74,30 @@ TEST(DaytellCommandLine, WholeLineAtFakedInstants) {
     EXPECT_EQ(result.out, c.expected) << label;
     EXPECT_EQ(result.err, "") << label;
     EXPECT_EQ(result.status, 0) << label;
+  }
+}
+
+// The clock call gives -1 for the last second of 1969, which is no failure:
+// the same instant, read in zones on either side of UTC (POSIX zone
+// strings, so no zone files are needed).
+TEST(DaytellCommandLine, LastSecondOf1969IsReportedInEveryZone) {
+  std::string faketime = find_in_path("faketime");
+  if (faketime.empty()) GTEST_SKIP() << "faketime is not installed";
+  struct Case {
+    const char* tz;
+    const char* instant;  // 1969-12-31 23:59:59 UTC in that zone
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"UTC", "1969-12-31 23:59:59", "12/31/69  11:59:59 PM\n"},
+      {"EST5", "1969-12-31 18:59:59", "12/31/69   6:59:59 PM\n"},
+      {"JST-9", "1970-01-01 08:59:59", "01/01/70   8:59:59 AM\n"},
+  };
+  for (const Case& c : kCases) {
+    ProgramResult result = run_daytell_at(faketime, c.instant, {"s"}, c.tz);
+    EXPECT_EQ(result.out, c.expected) << c.tz;
+    EXPECT_EQ(result.err, "") << c.tz;
+    EXPECT_EQ(result.status, 0) << c.tz;
   }
 }
 

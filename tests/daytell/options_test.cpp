@@ -55,6 +55,12 @@ const StopCase kStops[] = {
     {"later help beats earlier version", {"v", "?"}, kHelp, "\a", 7},
     {"first letter of an argument is scanned first", {"xv"}, "", "x: invalid option\a", 1},
     {"version before an invalid letter in one argument", {"vx"}, "", kVersion, 1},
+    // A character typed as several UTF-8 bytes is echoed whole.
+    {"two-byte character", {"-d\xC3\xA9t"}, "", "\xC3\xA9: invalid option\a", 1},
+    {"three-byte character", {"\xE2\x82\xAC"}, "", "\xE2\x82\xAC: invalid option\a", 1},
+    {"four-byte character", {"d\xF0\x9F\x95\x90"}, "", "\xF0\x9F\x95\x90: invalid option\a", 1},
+    {"lead byte at the end", {"d\xC3"}, "", "\xC3: invalid option\a", 1},
+    {"lone continuation byte", {"\xA9\xA9"}, "", "\xA9: invalid option\a", 1},
 };
 
 TEST(DaytellOptions, StopsWithTextAndStatus) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # install_test.sh BUILD_DIR SOURCE_DIR: installs to a temporary prefix, then
-# checks the three programs and three manual pages, that the installed vek
+# checks the programs and the manual pages, that the installed vek
 # compiles an example, and that the installed vekrun runs one with the run
 # time installed under the prefix.
 set -euo pipefail
@@ -13,7 +13,7 @@ fail=0
 for f in bin/vek bin/DAYTELL bin/COMPARO bin/vekrun; do
   [ -x "$prefix/$f" ] || { echo "missing program: $f"; fail=1; }
 done
-for f in share/man/man1/vek.1 share/man/man1/DAYTELL.1 share/man/man1/COMPARO.1; do
+for f in share/man/man1/vek.1 share/man/man1/DAYTELL.1 share/man/man1/COMPARO.1 share/man/man1/vekrun.1; do
   [ -s "$prefix/$f" ] || { echo "missing manual page: $f"; fail=1; }
 done
 [ $fail = 0 ] || exit 1
@@ -49,11 +49,23 @@ kept=$(sed -n 's/^vekrun: files kept in //p' "$work/run-err.txt")
 grep -q "$runtime/PROLOG.H" "$kept/prog.asm" || {
   echo "installed vekrun did not use the installed run time:"; grep -i include "$kept/prog.asm" | head -3; exit 1; }
 grep -q "$src/runtime" "$kept/prog.asm" && { echo "installed vekrun read the source tree's run time"; exit 1; }
-# Every bundled example prints exactly what its .out file shows.
+# Every bundled example prints exactly what its .out file shows, with its
+# arguments (.args), input (.in), a copy of its drive (.files) and exit
+# status (.status); those on the C library find its headers installed.
 for out in "$src"/examples/*.out; do
   name=$(basename "$out" .out)
-  (cd "$work" && TMPDIR="$work" "$prefix/bin/vekrun" "$src/examples/$name.c" > "$name.txt") || {
-    echo "installed vekrun failed on examples/$name.c"; exit 1; }
+  args=() input=/dev/null expected=0 drive="$work/drive-$name"
+  [ -f "$src/examples/$name.args" ] && read -r -a args < "$src/examples/$name.args"
+  [ -f "$src/examples/$name.in" ] && input="$src/examples/$name.in"
+  [ -f "$src/examples/$name.status" ] && expected=$(cat "$src/examples/$name.status")
+  mkdir -p "$drive"
+  [ -d "$src/examples/$name.files" ] && cp -r "$src/examples/$name.files/." "$drive"
+  status=0
+  (cd "$work" && TMPDIR="$work" "$prefix/bin/vekrun" -d "$drive" "$src/examples/$name.c" \
+    "${args[@]}" < "$input" > "$name.txt" 2> "$name-err.txt") || status=$?
+  [ "$status" = "$expected" ] || {
+    echo "installed vekrun on examples/$name.c: status $status, not $expected"
+    cat "$work/$name-err.txt"; exit 1; }
   diff "$out" "$work/$name.txt" || { echo "examples/$name.c printed other than $name.out"; exit 1; }
 done
 echo "installed layout, compile and run: ok"

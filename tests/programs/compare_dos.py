@@ -9,7 +9,7 @@ A program is FOLDER/NAME.c with the fixtures run_programs.py describes
 .COM, which then runs twice: on vek86, and on DOSBox, a DOS emulator written
 by others. Both runs must write byte-identical standard output, end with the
 same exit status and leave the same files behind; vek86's run must also
-match NAME.out and NAME.status when they exist.
+match NAME.out, NAME.status and NAME.left when they exist.
 
 Each run gets a fresh copy of NAME.files (an empty folder without one) as
 its current folder: vek86 runs in it, and DOSBox mounts it as drive C:, the
@@ -92,35 +92,6 @@ def batch_text(args):
     return "\r\n".join(lines) + "\r\n"
 
 
-def folder_tree(path):
-    """What a run left in its folder: {NAME: bytes, or None for a folder}."""
-    tree = {}
-    for root, dirs, files in os.walk(path):
-        rel = os.path.relpath(root, path)
-        for d in dirs:
-            tree[os.path.normpath(os.path.join(rel, d)).upper()] = None
-        for f in files:
-            with open(os.path.join(root, f), "rb") as data:
-                tree[os.path.normpath(os.path.join(rel, f)).upper()] = data.read()
-    return tree
-
-
-def tree_differences(vek86_tree, dosbox_tree):
-    report = ""
-    for name in sorted(set(vek86_tree) | set(dosbox_tree)):
-        if name not in dosbox_tree:
-            report += "file left by vek86 only: %s\n" % name
-        elif name not in vek86_tree:
-            report += "file left by DOSBox only: %s\n" % name
-        elif vek86_tree[name] != dosbox_tree[name]:
-            if vek86_tree[name] is None or dosbox_tree[name] is None:
-                report += "a folder on one and a file on the other: %s\n" % name
-            else:
-                report += "file %s differs:\n%s" % (name, run_programs.show_diff(
-                    vek86_tree[name], dosbox_tree[name], name))
-    return report
-
-
 def run_dosbox(dosbox, com, program, scratch):
     """Runs the .COM under DOSBox; returns (Outcome, files left on C:)."""
     drive = run_programs.make_sandbox(program, os.path.join(scratch, "dosbox-c"))
@@ -151,7 +122,7 @@ def run_dosbox(dosbox, com, program, scratch):
         with open(log_path, "rb") as log:
             return run_programs.Outcome(b"", None, "DOSBox did not run the batch to its end:\n"
                                         + log.read().decode("latin-1", "replace")), {}
-    return run_programs.Outcome(out, int(status)), folder_tree(drive)
+    return run_programs.Outcome(out, int(status)), run_programs.folder_tree(drive)
 
 
 def compare(tools, folder, name):
@@ -168,11 +139,12 @@ def compare(tools, folder, name):
         mine = run_programs.run_vek86(tools.vek86, com, program, sandbox)
         if mine.status is None:
             return mine.note + "\n"
-        mine_tree = folder_tree(sandbox)
+        mine_tree = run_programs.folder_tree(sandbox)
+        left = run_programs.left_differences(program, sandbox)
         theirs, theirs_tree = run_dosbox(tools.dosbox, com, program, scratch)
     if theirs.status is None:
         return theirs.note
-    report = ""
+    report = left
     if program.expected is not None and mine.stdout != program.expected:
         report += "vek86 does not match %s.out:\n" % name
         report += run_programs.show_diff(program.expected, mine.stdout)
@@ -183,7 +155,7 @@ def compare(tools, folder, name):
         report += run_programs.show_diff(mine.stdout, theirs.stdout, "stdout (vek86 / DOSBox)")
     if theirs.status != mine.status:
         report += "exit status: vek86 %d, DOSBox %d\n" % (mine.status, theirs.status)
-    report += tree_differences(mine_tree, theirs_tree)
+    report += run_programs.tree_differences(mine_tree, theirs_tree, "vek86", "DOSBox")
     if report and mine.note:
         report += "vek86's messages:\n" + mine.note
     return report or None

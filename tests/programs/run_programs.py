@@ -7,13 +7,16 @@ must write to standard output, NAME.status its exit status when that is not
 and NAME.parts further source files (one a line, relative to this folder)
 compiled after NAME.c into the same module. NAME.files, a folder, is what a
 program that uses files finds on its drive: it runs in a fresh copy of it.
+NAME.left, a folder, holds exactly the files the program must leave on its
+drive, byte for byte (names compared in upper case, as DOS has them).
 
 Programs compile with this folder as the working folder, so #include names
 resolve here. A one-file program without NAME.files runs through
 `vekrun NAME.c ARGS`. The others are built into a .COM first (`vekrun -o`, or
 for parts `vek NAME.c PART...` into one module, then vek2nasm and NASM) and
 run by vek86 in the fresh copy of NAME.files (an empty folder when there is
-none), so that nothing they write lands here.
+none), so that nothing they write lands here. A program with NAME.left is
+built and run that way too.
 
     run_programs.py --vekrun PATH [--vek PATH --vek2nasm PATH --vek86 PATH] [NAME...]
 
@@ -133,6 +136,44 @@ def run_vek86(vek86, com, program, sandbox):
     return Outcome(proc.stdout, proc.returncode, proc.stderr.decode("latin-1", "replace"))
 
 
+def folder_tree(path):
+    """What a run left in its folder: {NAME: bytes, or None for a folder}."""
+    tree = {}
+    for root, dirs, files in os.walk(path):
+        rel = os.path.relpath(root, path)
+        for d in dirs:
+            tree[os.path.normpath(os.path.join(rel, d)).upper()] = None
+        for f in files:
+            with open(os.path.join(root, f), "rb") as data:
+                tree[os.path.normpath(os.path.join(rel, f)).upper()] = data.read()
+    return tree
+
+
+def tree_differences(first, second, first_label, second_label):
+    """How two folder trees differ ("" when they do not), the first as expected."""
+    report = ""
+    for name in sorted(set(first) | set(second)):
+        if name not in second:
+            report += "file left by %s only: %s\n" % (first_label, name)
+        elif name not in first:
+            report += "file left by %s only: %s\n" % (second_label, name)
+        elif first[name] != second[name]:
+            if first[name] is None or second[name] is None:
+                report += "a folder on one and a file on the other: %s\n" % name
+            else:
+                report += "file %s differs:\n%s" % (name, show_diff(
+                    first[name], second[name], "%s (%s / %s)" % (name, first_label, second_label)))
+    return report
+
+
+def left_differences(program, sandbox):
+    """How the files left in the sandbox differ from NAME.left ("" if not)."""
+    if not program.left:
+        return ""
+    return tree_differences(folder_tree(program.left), folder_tree(sandbox),
+                            program.name + ".left", "the run")
+
+
 def read_optional(path, default=b""):
     if os.path.exists(path):
         with open(path, "rb") as f:
@@ -154,6 +195,7 @@ class Program:
         self.parts = [p for p in read_optional(base + ".parts").decode().split("\n")
                       if p.strip()]
         self.files = base + ".files" if os.path.isdir(base + ".files") else None
+        self.left = base + ".left" if os.path.isdir(base + ".left") else None
 
 
 def check_program(name, tools):
@@ -161,19 +203,21 @@ def check_program(name, tools):
     program = Program(HERE, name)
     if program.expected is None:
         return "no expected output %s.out\n" % name
-    if program.parts or program.files:
+    report = ""
+    if program.parts or program.files or program.left:
         if not tools.vek86:
             return "needs --vek86 to run a built .COM\n"
         with tempfile.TemporaryDirectory() as tmp:
             com, why = build_com(tools, program, tmp)
             if com is None:
                 return why + "\n"
-            got = run_vek86(tools.vek86, com, program,
-                            make_sandbox(program, os.path.join(tmp, "drive")))
+            sandbox = make_sandbox(program, os.path.join(tmp, "drive"))
+            got = run_vek86(tools.vek86, com, program, sandbox)
+            if got.status is not None:
+                report += left_differences(program, sandbox)
     else:
         got = run_vekrun(tools.vekrun, name + ".c", program.args, program.stdin, HERE)
     expected, status = program.expected, program.status
-    report = ""
     if got.status is None:
         return got.note + "\n"
     if got.stdout != expected:

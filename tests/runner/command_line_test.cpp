@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "run_helpers.h"
@@ -36,12 +37,11 @@ TEST(Vek2nasm, WritesNasmOrNamesTheBadLine) {
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_NE(o.out.find("    CALL _puts\n"), std::string::npos);
 
-  runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n INT 21h\n");
+  runner::write_file(scratch.path("bad.MAC"), " INCLUDE PROLOG.H\n_main:\n HLT\n");
   o = run_tool(scratch, {kBin + "/vek2nasm", scratch.path("bad.MAC")});
   EXPECT_EQ(o.status, 1);
-  EXPECT_EQ(o.err,
-            "vek2nasm: " + scratch.path("bad.MAC") +
-                ": line 3: cannot translate (not a recognised instruction form):  INT 21h\n");
+  EXPECT_EQ(o.err, "vek2nasm: " + scratch.path("bad.MAC") +
+                       ": line 3: cannot translate (not a recognised instruction):  HLT\n");
   EXPECT_EQ(o.out, "");
 
   o = run_tool(scratch, {kBin + "/vek2nasm"});
@@ -188,8 +188,13 @@ TEST(Vek86, DateAndTimeComeFromTheHostClock) {
                              "mov ah,2Ch\nint 21h\nmov [r+5],cx\nmov [r+7],dh\n"
                              "mov dx,r\nmov cx,8\nmov bx,1\nmov ah,40h\nint 21h\n"
                              "mov ax,4C00h\nint 21h\nr: times 8 db 0\n");
-  Outcome o =
-      run_tool(scratch, {"env", "TZ=UTC", "faketime", "2024-02-29 13:45:07", kBin + "/vek86", com});
+  // libfaketime is preloaded ahead of the sanitizer runtime in a sanitizer
+  // build; the runtime is told that this is expected.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string asan_options = std::string("ASAN_OPTIONS=") + (asan ? asan : "") +
+                             (asan && *asan ? ":" : "") + "verify_asan_link_order=0";
+  Outcome o = run_tool(scratch, {"env", "TZ=UTC", asan_options, "faketime", "2024-02-29 13:45:07",
+                                 kBin + "/vek86", com});
   EXPECT_EQ(o.status, 0) << o.err;
   // 2024 = 07E8h, February 29, a Thursday (4); 13:45:07.
   EXPECT_EQ(o.out, std::string("\xE8\x07\x1D\x02\x04\x2D\x0D\x07", 8));
@@ -220,10 +225,10 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
       {"runs", hello, "banner\n", 0, "hello, world\n", ""},
       {"compile errors", hello, "banner\nmain() {\n   /\\\n**** missing token\n", 116, "",
        "banner\nmain() {\n   /\\\n**** missing token\nvekrun: " + source + " did not compile\n"},
-      {"untranslatable", " INCLUDE PROLOG.H\n INT 3\n", "", 117, "",
+      {"untranslatable", " INCLUDE PROLOG.H\n HLT\n", "", 117, "",
        "vekrun: " + source +
            ": the module cannot be translated: line 2: cannot translate (not a "
-           "recognised instruction form):  INT 3\n"},
+           "recognised instruction):  HLT\n"},
   };
   for (const Case& c : kCases) {
     runner::write_file(source, c.module);

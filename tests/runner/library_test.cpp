@@ -38,11 +38,11 @@ TEST(Library, GetcharGivesMinusOneAtTheEnd) {
   EXPECT_EQ(run.out, "-1");
 }
 
-TEST(Library, PutcharWritesTheLowByteAndReturnsItsArgument) {
+TEST(Library, PutcharWritesTheLowByteAndReturnsIt) {
   runner_test::Run run = run_module(
       program(" MOV BX,321\n" + call1("_putchar") + kPrintBx, "", {"_putchar", "_putnum"}));
   ASSERT_TRUE(run.built) << run.build_error;
-  EXPECT_EQ(run.out, "A321");
+  EXPECT_EQ(run.out, "A65");
 }
 
 TEST(Library, ExitEndsAtOnceWithStatusModulo256) {

@@ -449,6 +449,14 @@ TEST(Emulator, HaltStackOverflowAndWrapsAt64K) {
       {"halt", "nop\nhlt\n", RunOutcome::kHalted, "halted at CS:IP 1000:0101"},
       {"runaway recursion", "f: push ax\ncall f\n", RunOutcome::kStackOverflow,
        "h, into the program ending at 0104h) at CS:IP 1000:010"},
+      // The heap's end, as the library reports it, is a floor like the
+      // image's; reported lower again, the stack may go deeper.
+      {"recursion into the heap", "mov dx,0F000h\nmov ah,0FFh\nint 21h\nf: call f\n",
+       RunOutcome::kStackOverflow, "h, into the heap ending at F000h) at CS:IP 1000:0107"},
+      {"heap end lowered",
+       "mov dx,0F000h\nmov ah,0FFh\nint 21h\nmov dx,0200h\nint 21h\n"
+       "mov cx,3000h\nf: push ax\nloop f\nmov ax,4C07h\nint 21h\n",
+       RunOutcome::kExited, "7"},
       // A stack placed below the image by the program wraps below zero.
       {"stack wraps", "mov sp,80h\nf: call f\n", RunOutcome::kStackOverflow,
        "h, wrapped below zero) at CS:IP 1000:0103"},
@@ -494,6 +502,22 @@ TEST(Emulator, DosWorkIsChargedToTheBudget) {
   // The same budget without the writes' cost runs those instructions easily.
   run = run_nasm("mov cx,1000\nl: mov bx,1\nmov ax,0\nloop l\nint 20h\n", 5000);
   EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+}
+
+// A store into the code being run has it translated anew each time; the
+// budget charges that, so it bounds the time such a loop takes. The same
+// loop storing into another page runs its 6,000 instructions well within.
+TEST(Emulator, TranslatingCodeAgainIsChargedToTheBudget) {
+  const char* kStoreInto[] = {"2000h", "here"};
+  for (const char* target : kStoreInto) {
+    std::string loop =
+        std::string("mov cx,2000\nl: mov byte [") + target + "],90h\nhere: nop\nloop l\nint 20h\n";
+    runner_test::Run run = run_nasm(loop, 1000000);
+    ASSERT_TRUE(run.built) << run.build_error;
+    EXPECT_EQ(run.result.outcome,
+              target == kStoreInto[0] ? RunOutcome::kExited : RunOutcome::kTimedOut)
+        << target << ": " << run.result.message;
+  }
 }
 
 TEST(Emulator, DollarStringMustEndInsideTheSegment) {

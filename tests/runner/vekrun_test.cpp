@@ -62,6 +62,13 @@ TEST(Vekrun, ProgramsSeeTheirInputArgumentsAndReturnTheirStatus) {
        "word3",
        3},
       {"exit ends with its status", "main() { exit(9); return 1; }\n", {}, "", "", 9},
+      {"globals spelt like the assembler's own macros",
+       "int _FILE__, _LINE__;\nmain() { _FILE__ = 3; _LINE__ = 4; putnum(_LINE__);"
+       " return _FILE__; }\n",
+       {},
+       "",
+       "4",
+       3},
   };
   for (const Case& c : kCases) {
     runner_test::Scratch scratch;
@@ -109,6 +116,45 @@ TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
   EXPECT_EQ(o.err, "vekrun: cannot write " + scratch.path("no/such/folder/X.COM") + "\n");
 }
 
+TEST(Vekrun, RefusedAsmLinesAreNamedByTheirLineInTheProgram) {
+  struct Case {
+    const char* name;
+    std::string source;
+    std::string message;  // after "vekrun: PATH: "
+  };
+  runner_test::Scratch scratch;
+  const std::string include = scratch.path("block.h");
+  runner::write_file(include, "f()\n{\n#asm\n PUSHA\n#endasm\n}\n");
+  const Case kCases[] = {
+      {"an instruction of a later processor", "main()\n{\n#asm\n MOV AX,BX\n PUSHA\n#endasm\n}\n",
+       "line 5: cannot translate (not a recognised instruction):  PUSHA\n"},
+      {"in the second block, after lines that read the same but pass",
+       "f()\n{\n#asm\n INC AX\n#endasm\n}\n/* INC [BX] */\nmain()\n{\n  #asm  \n INC AX\n"
+       " INC [BX]\n  #endasm\n}\n",
+       "line 12: cannot translate (the size of the memory operand is not known: write BYTE PTR or "
+       "WORD PTR):  INC [BX]\n"},
+      {"a control character in a comment, lines ended by CR LF",
+       "main()\r\n{\r\n#asm\r\n RET ; x\x1b[2J\r\n#endasm\r\n}\r\n",
+       "line 4: cannot translate (control character 1Bh in the line):  RET ; x^[[2J\n"},
+      {"at file level", "#asm\nbuf DB 'open\n#endasm\nmain() {}\n",
+       "line 2: cannot translate (bad data value): buf DB 'open\n"},
+      {"a label of two blocks",
+       "f()\n{\n#asm\ndone:\n#endasm\n}\nmain()\n{\n#asm\ndone:\n#endasm\n}\n",
+       "line 10: name defined twice: done:\n"},
+      // The included block's line comes first in the module; the program's
+      // own copy is not the one at fault, so the module's line is given.
+      {"in a block of an included file",
+       "#include \"" + include + "\"\nmain()\n{\n#asm\n PUSHA\n#endasm\n}\n",
+       "the module cannot be translated: line 5: cannot translate (not a recognised "
+       "instruction):  PUSHA\n"},
+  };
+  for (const Case& c : kCases) {
+    Outcome o = vekrun(scratch, c.source);
+    EXPECT_EQ(o.status, 117) << c.name;
+    EXPECT_EQ(o.err, "vekrun: " + scratch.path("prog.c") + ": " + c.message) << c.name;
+  }
+}
+
 TEST(Vekrun, NamesThatOnlyLinkingFindsAreReportedAsTheProgramWroteThem) {
   struct Case {
     const char* name;
@@ -123,6 +169,10 @@ TEST(Vekrun, NamesThatOnlyLinkingFindsAreReportedAsTheProgramWroteThem) {
       {"an extern variable nobody defines", "extern int totl;\nmain() { totl = 1; }\n", 117,
        "undefined name totl: the program uses it, but neither the program nor the run-time "
        "library defines it\n"},
+      {"a misspelt global in an #asm block",
+       "int total;\nmain() {\n#asm\n MOV BX,_totl\n#endasm\n}\n", 118,
+       "undefined name totl: the program uses it, but neither the program nor the run-time "
+       "library defines it\nvekrun: nasm failed\n"},
       {"a goto to a missing label", "main() { goto fin; }\n", 118,
        "a jump goes to a label that is never defined (the compiler's label _VEK3; a goto to a "
        "missing label?)\nvekrun: nasm failed\n"},

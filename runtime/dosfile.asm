@@ -1,0 +1,89 @@
+; The DOS file calls the stream routines written in C are built on; each
+; returns -1 when DOS reports an error (carry set).
+; _dopen(name, mode): opens the file (mode 0 read, 1 write, 2 both); the handle.
+; _dcreat(name): creates or truncates the file; the handle.
+; _dclose(h): closes the handle; 0.
+; _dseek(h, offset, origin): moves the position by the offset from the start
+;   (0; unsigned, 0 to 65535), or signed from the position (1) or the end
+;   (2); 0, and the new position's low word in _dpos.
+; _ddel(name): deletes the file; 0.
+; _dren(old, new): renames the file; 0.
+; _fls(fp): writes the buffered bytes of the stream (see fputc.asm); 0.
+; _unrd(fp): gives back the stream's read-ahead (see fputc.asm); 0.
+_@_dopen:
+        mov si,sp
+        mov dx,[si+4]
+        mov al,[si+2]
+        mov ah,3Dh
+        jmp _@_dos
+_@_dcreat:
+        mov si,sp
+        mov dx,[si+2]
+        xor cx,cx               ; normal attributes
+        mov ah,3Ch
+        jmp _@_dos
+_@_dclose:
+        mov si,sp
+        mov bx,[si+2]
+        mov ah,3Eh
+        int 21h
+        jmp _@_zero
+_@_dseek:
+        mov si,sp
+        mov bx,[si+6]
+        mov dx,[si+4]
+        mov ax,dx
+        cwd
+        mov cx,dx               ; the offset's sign in the high word
+        mov dx,ax
+        mov al,[si+2]
+        or al,al
+        jnz .signed
+        xor cx,cx               ; from the start: 0 to 65535
+.signed:
+        mov ah,42h
+        int 21h
+        jc _@_dos.error
+        mov [_@_dpos],ax
+        jmp _@_zero
+_@_ddel:
+        mov si,sp
+        mov dx,[si+2]
+        mov ah,41h
+        int 21h
+        jmp _@_zero
+_@_dren:
+        mov si,sp
+        mov dx,[si+4]
+        mov di,[si+2]
+        mov ah,56h
+        int 21h
+        jmp _@_zero
+_@_fls:
+        mov si,sp
+        mov si,[si+2]
+        call _@_flush
+        jmp _@_zero
+_@_unrd:
+        mov si,sp
+        mov si,[si+2]
+        call _@_unread
+        xor bx,bx
+        ret
+; BX = AX, or -1 when the carry is set; CX zero.
+_@_dos:
+        int 21h
+        jc .error
+        mov bx,ax
+        xor cx,cx
+        ret
+.error: mov bx,-1
+        xor cx,cx
+        ret
+; BX = 0, or -1 when the carry is set; CX zero.
+_@_zero:
+        jc _@_dos.error
+        xor bx,bx
+        xor cx,cx
+        ret
+_@_dpos: dw 0

@@ -1,0 +1,270 @@
+// vek86 and vekrun on hostile programs, each run as a child process with a
+// time limit: whatever the program does, the tool ends with its status and
+// message and keeps the output written before.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "child.h"
+
+namespace adversarial {
+namespace {
+
+struct HostileCase {
+  std::string name;
+  std::string file;  // written as PROG.COM (or, with a ".c" tool, PROG.C)
+  std::vector<std::string> options;
+  int status;
+  std::string err;  // what standard error must hold
+  std::string out;  // standard output, exactly
+  friend void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string bytes(std::initializer_list<int> values) {
+  std::string text;
+  for (int v : values) text += static_cast<char>(v);
+  return text;
+}
+
+// Writes "ok" through INT 21h AH=09h, then runs `rest`.
+std::string ok_then(const std::string& rest) {
+  return bytes({0xBA, 0x09, 0x01, 0xB4, 0x09, 0xCD, 0x21, 0xEB, 0x03}) + "ok$" + rest;
+}
+
+std::vector<HostileCase> hostile_coms() {
+  std::vector<HostileCase> cases;
+  // The openings that made the CPU emulator abort, after some output.
+  for (int modrm = 0xD8; modrm <= 0xEF; ++modrm) {
+    if (modrm >= 0xE0 && modrm < 0xE8) continue;
+    cases.push_back({"far_through_register_" + std::to_string(modrm),
+                     ok_then(bytes({0xFF, modrm})),
+                     {},
+                     125,
+                     "vek86: invalid instruction at CS:IP 1000:010C\n",
+                     "ok"});
+  }
+  for (int op : {0x38, 0x39, 0xA6, 0xA7}) {
+    cases.push_back({"lock_compare_" + std::to_string(op),
+                     ok_then(bytes({0xF0, op, 0x07})),
+                     {},
+                     125,
+                     "vek86: invalid instruction at CS:IP 1000:010C\n",
+                     "ok"});
+  }
+  // INT 21h AH=40h of the F000h zero bytes at 0200h, in a loop: each write
+  // costs 61,440 of the budget, so 48 of them fit in 3,000,000.
+  const std::string write_loop = bytes(
+      {0xBB, 0x01, 0x00, 0xB9, 0x00, 0xF0, 0xBA, 0x00, 0x02, 0xB4, 0x40, 0xCD, 0x21, 0xEB, 0xF1});
+  cases.push_back({"runaway_output",
+                   write_loop,
+                   {"-b", "3000000"},
+                   121,
+                   "vek86: timed out after 3000000 instructions at CS:IP 1000:010B\n",
+                   std::string(48 * 0xF000, '\0')});
+  // AH=09h at FF00h: no "$" up to the end of the segment.
+  cases.push_back({"dollarless_string",
+                   bytes({0xBA, 0x00, 0xFF, 0xB4, 0x09, 0xCD, 0x21}),
+                   {},
+                   123,
+                   "vek86: bad memory access (DOS string at 1000:FF00 has no \"$\" in the "
+                   "program's segment) at CS:IP 1000:0105\n",
+                   ""});
+  cases.push_back(
+      {"halt", ok_then(bytes({0xF4})), {}, 114, "vek86: halted at CS:IP 1000:010C\n", "ok"});
+  // A NOP put at FFFFh and jumped to: IP wraps to the INT 20h at 0000h.
+  cases.push_back(
+      {"jump_to_ffff", bytes({0xC6, 0x06, 0xFF, 0xFF, 0x90, 0xE9, 0xF7, 0xFE}), {}, 0, "", ""});
+  // POP at SP = FFFFh: the high byte comes from offset 0 (CDh), the status.
+  cases.push_back({"sp_wrap",
+                   bytes({0xBC, 0xFF, 0xFF, 0x58, 0x88, 0xE0, 0xB4, 0x4C, 0xCD, 0x21}),
+                   {},
+                   0xCD,
+                   "",
+                   ""});
+  cases.push_back({"runaway_recursion",
+                   ok_then(bytes({0xE8, 0xFD, 0xFF})),
+                   {},
+                   115,
+                   "into the program ending at 010Fh) at CS:IP 1000:010C\n",
+                   "ok"});
+  // A loop that stores into its own code has it translated anew every
+  // time round; the default budget still ends it (in about a second).
+  cases.push_back({"stores_into_running_code",
+                   ok_then(bytes({0xC6, 0x06, 0x11, 0x01, 0x90, 0x90, 0xEB, 0xF8})),
+                   {},
+                   121,
+                   "vek86: timed out after 300000000 instructions at CS:IP 1000:01",
+                   "ok"});
+  cases.push_back({"endless_loop_wall_clock",
+                   ok_then(bytes({0xEB, 0xFE})),
+                   {"-t", "1", "-b", "100000000000"},
+                   121,
+                   "vek86: timed out after 1 s at CS:IP 1000:010C\n",
+                   "ok"});
+  return cases;
+}
+
+class HostileCom : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileCom, EndsWithItsStatusAndKeepsTheOutput) {
+  const HostileCase& c = GetParam();
+  ScratchDir dir;
+  dir.write("PROG.COM", c.file);
+  std::vector<std::string> argv = {VEK86_PATH};
+  argv.insert(argv.end(), c.options.begin(), c.options.end());
+  argv.push_back("PROG.COM");
+  ChildOptions options;
+  options.dir = dir.path();
+  options.seconds = 30;
+  ChildResult r = run_child(argv, options);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.size(), c.out.size());
+  EXPECT_TRUE(r.out == c.out) << r.out.substr(0, 200);
+  EXPECT_FALSE(has_sanitizer_report(r.err)) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Adversarial, HostileCom, ::testing::ValuesIn(hostile_coms()),
+                         [](const auto& info) { return info.param.name; });
+
+// Files that are no program: each is refused before it is read whole.
+TEST(HostileInput, WhatIsNoComIsRefusedWithStatus120) {
+  ScratchDir dir;
+  dir.make_folder("FOLDER.COM");
+  // 2 GB with no data: a sparse file costs nothing to make.
+  int fd = open((dir.path() + "/BIG.COM").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t{2} << 30), 0);
+  close(fd);
+  struct Case {
+    const char* file;
+    std::string err;
+  };
+  const Case kCases[] = {
+      {"FOLDER.COM", "vek86: FOLDER.COM is a folder\n"},
+      {"BIG.COM", "vek86: BIG.COM is larger than 65024 bytes\n"},
+      {"/dev/zero", "vek86: /dev/zero is larger than 65024 bytes\n"},
+  };
+  for (const Case& c : kCases) {
+    ChildOptions options;
+    options.dir = dir.path();
+    options.seconds = 30;
+    ChildResult r = run_child({VEK86_PATH, c.file}, options);
+    EXPECT_FALSE(r.timed_out) << c.file;
+    EXPECT_EQ(r.status, 120) << c.file;
+    EXPECT_EQ(r.err, c.err);
+  }
+  ChildOptions options;
+  options.dir = dir.path();
+  ChildResult r = run_child({VEK2NASM_PATH, "FOLDER.COM"}, options);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "vek2nasm: FOLDER.COM is a folder\n");
+}
+
+// Short C programs through vekrun.
+TEST(HostileInput, CProgramsThroughVekrun) {
+  struct Case {
+    const char* name;
+    const char* source;
+    std::vector<std::string> options;
+    int status;
+    const char* err;
+    const char* out;
+  };
+  const Case kCases[] = {
+      {"far call through a register from C",
+       "main() { char code[4]; int *f; puts(\"before\");\n"
+       "  code[0] = 255; code[1] = 216; f = code; f(); }\n",
+       {},
+       125,
+       "vekrun: invalid instruction at CS:IP 1000:",
+       "before\n"},
+      {"runaway recursion",
+       "f(n) int n; { return f(n + 1) + 1; }\nmain() { puts(\"deep\"); f(0); }\n",
+       {},
+       115,
+       "vekrun: stack overflow (SP ",
+       "deep\n"},
+      {"wall clock while waiting for input",
+       "main() { puts(\"ask\"); getchar(); }\n",
+       {"-t", "1"},
+       121,
+       "vekrun: timed out after 1 s waiting for input at CS:IP 1000:",
+       "ask\n"},
+  };
+  ScratchDir dir;
+  // Standard input that never ends nor delivers: a FIFO this process holds
+  // open for writing.
+  ASSERT_EQ(mkfifo((dir.path() + "/input").c_str(), 0600), 0);
+  int writer = open((dir.path() + "/input").c_str(), O_RDWR);
+  ASSERT_GE(writer, 0);
+  for (const Case& c : kCases) {
+    dir.write("PROG.C", c.source);
+    std::vector<std::string> argv = {VEKRUN_PATH};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    argv.push_back("PROG.C");
+    ChildOptions options;
+    options.dir = dir.path();
+    options.stdin_path = dir.path() + "/input";
+    options.seconds = 30;
+    ChildResult r = run_child(argv, options);
+    EXPECT_FALSE(r.timed_out) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, c.out) << c.name;
+  }
+  close(writer);
+}
+
+// Output that cannot be written is a failure with its own status.
+TEST(HostileInput, OutputToAFullDeviceFails) {
+  ScratchDir dir;
+  dir.write("PROG.C", "main() { puts(\"lost\"); return 0; }\n");
+  dir.write("PROG.COM", ok_then(bytes({0xCD, 0x20})));
+  const std::vector<std::string> kCommands[] = {{VEKRUN_PATH, "PROG.C"}, {VEK86_PATH, "PROG.COM"}};
+  for (const std::vector<std::string>& argv : kCommands) {
+    ChildOptions options;
+    options.dir = dir.path();
+    options.stdout_path = "/dev/full";
+    options.seconds = 30;
+    ChildResult r = run_child(argv, options);
+    EXPECT_EQ(r.status, 113) << argv[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(": cannot write the program's "), std::string::npos) << r.err;
+  }
+}
+
+// A run stopped by SIGTERM still delivers what the program wrote, and dies
+// of the signal.
+TEST(HostileInput, OutputIsKeptWhenARunIsTerminated) {
+  ScratchDir dir;
+  dir.write("PROG.COM", ok_then(bytes({0xEB, 0xFE})));
+  std::string out_path = dir.path() + "/out";
+  int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(out, 0);
+  std::string prog = dir.path() + "/PROG.COM";
+  pid_t child = fork();
+  if (child == 0) {
+    dup2(out, 1);
+    execl(VEK86_PATH, VEK86_PATH, "-b", "100000000000", prog.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out);
+  usleep(300000);
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  ChildResult cat = run_child({"/bin/cat", out_path}, ChildOptions());
+  EXPECT_EQ(cat.out, "ok");
+}
+
+}  // namespace
+}  // namespace adversarial
