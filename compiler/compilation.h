@@ -24,8 +24,7 @@ namespace vek {
 struct Compilation;
 
 // A code-generator routine that takes no operand (the binary operators, the
-// comparisons). The operator table holds these, and the expression record
-// remembers the last one applied.
+// comparisons). The routine table holds these.
 using CodeRoutine = void (*)(Compilation&);
 
 // Thrown by stop_with_code (diagnostics/diagnostics.h) and caught by the driver
@@ -112,15 +111,27 @@ enum StatementCode {
   kLabelStatement = 14,
 };
 
+// A jump to the label taken on a test of BX against zero (emit/codegen.h).
+using ZeroTestRoutine = void (*)(Compilation&, int label);
+
+// What an expression level leaves: a value in BX, or an lvalue (the address
+// of the object in BX, or a static symbol) whose value is yet to be fetched.
+enum class Operand : uint8_t { kValue, kLvalue };
+
 // What the last expression left in the primary register.
 struct ExprRecord {
-  uint8_t* symbol = nullptr;  // symbol record of the named object, or none
-  int indirect_type = 0;      // 0, or 4/8: BX holds the address of a char/int
-  int pointer_type = 0;       // 0, or 4/8: pointer to (array of) char/int
-  int constant = 0;           // 1: a compile-time constant
-  int value = 0;              // the constant (16-bit); literal offset; 1 after "*"
-  int secondary_busy = 0;     // 1: the operand's code used DX or the stack
-  CodeRoutine last_operator = nullptr;
+  uint8_t* symbol = nullptr;    // symbol record of the named object, or none
+  int indirect_type = 0;        // 0, or 4/8: BX holds the address of a char/int
+  int pointer_type = 0;         // 0, or 4/8: pointer to (array of) char/int
+  bool constant = false;        // a compile-time constant: value holds it
+  int value = 0;                // the constant (16-bit)
+  int literal_offset = 0;       // a string literal's offset in the literal queue
+  bool through_star = false;    // an lvalue obtained through "*": a call through
+                                // it needs no further fetch
+  bool secondary_busy = false;  // the operand's code used DX or the stack
+  // The zero test of the last comparison applied (its row's, signed or
+  // unsigned column), none when the last operator applied was no comparison.
+  ZeroTestRoutine zero_test = nullptr;
   int zero_mark = 0;  // 0, or the stage position a zero test may cut to
 };
 
@@ -174,9 +185,6 @@ struct SourceState {
   int ch = 0;                        // current character (0 at line end)
   int nch = 0;                       // next character
   int output_index = -1;             // preprocessor's last index written
-  // Scanning results.
-  int operator_index = 0;
-  int operator_length = 0;
 
   // Macro tables (source/preprocessor).
   std::array<uint8_t, kMacroTableSize> macro_table{};
@@ -212,7 +220,6 @@ struct SymbolArea {
   // offset + 1 (0: none), and for each entry the next older one's.
   std::array<uint8_t, 64> local_newest{};
   std::array<uint8_t, kLocalTableSize> local_older{};
-  uint8_t* current_entry = nullptr;  // set by every search
   // The global slot last found for a name, by a hash of the name
   // (symbols/symbols.cpp); a faster path to the same slot.
   std::array<uint8_t*, kGlobalHints> global_hints{};
@@ -277,7 +284,8 @@ struct Compilation {
   FunctionState function;
   ModuleState module;
 
-  // Operator table: signed and unsigned columns, filled at start.
+  // Routine table of the binary operators, indexed by operator (the rows of
+  // parse/operators.h): signed and unsigned columns, filled at start.
   std::array<CodeRoutine, 16> signed_ops{};
   std::array<CodeRoutine, 16> unsigned_ops{};
 };

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "compiler/compilation.h"
-#include "compiler/driver/driver.h"
 #include "compiler/source/input.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"

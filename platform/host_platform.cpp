@@ -14,25 +14,13 @@
 #include "platform/buffer.h"
 #include "platform/file_names.h"
 #include "platform/text_reader.h"
+#include "platform/write_all.h"
 
 namespace dos {
 
 namespace {
 
 constexpr size_t kWriteBuffer = 32 * 1024;
-
-// Writes n bytes to fd, going on after short writes and interruptions.
-// False when the system refuses.
-bool write_all(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    data += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
 
 class FdSource : public ByteSource {
  public:
@@ -220,24 +208,9 @@ int HostPlatform::read_line(int unit, char* buf, int size) {
   return u->reader->read_line(buf, size);
 }
 
-int HostPlatform::read_char(int unit) {
-  if (unit == kConsole) return read_key();
-  Unit* u = unit_at(unit);
-  if (u == nullptr || !u->reader) return -1;
-  prepare_read(*u);
-  return u->reader->read_char();
-}
-
 bool HostPlatform::read_failed(int unit) {
   Unit* u = unit_at(unit);
   return u != nullptr && u->reader && u->reader->failed();
-}
-
-int HostPlatform::read_bytes(int unit, char* buf, int size) {
-  Unit* u = unit_at(unit);
-  if (u == nullptr || !u->reader || size < 1) return 0;
-  prepare_read(*u);
-  return u->reader->read_bytes(buf, size);
 }
 
 // A buffer is written when the next text does not fit in it, and text too
@@ -312,12 +285,6 @@ std::string HostPlatform::program_folder() {
   if (n <= 0) return "";
   std::string path(self, static_cast<size_t>(n));
   return path.substr(0, path.rfind('/'));
-}
-
-std::time_t HostPlatform::now() { return std::time(nullptr); }
-
-bool HostPlatform::local_time(std::time_t t, std::tm* out) {
-  return localtime_r(&t, out) != nullptr;
 }
 
 }  // namespace dos

@@ -35,9 +35,7 @@ class HostPlatform : public Platform {
   int open(const char* name, char mode) override;
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;
-  int read_char(int unit) override;
   bool read_failed(int unit) override;
-  int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;
   bool flush(int unit) override;
@@ -48,8 +46,6 @@ class HostPlatform : public Platform {
   int argument_count() override;
   bool environment(const char* name, std::string* value) override;
   std::string program_folder() override;
-  std::time_t now() override;
-  bool local_time(std::time_t t, std::tm* out) override;
 
   // Flushes every unit; false when any flush failed.
   bool flush_all();

@@ -72,12 +72,6 @@ void MemoryPlatform::add_key(int key, int after_polls) {
 
 void MemoryPlatform::fail_writes(int unit) { failing_.insert(unit); }
 
-void MemoryPlatform::set_time(std::time_t t, const std::tm& local) {
-  time_set_ = true;
-  time_ = t;
-  local_ = local;
-}
-
 void MemoryPlatform::set_environment(const std::string& name, const std::string& value) {
   environment_[name] = value;
 }
@@ -187,20 +181,9 @@ int MemoryPlatform::read_line(int unit, char* buf, int size) {
   return r->read_line(buf, size);
 }
 
-int MemoryPlatform::read_char(int unit) {
-  if (unit == kConsole) return read_key();
-  TextReader* r = reader_of(unit);
-  return r ? r->read_char() : -1;
-}
-
 bool MemoryPlatform::read_failed(int unit) {
   TextReader* r = reader_of(unit);
   return r != nullptr && r->failed();
-}
-
-int MemoryPlatform::read_bytes(int unit, char* buf, int size) {
-  TextReader* r = reader_of(unit);
-  return r ? r->read_bytes(buf, size) : 0;
 }
 
 int MemoryPlatform::write_char(int unit, int c) {
@@ -250,17 +233,5 @@ bool MemoryPlatform::environment(const char* name, std::string* value) {
 }
 
 std::string MemoryPlatform::program_folder() { return program_folder_; }
-
-std::time_t MemoryPlatform::now() { return time_; }
-
-bool MemoryPlatform::local_time(std::time_t t, std::tm* out) {
-  if (time_set_ && t == time_) {
-    *out = local_;
-    return true;
-  }
-  // Any other moment is converted as universal time, so runs never depend
-  // on the test machine's time zone.
-  return gmtime_r(&t, out) != nullptr;
-}
 
 }  // namespace dos

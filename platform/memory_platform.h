@@ -4,7 +4,6 @@
 // names are resolved with the same case-insensitive fallback.
 #pragma once
 
-#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -33,7 +32,6 @@ class MemoryPlatform : public Platform {
   // read_key takes the queued keys in order whether visible or not.
   void add_key(int key, int after_polls = 0);
   void fail_writes(int unit);  // writes on that unit fail from now on
-  void set_time(std::time_t t, const std::tm& local);
   void set_environment(const std::string& name, const std::string& value);
   void set_program_folder(const std::string& folder);  // default: unknown ("")
 
@@ -49,9 +47,7 @@ class MemoryPlatform : public Platform {
   int open(const char* name, char mode) override;
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;
-  int read_char(int unit) override;
   bool read_failed(int unit) override;
-  int read_bytes(int unit, char* buf, int size) override;
   int write_char(int unit, int c) override;
   bool write_bytes(int unit, const char* data, size_t n) override;
   bool flush(int unit) override;
@@ -62,8 +58,6 @@ class MemoryPlatform : public Platform {
   int argument_count() override;
   bool environment(const char* name, std::string* value) override;
   std::string program_folder() override;
-  std::time_t now() override;
-  bool local_time(std::time_t t, std::tm* out) override;
 
  private:
   struct Unit;
@@ -90,9 +84,6 @@ class MemoryPlatform : public Platform {
   bool console_flags_[3] = {false, false, false};
   std::deque<Key> keys_;
   int polls_ = 0;
-  bool time_set_ = false;
-  std::time_t time_ = 0;
-  std::tm local_{};
 };
 
 }  // namespace dos

@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -52,17 +51,9 @@ class Platform {
   // not the terminator, tells how much of buf was read.
   virtual int read_line(int unit, char* buf, int size) = 0;
 
-  // Reads one character in text mode; -1 at end of file or on error.
-  virtual int read_char(int unit) = 0;
-
   // True once a read on the unit failed (standard input that is a folder,
   // a device error): the reads that ended there did not reach the end.
   virtual bool read_failed(int unit) = 0;
-
-  // Reads up to size raw bytes (text translation applied, as read_line does)
-  // without stopping at a line feed; returns the count, 0 at end of file.
-  // Used where NUL bytes inside a line must survive.
-  virtual int read_bytes(int unit, char* buf, int size) = 0;
 
   // Writes one character (buffered). Returns the character, or -1 when the
   // unit cannot be written.
@@ -106,10 +97,6 @@ class Platform {
   // The folder that holds the running program, without a trailing '/';
   // empty when it cannot be told.
   virtual std::string program_folder() = 0;
-
-  // Clock and local-time conversion.
-  virtual std::time_t now() = 0;
-  virtual bool local_time(std::time_t t, std::tm* out) = 0;
 
  protected:
   // Polls that poll_key_cheaply may answer itself; an implementation that

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/write_all.h"
 #include "runner/decoder.h"
 #include "runner/dos_files.h"
 #include "runner/machine.h"
@@ -46,21 +47,6 @@ bool MemoryIo::write(int handle, const uint8_t* data, int n) {
   return true;
 }
 
-namespace {
-
-bool write_all(int fd, const char* data, size_t n) {
-  while (n > 0) {
-    ssize_t done = ::write(fd, data, n);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    n -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
-}  // namespace
-
 void HostIo::set_deadline(std::chrono::steady_clock::time_point deadline) {
   has_deadline_ = true;
   deadline_ = deadline;
@@ -88,11 +74,11 @@ bool HostIo::write(int handle, const uint8_t* data, int n) {
   size_t size = static_cast<size_t>(n);
   if (handle == 2) {
     if (!flush()) return false;
-    return write_all(2, bytes, size);
+    return dos::write_all(2, bytes, size);
   }
   if (static_cast<size_t>(used_) + size > kBufferSize && !flush()) return false;
   if (size >= kBufferSize) {
-    if (!write_all(1, bytes, size)) failed_ = true;
+    if (!dos::write_all(1, bytes, size)) failed_ = true;
     return !failed_;
   }
   std::memcpy(pending_ + used_, bytes, size);

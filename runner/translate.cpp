@@ -80,7 +80,6 @@ const Form kForms[] = {
     {"MOV BX,DX", nullptr, false},
     {"MOV AX,DX", nullptr, false},
     {"IMUL BX", nullptr, false},
-    {"SUB DX,DX", nullptr, false},
     {"CWD", nullptr, false},
     {"IDIV BX", nullptr, false},
     {"OR BX,DX", nullptr, false},
@@ -290,8 +289,10 @@ LineTranslation compiler_line(const std::string& body) {
   for (const Form& form : kForms) {
     if (ok && shape == form.shape) {
       std::string nasm;
-      return fill_form(form, values, &nasm) ? code_line("    " + nasm)
-                                            : error_line("number out of range");
+      LineTranslation t = fill_form(form, values, &nasm) ? code_line("    " + nasm)
+                                                         : error_line("number out of range");
+      t.form = form.shape;
+      return t;
     }
   }
   return error_line("not a recognised instruction form");
@@ -333,6 +334,12 @@ size_t comment_start(const std::string& line) {
 }
 
 }  // namespace
+
+std::vector<std::string> instruction_forms() {
+  std::vector<std::string> shapes;
+  for (const Form& form : kForms) shapes.push_back(form.shape);
+  return shapes;
+}
 
 std::string quoted_line(const std::string& text) {
   std::string out;

@@ -30,7 +30,12 @@ struct LineTranslation {
   std::string nasm;  // NASM text for kCode and kComment
   std::string name;  // the label a kCode line defines, or the kPublic/kExtern name
   std::string error;
+  const char* form = nullptr;  // the instruction form of an instruction line
 };
+
+// The instruction forms the translation knows ("MOV BX,%m": %m a name, %n a
+// number), in the form that translate_line reports.
+std::vector<std::string> instruction_forms();
 
 // Translates one module line on its own (no knowledge of other lines).
 LineTranslation translate_line(const std::string& line);

@@ -33,8 +33,8 @@ void wait_for_enter(Compilation& c) {
 
 void error(Compilation& c, const char* message) {
   if (c.diagnostics.error_flag) return;
-  c.diagnostics.error_flag = 1;
-  c.diagnostics.errors_reported = 1;
+  c.diagnostics.error_flag = true;
+  c.diagnostics.errors_reported = true;
   write_line(c, c.source.current_line, dos::kConsole);
   write_marker_block(c, message, dos::kConsole);
   if (c.options.alarm) write_char(c, kBell, dos::kConsole);

@@ -15,7 +15,6 @@
 #include "compiler/source/input.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
-#include "platform/file_names.h"
 #include "platform/memory_platform.h"
 
 namespace vek {
@@ -31,12 +30,6 @@ constexpr const char kBanner[] =
 constexpr const char kUsage[] =
     "usage: vek [file]... [-m] [-a] [-p] [-l#]"
     " [-o]\n";
-constexpr const char kOpenError[] = "open error on ";
-constexpr const char kReadError[] = "read error";
-constexpr const char kArgumentTooLong[] = "argument too long: ";
-constexpr const char kSourceSuffix[] = ".C";
-constexpr const char kModuleSuffix[] = ".MAC";
-constexpr int kBaseLimit = 10;  // characters of the output's base name
 constexpr int kArgumentSize = kLineSize;
 
 // Not above the blank, as a signed character (the end counts too).
@@ -45,23 +38,6 @@ bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
 [[noreturn]] void usage(Compilation& c) {
   write_str(c, kUsage, dos::kConsole);
   stop_with_code(c, kExitFatal);
-}
-
-// Fetches argument `index` into arg (kArgumentSize bytes); false when there
-// is none. One that does not fit stops the run: cut short, a file name could
-// open and compile another file.
-bool fetch_argument(Compilation& c, int index, char* arg) {
-  char whole[kArgumentSize + 1];  // one byte more than fits shows a cut
-  if (!c.platform.argument(index, whole, sizeof whole)) return false;
-  const bool fits = std::strlen(whole) < kArgumentSize;
-  whole[kArgumentSize - 1] = 0;  // as much as fits, shown when it did not
-  if (!fits) {
-    write_str(c, kArgumentTooLong, dos::kConsole);
-    write_line(c, whole, dos::kConsole);
-    stop_with_code(c, kExitFatal);
-  }
-  std::memcpy(arg, whole, std::strlen(whole) + 1);
-  return true;
 }
 
 // All options are read before any file is opened, wherever they stand, and
@@ -79,13 +55,13 @@ void read_options(Compilation& c) {
     } else if (ends_option(c2)) {
       switch (std::toupper(static_cast<unsigned char>(c1))) {
         case 'A':
-          c.options.alarm = 1;
+          c.options.alarm = true;
           break;
         case 'M':
-          c.options.monitor = 1;
+          c.options.monitor = true;
           break;
         case 'P':
-          c.options.pause = 1;
+          c.options.pause = true;
           break;
         case 'O':
           break;
@@ -124,58 +100,6 @@ void compile(Compilation& c) {
 }
 
 }  // namespace
-
-int open_or_stop(Compilation& c, const char* name, char mode) {
-  int unit = c.platform.open(name, mode);
-  if (unit != 0) return unit;
-  write_str(c, kOpenError, dos::kConsole);
-  write_line(c, name, dos::kConsole);
-  stop_with_code(c, kExitFatal);
-}
-
-void read_error(Compilation& c) {
-  write_line(c, kReadError, dos::kConsole);
-  stop_with_code(c, kExitFatal);
-}
-
-// The first "." and the 10-character limit of the base name concern the
-// last path component only; the folder part is kept whole.
-void open_next_source_file(Compilation& c) {
-  c.source.main_unit = -1;
-  char arg[kArgumentSize];
-  bool found = false;
-  while (!found) {
-    ++c.source.argument_index;
-    if (!fetch_argument(c, c.source.argument_index, arg)) break;
-    found = arg[0] != '-';
-  }
-  if (!found) {
-    if (c.source.sources_taken == 0) {
-      c.source.main_unit = dos::kStdin;
-    } else {
-      c.source.end_of_input = 1;
-    }
-    ++c.source.sources_taken;
-    c.source.main_folder.clear();
-    empty_line(c);
-    return;
-  }
-  std::string name(arg);
-  size_t component = name.rfind('/');
-  component = component == std::string::npos ? 0 : component + 1;
-  size_t dot = name.find('.', component);
-  size_t base_length = (dot == std::string::npos ? name.size() : dot) - component;
-  if (base_length > static_cast<size_t>(kBaseLimit)) base_length = kBaseLimit;
-  std::string base = name.substr(0, component + base_length);
-  if (dot == std::string::npos) name += kSourceSuffix;
-  c.source.main_unit = open_or_stop(c, name.c_str(), 'r');
-  c.source.main_folder = dos::split_name(name).folder;
-  if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
-    set_output_unit(c, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
-  }
-  c.source.sources_taken = 1;
-  empty_line(c);
-}
 
 void parse_top_level(Compilation& c) {
   // The first line may have been all comment or blanks: skip to the first

@@ -12,18 +12,6 @@ namespace vek {
 // reported, 7 fatal, 77 memory watch, 130 Ctrl-C.
 int run_compiler(dos::Platform& platform);
 
-// Opens the next source file named on the command line (or standard input
-// when none was named); sets the end-of-input flag after the last one.
-void open_next_source_file(Compilation& c);
-
-// Opens a file or stops the run with "open error on " and code 7.
-int open_or_stop(Compilation& c, const char* name, char mode);
-
-// A source that could not be read to its end (standard input that is a
-// folder, a device error) stops the run with "read error" and code 7: what
-// was not read must not pass for the end of the source.
-[[noreturn]] void read_error(Compilation& c);
-
 // The top-level parse loop over all source files.
 void parse_top_level(Compilation& c);
 

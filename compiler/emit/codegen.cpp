@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "compiler/emit/output.h"
-#include "compiler/source/preprocessor.h"
 #include "compiler/symbols/symbols.h"
 
 namespace vek {
@@ -51,6 +50,7 @@ constexpr Text kSwap = " XCHG BX,DX";
 constexpr Text kPrimaryConst = " MOV BX,";
 constexpr Text kSecondaryConst = " MOV DX,";
 constexpr Text kLiteralAddress = " MOV BX,OFFSET ";
+constexpr Text kOffsetPlus = "+";
 constexpr Text kStaticAddress = " MOV BX,OFFSET ";
 constexpr Text kPush = " PUSH BX  ;";
 constexpr Text kPop = " POP DX";
@@ -60,12 +60,14 @@ constexpr Text kStackUp = " ADD SP,";
 constexpr Text kStackDown = " SUB SP,";
 
 // Calls and jumps.
-constexpr const char kNoCountMacro[] = "NOVEKARGC";
 constexpr Text kArgumentCount = " MOV AL,";
 constexpr Text kNoArguments = " XOR AL,AL";
 constexpr Text kCall = " CALL ";
 constexpr Text kCallPrimary = " CALL BX";
 constexpr Text kCallSwitch = " CALL _VEKSWITCH";
+constexpr Text kCaseEntry = " DW ";
+constexpr Text kCaseSeparator = ",";
+constexpr Text kCaseTableEnd = " DW 0";
 constexpr Text kReturn = " RET";
 constexpr Text kJump = " JMP ";
 constexpr Lines kTestJumpHead = {" OR BX,BX", " JNZ $+5", Text()};
@@ -189,7 +191,7 @@ void load_secondary_const(Compilation& c, int n) { const_line(c, kSecondaryConst
 void load_literal_address(Compilation& c, int offset) {
   out_text(c, kLiteralAddress);
   put_label(c, c.function.literal_label);
-  out_text(c, "+");
+  out_text(c, kOffsetPlus);
   out_dec(c, offset);
   new_line(c);
 }
@@ -221,7 +223,6 @@ void adjust_stack(Compilation& c, int new_level) {
 }
 
 void pass_argument_count(Compilation& c, int count) {
-  if (is_macro(c, kNoCountMacro)) return;
   if (count != 0) {
     const_line(c, kArgumentCount, count);
   } else {
@@ -239,8 +240,18 @@ void call_primary(Compilation& c) { out_line(c, kCallPrimary); }
 
 void call_switch(Compilation& c) {
   out_line(c, kCallSwitch);
-  c.module.switch_used = 1;
+  c.module.switch_used = true;
 }
+
+void case_entry(Compilation& c, int label, int value) {
+  out_text(c, kCaseEntry);
+  put_label(c, label);
+  out_text(c, kCaseSeparator);
+  out_dec(c, value);
+  new_line(c);
+}
+
+void case_table_end(Compilation& c) { out_line(c, kCaseTableEnd); }
 
 void return_from_function(Compilation& c) { out_line(c, kReturn); }
 
@@ -302,6 +313,7 @@ void jump_if_not_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIf
 void jump_if_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotPositive, label); }
 void jump_if_not_positive(Compilation& c, int label) { zero_test_jump(c, kSkipIfPositive, label); }
 void jump_if_negative(Compilation& c, int label) { zero_test_jump(c, kSkipIfNotNegative, label); }
+void jump_never(Compilation&, int) {}
 
 // Every local offset staged after the push was computed with the pushed
 // word on the stack; with the push gone each is 2 too large. The offsets
@@ -341,36 +353,9 @@ void unpush(Compilation& c, int position) {
   c.function.stack_level += 2;
 }
 
-// The comparison with 0 is cut away with the push and load before it, and
-// BX (the left operand) is tested directly.
-void zero_jump(Compilation& c, CodeRoutine last_operator, int label, int position) {
-  struct ZeroTest {
-    CodeRoutine comparison;
-    void (*jump)(Compilation&, int);
-  };
-  static constexpr ZeroTest kZeroTests[] = {
-      {op_equal, jump_if_nonzero},
-      {op_below_equal, jump_if_nonzero},
-      {op_not_equal, jump_if_zero},
-      {op_above, jump_if_zero},
-      {op_greater, jump_if_not_positive},
-      {op_greater_equal, jump_if_negative},
-      {op_less, jump_if_not_negative},
-      {op_less_equal, jump_if_positive},
-      {op_below, jump_to},
-  };
-  if (last_operator == op_above_equal) {  // unsigned >= 0 always holds
-    clear_stage(c, position, 0);
-    return;
-  }
-  for (const ZeroTest& t : kZeroTests) {
-    if (t.comparison == last_operator) {
-      clear_stage(c, position, 0);
-      t.jump(c, label);
-      return;
-    }
-  }
-  test_jump(c, label);  // not a comparison with 0: nothing to cut
+void zero_jump(Compilation& c, ZeroTestRoutine test, int label, int position) {
+  cut_back_stage(c, position);
+  test(c, label);
 }
 
 }  // namespace vek

@@ -30,10 +30,13 @@ void double_primary(Compilation& c);
 void adjust_stack(Compilation& c, int new_level);  // sets the stack level
 
 // Calls and jumps.
-void pass_argument_count(Compilation& c, int count);  // nothing after NOVEKARGC
+void pass_argument_count(Compilation& c, int count);
 void call_named(Compilation& c, const char* name);
 void call_primary(Compilation& c);
 void call_switch(Compilation& c);  // also marks the dispatcher as used
+// The table after the call of the dispatcher: a line per case, then a 0.
+void case_entry(Compilation& c, int label, int value);  // " DW L,n"
+void case_table_end(Compilation& c);                    // " DW 0"
 void return_from_function(Compilation& c);
 void jump_to(Compilation& c, int label);
 void test_jump(Compilation& c, int label);  // jump when BX is zero
@@ -75,12 +78,14 @@ void jump_if_not_negative(Compilation& c, int label);  // " JS $+5"
 void jump_if_positive(Compilation& c, int label);      // " JLE $+5"
 void jump_if_not_positive(Compilation& c, int label);  // " JG $+5"
 void jump_if_negative(Compilation& c, int label);      // " JGE $+5"
+void jump_never(Compilation& c, int label);            // nothing
 
 // Replaces the staged " PUSH BX  ;" at the position by " XCHG DX,BX" and
 // corrects the local offsets staged after it.
 void unpush(Compilation& c, int position);
-// Cuts the staged text back to the position and writes the zero test that
-// the comparison routine calls for (see the table in the implementation).
-void zero_jump(Compilation& c, CodeRoutine last_operator, int label, int position);
+// Cuts the staged text of a comparison with 0 back to the position (the
+// push and load before it) and writes its zero test instead: BX, the left
+// operand, is tested directly.
+void zero_jump(Compilation& c, ZeroTestRoutine test, int label, int position);
 
 }  // namespace vek

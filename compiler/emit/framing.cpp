@@ -21,8 +21,18 @@ constexpr const char kExtern[] = " EXTRN ";
 constexpr const char kBytes[] = " DB ";
 constexpr const char kWords[] = " DW ";
 constexpr const char kPointerToNext[] = " DW $+2";
+constexpr const char kWordObject[] = "WORD";
+constexpr const char kByteObject[] = "BYTE";
 constexpr int kValuesPerLine = 10;
 constexpr int kZerosPerLine = 30;
+}  // namespace
+
+namespace {
+void external_name(Compilation& c, const char* name) {
+  out_text(c, kExtern);
+  out_name(c, name);
+  put_colon(c);
+}
 }  // namespace
 
 void module_head(Compilation& c) {
@@ -39,7 +49,7 @@ void module_tail(Compilation& c) {
     if (identity(slot) == kFunction && storage_class(slot) == kImplicitExternal) {
       char name[kNameSize];
       entry_name(slot, name);
-      external(c, name);
+      external_name(c, name);
       out_line(c, kNear);
     }
   }
@@ -53,19 +63,26 @@ void module_tail(Compilation& c) {
   out_line(c, kEnd);
 }
 
-void function_entry(Compilation& c, const char* name) {
+void public_name(Compilation& c, const char* name) {
   out_text(c, kPublic);
   out_name(c, name);
   new_line(c);
   out_name(c, name);
+}
+
+void function_entry(Compilation& c, const char* name) {
+  public_name(c, name);
   put_colon(c);
   new_line(c);
 }
 
-void external(Compilation& c, const char* name) {
-  out_text(c, kExtern);
-  out_name(c, name);
-  put_colon(c);
+void external(Compilation& c, const char* name, int identity, int type, int dimension) {
+  external_name(c, name);
+  if (identity == kFunction) {
+    out_line(c, dimension != 0 ? kNear : kWordObject);
+  } else {
+    out_line(c, type == kCharType && dimension != 0 ? kByteObject : kWordObject);
+  }
 }
 
 void data_directive(Compilation& c, int size) { out_text(c, size == 1 ? kBytes : kWords); }

@@ -14,9 +14,6 @@ namespace vek {
 
 namespace {
 constexpr const char kOutputError[] = "output error";
-// The last position of the buffer holds the terminator written by
-// clear_stage, so positions 1 to kStageSize - 1 take text.
-constexpr int kStageLimit = kStageSize;
 
 // One byte for the output unit. A terminal gets each line as it ends, as
 // it would from the platform's own buffering.
@@ -76,88 +73,28 @@ void write_staged(Compilation& c, int start, int end) {
 
 char* stage_at(Compilation& c, int position) { return c.emit.stage.data() + position; }
 
-int write_byte(Compilation& c, int ch) {
-  if (c.emit.stage_next == 0) {
-    emit_byte(c, static_cast<char>(ch));
-    return ch;
-  }
-  if (c.emit.stage_next >= kStageLimit) {
-    error(c, "staging buffer overflow");
-    return 0;
-  }
-  c.emit.stage[c.emit.stage_next++] = static_cast<char>(ch);
-  return ch;
-}
-
-// Copies in one pass, testing each character as it goes: most strings are a
-// few characters of an instruction template. Printable text holds no line
-// feed, so a terminal's line-by-line hand-over has nothing to do here.
-void out_str(Compilation& c, const char* s) {
-  if (c.emit.stage_next == 0) {
-    for (;;) {
-      char* out = c.emit.output_buffer.data() + c.emit.output_fill;
-      char* const end = c.emit.output_buffer.data() + kOutputBufferSize;
-      while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
-      c.emit.output_fill = static_cast<int>(out - c.emit.output_buffer.data());
-      if (static_cast<signed char>(*s) < ' ') return;
-      flush_output(c);
-    }
-  }
-  char* out = c.emit.stage.data() + c.emit.stage_next;
-  char* const end = c.emit.stage.data() + kStageLimit;
-  while (out != end && static_cast<signed char>(*s) >= ' ') *out++ = *s++;
-  c.emit.stage_next = static_cast<int>(out - c.emit.stage.data());
-  // Past the end of the stage, each further byte is an overflow, reported
-  // where it happens.
-  for (; static_cast<signed char>(*s) >= ' '; ++s) out_byte(c, *s);
-}
-
-// Templates, names and numbers are a few printable characters: one copy
-// when they fit, else byte by byte so that a full buffer is handed over and
-// an overflowing stage reports each byte past its end, as out_byte does.
-void out_chars(Compilation& c, const char* s, int n) {
-  const Room room = room_for(c, n);
-  if (room.at != nullptr) {
-    std::memcpy(room.at, s, static_cast<size_t>(n));
-    *room.position += n;
-    return;
-  }
+bool out_chars_slowly(Compilation& c, const char* s, int n) {
   if (c.emit.stage_next == 0) {
     emit_bytes(c, s, static_cast<size_t>(n));
-    return;
+    return true;
   }
-  // The stage fills up: what fits, then byte by byte past its end.
-  const int left = kStageLimit - c.emit.stage_next;
+  // The stage fills up: what fits, then each further byte is an overflow,
+  // reported where it happens.
+  const int left = kStageSize - c.emit.stage_next;
   const int piece = n < left ? n : left;
   if (piece > 0) {
     std::memcpy(c.emit.stage.data() + c.emit.stage_next, s, static_cast<size_t>(piece));
     c.emit.stage_next += piece;
   }
-  for (int i = piece < 0 ? 0 : piece; i < n; ++i) out_byte(c, s[i]);
+  for (int i = piece < 0 ? 0 : piece; i < n; ++i) error(c, "staging buffer overflow");
+  return piece >= n;
 }
 
-// The template and its line feed with one move of the position where the
-// stage or the output buffer has room for the block and the line feed.
-void out_line(Compilation& c, const Text& t) {
-  constexpr int kBlock = static_cast<int>(sizeof t.chars);
-  const Room room = room_for(c, kBlock + 1);
-  if (room.at == nullptr) {
-    out_text(c, t);
-    new_line(c);
-    return;
-  }
-  std::memcpy(room.at, t.chars, kBlock);
-  room.at[t.size] = '\n';
-  *room.position += t.size + 1;
-  poll_console(c);
+void out_str(Compilation& c, const char* s) {
+  int n = 0;
+  while (static_cast<signed char>(s[n]) >= ' ') ++n;
+  out_chars(c, s, n);
 }
-
-void out_line(Compilation& c, const char* s) {
-  out_str(c, s);
-  new_line(c);
-}
-
-void out_text(Compilation& c, const char* s) { out_str(c, s); }
 
 void out_name(Compilation& c, const char* name) {
   out_byte(c, '_');
@@ -172,14 +109,11 @@ namespace {
 // there, the copy would have to wait for the small stores just made.
 inline void out_packed(Compilation& c, uint64_t packed, int length) {
   if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {  // else the low byte is not first
-    const Room room = room_for(c, 8);
-    if (room.at != nullptr) {
-      std::memcpy(room.at, &packed, 8);
-      *room.position += length;
-      return;
-    }
+    char text[8];
+    std::memcpy(text, &packed, 8);
+    out_chars<8>(c, text, length);
+    return;
   }
-  // The careful way: byte by byte.
   char text[8];
   for (int i = 0; i < length; ++i) text[i] = static_cast<char>(packed >> (8 * i));
   out_chars(c, text, length);
@@ -229,8 +163,6 @@ void out_unsigned(Compilation& c, uint32_t n) {
   const uint64_t packed = packed_digits(n, length);
   out_packed(c, packed, length);
 }
-
-void put_colon(Compilation& c) { out_byte(c, ':'); }
 
 void write_char(Compilation& c, int ch, int unit) {
   if (unit == c.emit.output_unit) {

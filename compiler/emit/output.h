@@ -1,6 +1,6 @@
-// Every character of generated text passes through out_byte: to the output
-// unit (through the output buffer), or into the staging buffer while a stage
-// is open.
+// Generated text: every piece of it goes through out_chars, into the
+// staging buffer while a stage is open, else to the output unit through the
+// output buffer; new_line ends each line.
 #pragma once
 
 #include <cstring>
@@ -11,7 +11,10 @@
 namespace vek {
 
 // Staging. Positions are opaque ints (0 = off / discard). Every operator
-// level opens and closes a stage, so both are in line.
+// level opens and closes a stage, so all of it is in line.
+//
+// set_stage opens a stage: the mark holds the position before it (0 when
+// staging was off) and where its text begins.
 inline StageMark set_stage(Compilation& c) {
   StageMark m;
   m.previous = c.emit.stage_next;
@@ -21,18 +24,23 @@ inline StageMark set_stage(Compilation& c) {
 }
 // Writes the staged text from start up to end to the output unit.
 void write_staged(Compilation& c, int start, int end);
-// Discards the text from mark.previous on when staging stays on; when
-// staging goes off, writes the text from mark.start on (nothing when start
-// is 0) to the output unit.
+// The one closing of a stage, which the three below name: the text from
+// `previous` on is dropped while staging stays on; when staging goes off,
+// the text from `start` on (nothing when start is 0) goes to the output unit.
 inline void clear_stage(Compilation& c, int previous, int start) {
   const int end = c.emit.stage_next;
   c.emit.stage[end] = 0;
   c.emit.stage_next = previous;
   if (previous == 0 && start != 0) write_staged(c, start, end);
 }
-inline void clear_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, m.start); }
+// Closes the stage keeping its text: staged for an outer stage, else written.
+inline void commit_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, m.start); }
+// Closes the stage dropping its text.
+inline void discard_stage(Compilation& c, StageMark m) { clear_stage(c, m.previous, 0); }
+// Drops the staged text from a position on; the stage stays open.
+inline void cut_back_stage(Compilation& c, int position) { clear_stage(c, position, 0); }
 inline int stage_position(const Compilation& c) { return c.emit.stage_next; }
-// The staged text at a position (for unpush, zero_jump and tests).
+// The staged text at a position (for unpush and tests).
 char* stage_at(Compilation& c, int position);
 
 // A fixed text of printable characters (an instruction template), held with
@@ -51,54 +59,50 @@ struct Text {
   int size = 0;                    // 0 ends a table of lines
 };
 
-// Where the next n bytes of generated text can be stored in one go: in the
-// open stage, else in the output buffer of a file, when it has room for
-// them. `at` is nullptr when there is none; `position` is the index that
-// moves past what is stored there.
-struct Room {
+// The slow way for out_chars: into a full stage, each byte past its end is
+// reported and dropped; into the output buffer, which is handed over when
+// full and at each line end on a terminal. False when a byte was dropped.
+bool out_chars_slowly(Compilation& c, const char* s, int n);
+
+// The one writer of generated text: the n characters at s (printable ones,
+// or a line feed) into the open stage, else to the output unit. kReadable
+// bytes at s may be read (0: n). Where the stage or the output buffer has
+// room for them, they go in one copy of that fixed size and the position
+// moves by n: what lies beyond is overwritten by the next text. False when
+// a full stage dropped a byte.
+template <int kReadable = 0>
+inline bool out_chars(Compilation& c, const char* s, int n) {
+  const int block = kReadable != 0 ? kReadable : n;
   char* at;
   int* position;
-};
-inline Room room_for(Compilation& c, int n) {
   if (c.emit.stage_next != 0) {
-    if (c.emit.stage_next + n <= kStageSize)
-      return {c.emit.stage.data() + c.emit.stage_next, &c.emit.stage_next};
-  } else if (!c.emit.output_by_lines && c.emit.output_fill + n <= kOutputBufferSize) {
-    return {c.emit.output_buffer.data() + c.emit.output_fill, &c.emit.output_fill};
+    if (c.emit.stage_next + block > kStageSize) return out_chars_slowly(c, s, n);
+    at = c.emit.stage.data() + c.emit.stage_next;
+    position = &c.emit.stage_next;
+  } else {
+    if (c.emit.output_by_lines || c.emit.output_fill + block > kOutputBufferSize) {
+      return out_chars_slowly(c, s, n);
+    }
+    at = c.emit.output_buffer.data() + c.emit.output_fill;
+    position = &c.emit.output_fill;
   }
-  return {nullptr, nullptr};
+  std::memcpy(at, s, static_cast<size_t>(block));
+  *position += n;
+  return true;
 }
 
-// One character of generated text; the common case (room for it) in line,
-// the rest in write_byte.
-int write_byte(Compilation& c, int ch);
+// One character of generated text; 0 when a full stage dropped it.
 inline int out_byte(Compilation& c, int ch) {
-  const Room room = room_for(c, 1);
-  if (room.at == nullptr) return write_byte(c, ch);
-  *room.at = static_cast<char>(ch);
-  ++*room.position;
-  return ch;
+  const char b = static_cast<char>(ch);
+  return out_chars(c, &b, 1) ? ch : 0;
 }
-void out_str(Compilation& c, const char* s);
-// The n printable characters at s, as out_str would write them.
-void out_chars(Compilation& c, const char* s, int n);
-
-// A template: where the stage or the output buffer has room for the whole
-// block, the block is copied and the position moves by the text's length
-// (what lies beyond is overwritten by the next text); else the careful way.
+// A template: its whole block is read.
 inline void out_text(Compilation& c, const Text& t) {
-  constexpr int kBlock = static_cast<int>(sizeof t.chars);
-  const Room room = room_for(c, kBlock);
-  if (room.at == nullptr) {
-    out_chars(c, t.chars, t.size);
-    return;
-  }
-  std::memcpy(room.at, t.chars, kBlock);
-  *room.position += t.size;
+  out_chars<static_cast<int>(sizeof t.chars)>(c, t.chars, t.size);
 }
-void out_line(Compilation& c, const char* s);
-void out_line(Compilation& c, const Text& t);
-void out_text(Compilation& c, const char* s);
+// The characters of s up to its end or its first control character.
+void out_str(Compilation& c, const char* s);
+inline void out_text(Compilation& c, const char* s) { out_str(c, s); }
 void out_name(Compilation& c, const char* name);
 void out_dec(Compilation& c, int n);            // 16-bit signed
 void out_unsigned(Compilation& c, uint32_t n);  // label numbers
@@ -108,7 +112,15 @@ inline void new_line(Compilation& c) {
   out_byte(c, '\n');
   poll_console(c);
 }
-void put_colon(Compilation& c);
+inline void out_line(Compilation& c, const Text& t) {
+  out_text(c, t);
+  new_line(c);
+}
+inline void out_line(Compilation& c, const char* s) {
+  out_str(c, s);
+  new_line(c);
+}
+inline void put_colon(Compilation& c) { out_byte(c, ':'); }
 
 // The output buffer. hand_over_output gives its text to the platform and
 // tells whether the platform took it; flush_output does the same and stops

@@ -1,11 +1,12 @@
 // Numbers, character constants, string literals and the literal queue;
-// constant expressions and the folding of binary operators on constants.
+// constant expressions.
 #include "compiler/parse/constants.h"
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/operators.h"
 #include "compiler/source/scan.h"
 
 namespace vek {
@@ -15,21 +16,15 @@ namespace {
 // terminating zero byte of a string (stored without a test) inside it.
 constexpr int kLiteralBound = kLiteralSize - 1;
 
-// Every value of the language is a 16-bit two's complement number.
-int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xFFFF)); }
-
 bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 bool is_octal(int ch) { return ch >= '0' && ch <= '7'; }
-
-// The shift routines load CL from BL: the count is the low byte of the right
-// operand, and a count of 16 or more shifts every bit out.
-int shift_count(int right) { return right & 0xFF; }
 
 }  // namespace
 
 // constant: number | character-constant | string-literal
+// What is no constant either is taken as the constant 0 after its report.
 int parse_constant(Compilation& c, ExprRecord& r) {
-  r.constant = 1;
+  r.constant = true;
   int value = 0;
   if (parse_number(c, value) || parse_char_constant(c, value)) {
     load_primary_const(c, value);
@@ -38,14 +33,9 @@ int parse_constant(Compilation& c, ExprRecord& r) {
   }
   int first = 0;
   if (parse_string_literal(c, first)) {
-    r.constant = 0;
-    out_text(c, " MOV BX,");
-    out_text(c, "OFFSET ");
-    put_label(c, c.function.literal_label);
-    out_text(c, "+");
-    out_dec(c, first);
-    new_line(c);
-    r.value = first;
+    r.constant = false;
+    load_literal_address(c, first);
+    r.literal_offset = first;
     return 1;
   }
   return 0;
@@ -138,47 +128,13 @@ void queue_literal(Compilation& c, int value, int size) {
 // held: only its constant value is wanted.
 int constant_expression(Compilation& c, int& value) {
   StageMark mark = set_stage(c);
-  int constant = 0;
+  bool constant = false;
   int v = 0;
   evaluate_to_value(c, constant, v);
-  clear_stage(c, mark.previous, 0);
+  discard_stage(c, mark);
   if (!constant) error(c, "must be constant expression");
   value = v;
   return constant;
-}
-
-// The result the generated code would compute on the two operands. Division
-// and remainder truncate toward zero like IDIV after CWD; the one quotient
-// that does not fit (-32768 / -1) wraps to -32768. A zero divisor folds to 0;
-// the caller reports it.
-int fold_constants(int left, CodeRoutine op, int right) {
-  const long l = int16_t(left);
-  const long r = int16_t(right);
-  if (op == op_or) return wrap16(l | r);
-  if (op == op_xor) return wrap16(l ^ r);
-  if (op == op_and) return wrap16(l & r);
-  if (op == op_equal) return l == r;
-  if (op == op_not_equal) return l != r;
-  if (op == op_less_equal) return l <= r;
-  if (op == op_greater_equal) return l >= r;
-  if (op == op_less) return l < r;
-  if (op == op_greater) return l > r;
-  if (op == op_shift_right) {
-    int n = shift_count(right);
-    if (n >= 16) return l < 0 ? -1 : 0;
-    return wrap16(l >> n);  // arithmetic on the host's long, as SAR
-  }
-  if (op == op_shift_left) {
-    int n = shift_count(right);
-    if (n >= 16) return 0;
-    return wrap16(long(uint16_t(l) << n));
-  }
-  if (op == op_add) return wrap16(l + r);
-  if (op == op_subtract) return wrap16(l - r);
-  if (op == op_multiply) return wrap16(l * r);
-  if (op == op_divide) return r == 0 ? 0 : wrap16(l / r);
-  if (op == op_remainder) return r == 0 ? 0 : wrap16(l % r);
-  return 0;
 }
 
 }  // namespace vek

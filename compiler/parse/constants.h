@@ -1,5 +1,5 @@
 // Numbers, character constants, string literals and the literal queue,
-// constant expressions and folding.
+// constant expressions.
 #pragma once
 
 #include "compiler/compilation.h"
@@ -13,6 +13,5 @@ int parse_string_literal(Compilation& c, int& first_index);
 int read_literal_char(Compilation& c);
 void queue_literal(Compilation& c, int value, int size);
 int constant_expression(Compilation& c, int& value);
-int fold_constants(int left, CodeRoutine op, int right);
 
 }  // namespace vek

@@ -13,13 +13,6 @@
 namespace vek {
 namespace {
 
-// The type word of an EXTRN line.
-const char* extern_type_word(int identity, int type, int dimension) {
-  if (identity == kFunction) return dimension != 0 ? "NEAR" : "WORD";
-  if (type == kCharType && dimension != 0) return "BYTE";
-  return "WORD";
-}
-
 // initialiser: string-literal | constant-expression
 // `counter` counts the elements still to fill (negative when unsized).
 void one_initialiser(Compilation& c, int size, int identity, int& counter) {
@@ -80,8 +73,7 @@ int declare_global(Compilation& c, int storage_class) {
       id = kArray;
     }
     if (storage_class == kExternal) {
-      external(c, name);
-      out_line(c, extern_type_word(id, object_type, dimension));
+      external(c, name, id, object_type, dimension);
     } else if (id != kFunction) {
       id = global_initialiser(c, object_type >> 2, id, dimension, name);
     }
@@ -112,10 +104,7 @@ int global_initialiser(Compilation& c, int size, int identity, int dimension, co
   c.function.literal_index = 0;
   int counter = dimension != 0 ? dimension : -1;
   const int first_counter = counter;
-  out_text(c, " PUBLIC ");
-  out_name(c, name);
-  new_line(c);
-  out_name(c, name);
+  public_name(c, name);
   if (match(c, "=")) {
     if (match(c, "{")) {
       while (counter != 0) {

@@ -44,7 +44,7 @@ void argument_names(Compilation& c) {
 
 // function: name "(" argument-names { ("char" | "int") argument-declarations ";" } statement
 void define_function(Compilation& c) {
-  c.function.goto_used = 0;
+  c.function.goto_used = false;
   c.function.block_locals = 0;
   c.function.statement_label_count = 0;
   c.function.literal_index = 0;
@@ -63,7 +63,7 @@ void define_function(Compilation& c) {
   }
   if (c.module.first_function) {
     define_label(c, c.module.first_function_label);
-    c.module.first_function = 0;
+    c.module.first_function = false;
   }
   uint8_t* entry = find_global(c, name);
   if (entry != nullptr) {

@@ -63,13 +63,9 @@ int find_or_add_label(Compilation& c, const char* name) {
 
 void write_case_table(Compilation& c, int first_word) {
   for (int i = first_word; i + 1 < c.function.case_next; i += 2) {
-    out_text(c, " DW ");
-    put_label(c, c.function.case_table[i]);
-    out_text(c, ",");
-    out_dec(c, c.function.case_table[i + 1]);
-    new_line(c);
+    case_entry(c, c.function.case_table[i], c.function.case_table[i + 1]);
   }
-  out_line(c, " DW 0");
+  case_table_end(c);
 }
 
 }  // namespace
@@ -106,7 +102,7 @@ void switch_statement(Compilation& c) {
   expression_statement(c);
   need_token(c, ")");
   c.function.default_label = 0;
-  c.function.switch_context = 1;
+  c.function.switch_context = true;
   const int dispatch = new_label(c);
   jump_to(c, dispatch);
   compile_statement(c);
@@ -178,7 +174,7 @@ void goto_statement(Compilation& c) {
   if (c.function.block_locals > 0) {
     error(c, "not allowed with block-locals");
   } else {
-    c.function.goto_used = 1;
+    c.function.goto_used = true;
   }
   char name[kNameSize] = {};
   if (!scan_name(c, name)) {

@@ -188,7 +188,7 @@ int compile_statement(Compilation& c) {
   }
   if (first == ';') {
     take_char(c);
-    c.diagnostics.error_flag = 0;
+    c.diagnostics.error_flag = false;
     return c.function.last_statement;
   }
   if (first == '#' && match(c, "#asm")) {
@@ -245,17 +245,17 @@ void compound_statement(Compilation& c) {
 void expression_statement(Compilation& c) {
   for (;;) {
     StageMark mark = set_stage(c);
-    int constant = 0;
+    bool constant = false;
     int value = 0;
     evaluate_to_value(c, constant, value);
-    clear_stage(c, mark);
+    commit_stage(c, mark);
     if (!match(c, ",")) break;
   }
 }
 
 void require_semicolon(Compilation& c) {
   if (match(c, ";")) {
-    c.diagnostics.error_flag = 0;
+    c.diagnostics.error_flag = false;
   } else {
     error(c, "no semicolon");
   }

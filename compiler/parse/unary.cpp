@@ -7,6 +7,8 @@
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/operators.h"
+#include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
@@ -16,8 +18,9 @@ namespace {
 // A direct call of a function whose name begins with these letters passes
 // no argument count: it is the routine that reads the count.
 constexpr const char kCountReader[] = "VEKARGC";
-
-int wrap16(long v) { return int16_t(uint16_t(static_cast<unsigned long>(v) & 0xFFFF)); }
+// A program that never reads its argument count defines this macro, and no
+// call passes one.
+constexpr const char kNoCountMacro[] = "NOVEKARGC";
 
 void invalid_expression(Compilation& c) {
   error(c, "invalid expression");
@@ -40,7 +43,7 @@ void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
       return;
     }
     copy_to_secondary(c);
-    r.secondary_busy = 1;
+    r.secondary_busy = true;
   }
   fetch_value(c, r);
   step_op(c, step);
@@ -53,17 +56,18 @@ int pointer_step(const ExprRecord& r) { return r.pointer_type ? r.pointer_type >
 // Operand of "~", "!" and "-": compiled and fetched; the constant value
 // follows the operator so that a constant stays a constant.
 void unary_operand(Compilation& c, ExprRecord& r) {
-  if (unary_level(c, r)) fetch_value(c, r);
+  fetch_lvalue(c, unary_level(c, r), r);
+  r.through_star = false;
   r.zero_mark = 0;
 }
 
 // "[" index "]" after a named array or pointer.
-int subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
+Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   if (symbol == nullptr) {
     error(c, "can't subscript");
     skip_junk(c);
     need_token(c, "]");
-    return 0;
+    return Operand::kValue;
   }
   if (identity(symbol) == kPointer) {
     fetch_value(c, r);
@@ -72,14 +76,13 @@ int subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   }
   StageMark mark = set_stage(c);
   ExprRecord base;
-  base.constant = 0;
   ExprRecord index;
-  apply_binary(c, nullptr, nullptr, assignment_level, base, index);
+  apply_binary(c, nullptr, assignment_level, base, index);
   need_token(c, "]");
   const bool words = type(symbol) == kIntType;
   if (index.constant) {
     // The base address is still in BX: add the scaled constant, if any.
-    clear_stage(c, mark.previous, 0);
+    discard_stage(c, mark);
     if (index.value != 0) {
       load_secondary_const(c, words ? wrap16(long(index.value) * 2) : index.value);
       op_add(c);
@@ -90,69 +93,70 @@ int subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   }
   r.pointer_type = 0;
   r.indirect_type = type(symbol);
-  return 1;
+  r.through_star = false;  // an element, still to be fetched
+  return Operand::kLvalue;
 }
 
 }  // namespace
 
 // unary: ("++" | "--") unary | ("~" | "!" | "-" | "*" | "&") unary
 //      | postfix [ "++" | "--" ]
-int unary_level(Compilation& c, ExprRecord& r) {
+Operand unary_level(Compilation& c, ExprRecord& r) {
   watch_memory(c);
   const bool increment = match(c, "++");
   if (increment || match(c, "--")) {
-    if (!unary_level(c, r)) {
+    if (unary_level(c, r) != Operand::kLvalue) {
       must_be_lvalue(c);
-      return 0;
+      return Operand::kValue;
     }
     step_lvalue(c, increment ? increment_by : decrement_by, pointer_step(r), r);
-    return 0;
+    return Operand::kValue;
   }
   if (match(c, "~")) {
     unary_operand(c, r);
     complement_primary(c);
     r.value = wrap16(~long(r.value));
-    return 0;
+    return Operand::kValue;
   }
   if (match(c, "!")) {
     unary_operand(c, r);
     logical_not_primary(c);
     r.value = r.value == 0 ? 1 : 0;
-    return 0;
+    return Operand::kValue;
   }
   if (match(c, "-")) {
     unary_operand(c, r);
     negate_primary(c);
     r.value = wrap16(-long(r.value));
-    return 0;
+    return Operand::kValue;
   }
   if (match(c, "*")) {
-    if (unary_level(c, r)) fetch_value(c, r);
+    fetch_lvalue(c, unary_level(c, r), r);
     r.indirect_type = r.symbol != nullptr ? type(r.symbol) : kIntType;
     r.pointer_type = 0;
-    r.constant = 0;
-    r.value = 1;  // marks a value obtained through "*" (see calls)
+    r.constant = false;
+    r.through_star = true;
     r.zero_mark = 0;
-    return 1;
+    return Operand::kLvalue;
   }
   if (match(c, "&")) {
-    if (!unary_level(c, r)) {
+    if (unary_level(c, r) != Operand::kLvalue) {
       error(c, "illegal address");
-      return 0;
+      return Operand::kValue;
     }
     const int object_type = r.symbol != nullptr ? type(r.symbol) : 0;
     r.pointer_type = object_type;
-    if (r.indirect_type) return 0;  // the address is already in BX
+    if (r.indirect_type) return Operand::kValue;  // the address is already in BX
     load_static_address(c, r.symbol);
     r.indirect_type = object_type;
-    return 0;
+    return Operand::kValue;
   }
-  const int k = postfix_level(c, r);
+  const Operand k = postfix_level(c, r);
   const bool post_increment = match(c, "++");
   if (post_increment || match(c, "--")) {
-    if (!k) {
+    if (k != Operand::kLvalue) {
       must_be_lvalue(c);
-      return 0;
+      return Operand::kValue;
     }
     // Step the object, then undo the step in BX: the value is the old one.
     const int step = pointer_step(r);
@@ -163,25 +167,25 @@ int unary_level(Compilation& c, ExprRecord& r) {
       step_lvalue(c, decrement_by, step, r);
       increment_by(c, step);
     }
-    return 0;
+    return Operand::kValue;
   }
   return k;
 }
 
 // postfix: primary { "[" expression "]" | "(" arguments ")" }
-int postfix_level(Compilation& c, ExprRecord& r) {
-  int k = primary_level(c, r);
+Operand postfix_level(Compilation& c, ExprRecord& r) {
+  Operand k = primary_level(c, r);
   uint8_t* symbol = r.symbol;
   skip_blanks(c);
   if (c.source.ch != '[' && c.source.ch != '(') {
     if (symbol != nullptr && identity(symbol) == kFunction) {
       load_static_address(c, symbol);
       r.symbol = nullptr;
-      return 0;
+      return Operand::kValue;
     }
     return k;
   }
-  r.secondary_busy = 1;
+  r.secondary_busy = true;
   for (;;) {
     if (match(c, "[")) {
       if (symbol == nullptr) return subscript(c, symbol, r);
@@ -191,16 +195,17 @@ int postfix_level(Compilation& c, ExprRecord& r) {
         compile_call(c, nullptr);
       } else if (identity(symbol) != kFunction) {
         // A pointer's value is fetched unless "*" already did.
-        if (k && r.value == 0) fetch_value(c, r);
+        if (!r.through_star) fetch_lvalue(c, k, r);
         compile_call(c, nullptr);
       } else {
         compile_call(c, symbol);
       }
       symbol = nullptr;
       r.symbol = nullptr;
-      r.constant = 0;
+      r.constant = false;
       r.value = 0;
-      k = 0;
+      r.through_star = false;
+      k = Operand::kValue;
     } else {
       return k;
     }
@@ -208,10 +213,10 @@ int postfix_level(Compilation& c, ExprRecord& r) {
 }
 
 // primary: "(" expression { "," expression } ")" | name | constant
-int primary_level(Compilation& c, ExprRecord& r) {
+Operand primary_level(Compilation& c, ExprRecord& r) {
   watch_memory(c);
   if (match(c, "(")) {
-    int k = 0;
+    Operand k = Operand::kValue;
     do {
       k = assignment_level(c, r);
     } while (match(c, ","));
@@ -225,7 +230,7 @@ int primary_level(Compilation& c, ExprRecord& r) {
     if (entry != nullptr) {
       if (identity(entry) == kLabel) {
         invalid_expression(c);
-        return 0;
+        return Operand::kValue;
       }
       load_local_address(c, entry);
       r.symbol = entry;
@@ -233,37 +238,37 @@ int primary_level(Compilation& c, ExprRecord& r) {
       if (identity(entry) == kPointer) {
         r.indirect_type = kIntType;
         r.pointer_type = type(entry);
-        return 1;
+        return Operand::kLvalue;
       }
       if (identity(entry) == kArray) {
         r.pointer_type = type(entry);
-        return 0;
+        return Operand::kValue;
       }
-      return 1;
+      return Operand::kLvalue;
     }
     entry = find_global(c, name);
     if (entry != nullptr && identity(entry) != kFunction) {
       r.symbol = entry;
       if (identity(entry) == kPointer) {
         r.pointer_type = type(entry);
-        return 1;
+        return Operand::kLvalue;
       }
       if (identity(entry) == kArray) {
         load_static_address(c, entry);
         r.indirect_type = type(entry);
         r.pointer_type = type(entry);
-        return 0;
+        return Operand::kValue;
       }
-      return 1;
+      return Operand::kLvalue;
     }
     if (entry == nullptr) {
       entry = add_symbol(c, name, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
     }
     r.symbol = entry;
-    return 0;
+    return Operand::kValue;
   }
   if (!parse_constant(c, r)) invalid_expression(c);
-  return 0;
+  return Operand::kValue;
 }
 
 // arguments: [ expression { "," expression } ] ")"
@@ -274,7 +279,7 @@ void compile_call(Compilation& c, uint8_t* function) {
   for (;;) {
     skip_blanks(c);
     if (c.source.ch == ')' || at_statement_end(c)) break;
-    int constant = 0;
+    bool constant = false;
     int value = 0;
     if (function != nullptr) {
       evaluate_to_value(c, constant, value);
@@ -290,9 +295,9 @@ void compile_call(Compilation& c, uint8_t* function) {
   need_token(c, ")");
   char name[kNameSize] = {};
   if (function != nullptr) entry_name(function, name);
-  if (function == nullptr || std::strncmp(name, kCountReader, sizeof kCountReader - 1) != 0) {
-    pass_argument_count(c, bytes / 2);
-  }
+  const bool reads_count =
+      function != nullptr && std::strncmp(name, kCountReader, sizeof kCountReader - 1) == 0;
+  if (!reads_count && !is_macro(c, kNoCountMacro)) pass_argument_count(c, bytes / 2);
   if (function != nullptr) {
     call_named(c, name);
   } else {

@@ -1,8 +1,9 @@
 // Reading source lines from the main file or the one open include file.
 #include "compiler/source/input.h"
 
+#include <cstring>
+
 #include "compiler/diagnostics/diagnostics.h"
-#include "compiler/driver/driver.h"
 #include "compiler/emit/output.h"
 #include "compiler/source/scan.h"
 #include "platform/file_names.h"
@@ -17,6 +18,14 @@ constexpr int kReadSize = kLineSize - 1;
 // handles DOS gives a program, a chain of more than this many include files
 // opened from include files fails to open.
 constexpr int kIncludeChainLimit = 13;
+
+constexpr const char kOpenError[] = "open error on ";
+constexpr const char kReadError[] = "read error";
+constexpr const char kArgumentTooLong[] = "argument too long: ";
+constexpr const char kSourceSuffix[] = ".C";
+constexpr const char kModuleSuffix[] = ".MAC";
+constexpr int kBaseLimit = 10;  // characters of the output's base name
+constexpr int kArgumentSize = kLineSize;
 
 std::string as_folder(const std::string& path) {
   return path.empty() || path.back() == '/' ? path : path + "/";
@@ -48,6 +57,72 @@ int open_include_file(Compilation& c, const char* name, char form, bool from_inc
   return unit;
 }
 }  // namespace
+
+bool fetch_argument(Compilation& c, int index, char* arg) {
+  char whole[kArgumentSize + 1];  // one byte more than fits shows a cut
+  if (!c.platform.argument(index, whole, sizeof whole)) return false;
+  const bool fits = std::strlen(whole) < kArgumentSize;
+  whole[kArgumentSize - 1] = 0;  // as much as fits, shown when it did not
+  if (!fits) {
+    write_str(c, kArgumentTooLong, dos::kConsole);
+    write_line(c, whole, dos::kConsole);
+    stop_with_code(c, kExitFatal);
+  }
+  std::memcpy(arg, whole, std::strlen(whole) + 1);
+  return true;
+}
+
+void read_error(Compilation& c) {
+  write_line(c, kReadError, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
+int open_or_stop(Compilation& c, const char* name, char mode) {
+  int unit = c.platform.open(name, mode);
+  if (unit != 0) return unit;
+  write_str(c, kOpenError, dos::kConsole);
+  write_line(c, name, dos::kConsole);
+  stop_with_code(c, kExitFatal);
+}
+
+// The first "." and the 10-character limit of the base name concern the
+// last path component only; the folder part is kept whole.
+void open_next_source_file(Compilation& c) {
+  c.source.main_unit = -1;
+  char arg[kArgumentSize];
+  bool found = false;
+  while (!found) {
+    ++c.source.argument_index;
+    if (!fetch_argument(c, c.source.argument_index, arg)) break;
+    found = arg[0] != '-';
+  }
+  if (!found) {
+    if (c.source.sources_taken == 0) {
+      c.source.main_unit = dos::kStdin;
+    } else {
+      c.source.end_of_input = true;
+    }
+    ++c.source.sources_taken;
+    c.source.main_folder.clear();
+    empty_line(c);
+    return;
+  }
+  std::string name(arg);
+  size_t component = name.rfind('/');
+  component = component == std::string::npos ? 0 : component + 1;
+  size_t dot = name.find('.', component);
+  size_t base_length = (dot == std::string::npos ? name.size() : dot) - component;
+  if (base_length > static_cast<size_t>(kBaseLimit)) base_length = kBaseLimit;
+  std::string base = name.substr(0, component + base_length);
+  if (dot == std::string::npos) name += kSourceSuffix;
+  c.source.main_unit = open_or_stop(c, name.c_str(), 'r');
+  c.source.main_folder = dos::split_name(name).folder;
+  if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
+    set_output_unit(c, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
+  }
+  c.source.sources_taken = 1;
+  empty_line(c);
+}
 
 void read_line(Compilation& c) {
   poll_console(c);

@@ -12,6 +12,25 @@ namespace vek {
 // line, polling the console first and listing it when asked.
 void read_line(Compilation& c);
 
+// Opens the next source file named on the command line (or standard input
+// when none was named); sets the end-of-input flag after the last one. The
+// first named source gives the module file's name when standard output is
+// a terminal.
+void open_next_source_file(Compilation& c);
+
+// Opens a file or stops the run with "open error on " and code 7.
+int open_or_stop(Compilation& c, const char* name, char mode);
+
+// Fetches argument `index` into arg (kLineSize bytes); false when there is
+// none. One that does not fit stops the run: cut short, a file name could
+// open and compile another file.
+bool fetch_argument(Compilation& c, int index, char* arg);
+
+// A source that could not be read to its end (standard input that is a
+// folder, a device error) stops the run with "read error" and code 7: what
+// was not read must not pass for the end of the source.
+[[noreturn]] void read_error(Compilation& c);
+
 // Handles the rest of an #include line.
 void open_include(Compilation& c);
 

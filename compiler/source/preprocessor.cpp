@@ -17,9 +17,9 @@ constexpr int kMacroIndexOffset = 9;             // bytes 9-10 of an entry: text
 constexpr int kLastOutput = kLineSize - 1;       // 127: index of the last byte stored
 constexpr int kQueueLast = kMacroQueueSize - 1;  // 909
 
-bool find_macro(Compilation& c, const char* name) {
+SearchResult find_macro(Compilation& c, const char* name) {
   uint8_t* table = c.source.macro_table.data();
-  return hashed_search(c, name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
+  return hashed_search(name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
 }
 
 // The bit of a name in the set of macro initials.
@@ -84,7 +84,7 @@ bool conditional_directive(Compilation& c) {
   if (match(c, "#else")) {
     if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.diagnostics.error_flag = 0;
+      c.diagnostics.error_flag = false;
     } else if (c.source.skip_level == c.source.conditional_depth) {
       c.source.skip_level = 0;
     } else if (c.source.skip_level == 0) {
@@ -95,7 +95,7 @@ bool conditional_directive(Compilation& c) {
   if (match(c, "#endif")) {
     if (c.source.conditional_depth == 0) {
       error(c, "no matching #if...");
-      c.diagnostics.error_flag = 0;
+      c.diagnostics.error_flag = false;
     } else {
       if (c.source.skip_level == c.source.conditional_depth) c.source.skip_level = 0;
       --c.source.conditional_depth;
@@ -230,8 +230,9 @@ void squeeze_line(Compilation& c) {
       char name[kNameSize];
       std::memcpy(name, start, static_cast<size_t>(k));
       name[k] = 0;
-      if (find_macro(c, name)) {
-        int index = get_value(c.symbols.current_entry + kMacroIndexOffset, 2) & 0xFFFF;
+      const SearchResult macro = find_macro(c, name);
+      if (macro.found) {
+        int index = get_value(macro.slot + kMacroIndexOffset, 2) & 0xFFFF;
         for (int i = index; i < kMacroQueueSize && c.source.macro_queue[i] != 0; ++i) {
           put(c.source.macro_queue[i]);
         }
@@ -268,7 +269,7 @@ void squeeze_line(Compilation& c) {
 }
 }  // namespace
 
-bool is_macro(Compilation& c, const char* name) { return find_macro(c, name); }
+bool is_macro(Compilation& c, const char* name) { return find_macro(c, name).found; }
 
 void conditional_read(Compilation& c) {
   for (;;) {
@@ -283,15 +284,15 @@ void conditional_read(Compilation& c) {
 
 void preprocess_line(Compilation& c) {
   if (!c.source.preprocessing) {
-    c.source.current_line = c.source.line.data();
+    scan_processed_line(c);
     read_line(c);
     return;
   }
-  c.source.current_line = c.source.raw_line.data();
+  scan_raw_line(c);
   conditional_read(c);
   if (c.source.end_of_input) {
     // Nothing more to parse: leave an empty processed line current.
-    c.source.current_line = c.source.line.data();
+    scan_processed_line(c);
     empty_line(c);
     return;
   }
@@ -301,7 +302,7 @@ void preprocess_line(Compilation& c) {
     c.source.output_index = kLastOutput - 1;
   }
   c.source.line[c.source.output_index + 1] = 0;
-  c.source.current_line = c.source.line.data();
+  scan_processed_line(c);
   set_cursor(c, 0);
 }
 
@@ -314,16 +315,17 @@ void define_macro(Compilation& c) {
     empty_line(c);
     return;
   }
-  if (!find_macro(c, name)) {
-    if (c.symbols.current_entry == nullptr) {
+  const SearchResult macro = find_macro(c, name);
+  if (!macro.found) {
+    if (macro.slot == nullptr) {
       error(c, "macro name table full");
       empty_line(c);
       return;
     }
-    for (int k = 0; k < kNameSize; ++k) c.symbols.current_entry[k] = static_cast<uint8_t>(name[k]);
+    for (int k = 0; k < kNameSize; ++k) macro.slot[k] = static_cast<uint8_t>(name[k]);
   }
   c.source.macro_initials |= initial_bit(name[0]);
-  put_value(c.source.macro_fill, c.symbols.current_entry + kMacroIndexOffset, 2);
+  put_value(c.source.macro_fill, macro.slot + kMacroIndexOffset, 2);
   while (c.source.ch != 0 && is_blank(c)) take_char(c);
   int ch;
   do {
@@ -339,15 +341,15 @@ void define_macro(Compilation& c) {
 // A block line that is empty or all blanks is passed over: the test for
 // #endasm skips blanks across line ends and so reads the next line.
 void copy_assembly(Compilation& c) {
-  c.source.preprocessing = 0;
-  c.source.current_line = c.source.line.data();
+  c.source.preprocessing = false;
+  scan_processed_line(c);
   for (;;) {
     read_line(c);
     if (c.source.end_of_input || match(c, "#endasm") || c.source.end_of_input) break;
     write_str(c, c.source.current_line, c.emit.output_unit);
   }
   empty_line(c);
-  c.source.preprocessing = 1;
+  c.source.preprocessing = true;
 }
 
 }  // namespace vek

@@ -48,7 +48,7 @@ void skip_blanks_and_lines(Compilation& c) {
       while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
       move_cursor_to(c, p);
     }
-    if (c.source.current_line == c.source.raw_line.data()) return;
+    if (c.source.raw) return;
     preprocess_line(c);
     if (c.source.end_of_input) return;
   }
@@ -100,6 +100,32 @@ bool match_word_rest(Compilation& c, const char* literal) {
   if (n == 0) return false;
   move_cursor_to(c, cursor_text(c) + n);  // n characters of the line, none the terminator
   return true;
+}
+
+OperatorMatch next_operator(Compilation& c, const char* list) {
+  OperatorMatch m;
+  skip_blanks(c);
+  // Mostly no operator of the list follows: that shows on the first character.
+  if (!lists_character(list, c.source.ch)) return m;
+  const char* text = cursor_text(c);
+  const char* p = list;
+  for (;;) {
+    int k = 0;
+    while (k < 3 && p[k] != 0 && p[k] != ' ' && text[k] == p[k]) ++k;
+    bool whole = k != 0 && (k == 3 || p[k] == 0 || p[k] == ' ');
+    if (whole) {
+      char after = text[k];
+      if (after != '=' && after != p[k - 1]) {
+        m.found = true;
+        m.length = k;
+        return m;
+      }
+    }
+    while (*p != 0 && *p != ' ') ++p;
+    if (*p == 0) return OperatorMatch{};
+    ++p;
+    ++m.index;
+  }
 }
 
 bool at_statement_end(Compilation& c) {

@@ -9,6 +9,17 @@ namespace vek {
 // Characters are compared as signed bytes: 128 and up fall below the blank.
 inline int char_at(const char* p) { return static_cast<signed char>(*p); }
 
+// The scanner works on the raw line while the preprocessor reads it (and
+// then never crosses a line end), else on the processed line.
+inline void scan_raw_line(Compilation& c) {
+  c.source.current_line = c.source.raw_line.data();
+  c.source.raw = true;
+}
+inline void scan_processed_line(Compilation& c) {
+  c.source.current_line = c.source.line.data();
+  c.source.raw = false;
+}
+
 void set_cursor(Compilation& c, int n);  // 0: to the line start; else n on
 // Takes the current character (0 at the line end, which stays put).
 inline int take_char(Compilation& c) {
@@ -131,43 +142,29 @@ inline bool match_word(Compilation& c, const char (&literal)[N]) {
   move_cursor_to(c, text + N - 1);
   return true;
 }
-// A list of operators of one or two characters parted by blanks, such as
-// "<= >= < >", taken apart where it is made (at compile time when it is
-// made from a constant).
-struct OperatorList {
-  static constexpr int kMost = 4;
-  char first[kMost] = {};
-  char second[kMost] = {};  // 0 for an operator of one character
-  int count = 0;
-  constexpr explicit OperatorList(const char* list) {
-    for (const char* p = list; *p != 0;) {
-      first[count] = p[0];
-      second[count] = p[1] != ' ' ? p[1] : 0;
-      p += second[count] != 0 ? 2 : 1;
-      if (*p == ' ') ++p;
-      ++count;
-    }
+// True when the character occurs in the list (never for the blank or the
+// terminator, which no operator begins with).
+inline bool lists_character(const char* list, int ch) {
+  if (ch <= ' ') return false;
+  for (const char* p = list; *p != 0; ++p) {
+    if (*p == ch) return true;
   }
-};
-// The first operator of the list at the cursor that is not the start of a
-// longer one (its last character, or "=", following it): sets
-// c.source.operator_index and c.source.operator_length (0 when there is
-// none); never moves the cursor.
-inline bool next_operator(Compilation& c, const OperatorList& ops) {
-  skip_blanks(c);
-  const char* text = cursor_text(c);
-  for (int i = 0; i < ops.count; ++i) {
-    if (text[0] != ops.first[i]) continue;
-    const int length = ops.second[i] != 0 ? 2 : 1;
-    if (length == 2 && text[1] != ops.second[i]) continue;
-    const char after = text[length];
-    if (after == '=' || after == text[length - 1]) continue;
-    c.source.operator_index = i;
-    c.source.operator_length = length;
-    return true;
-  }
-  c.source.operator_length = 0;
   return false;
+}
+// The operator of the list (operators parted by blanks) at the cursor, by
+// its place in the list, unless a "=" or its own last character follows it
+// ("+" is not taken from "+=" or "++"). Never moves the cursor.
+struct OperatorMatch {
+  bool found = false;
+  int index = 0;   // 0 for the list's first operator
+  int length = 0;  // its characters
+};
+OperatorMatch next_operator(Compilation& c, const char* list);
+// Whether an operator of the list may follow: mostly none does, and that
+// shows on the first character, in line.
+inline bool operator_may_follow(Compilation& c, const char* list) {
+  skip_blanks(c);
+  return lists_character(list, c.source.ch);
 }
 bool at_statement_end(Compilation& c);
 

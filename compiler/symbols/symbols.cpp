@@ -57,36 +57,37 @@ void entry_name(const uint8_t* e, char* buf) {
   buf[k] = 0;
 }
 
-bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_size,
-                   const uint8_t* end_bound, int count, int name_offset) {
+SearchResult hashed_search(const char* name, uint8_t* table, int entry_size,
+                           const uint8_t* end_bound, int count, int name_offset) {
   uint8_t* start = table + (name_hash(name) % (count - 1)) * entry_size;
   uint8_t* slot = start;
   for (;;) {
-    c.symbols.current_entry = slot;
-    if (slot[0] == 0) return false;
-    if (names_equal(reinterpret_cast<const char*>(slot + name_offset), name)) return true;
+    if (slot[0] == 0) return {slot, false};
+    if (names_equal(reinterpret_cast<const char*>(slot + name_offset), name)) return {slot, true};
     slot += entry_size;
     if (slot >= end_bound) slot = table;
-    if (slot == start) {
-      c.symbols.current_entry = nullptr;
-      return false;
-    }
+    if (slot == start) return {nullptr, false};
   }
 }
 
-uint8_t* find_global(Compilation& c, const char* name) {
+namespace {
+SearchResult search_globals(Compilation& c, const char* name) {
   uint8_t*& hint = found_slot_hint(c, name);
   if (hint != nullptr && names_equal(reinterpret_cast<const char*>(hint + kNameOffset), name)) {
-    c.symbols.current_entry = hint;
-    return hint;
+    return {hint, true};
   }
   uint8_t* table = global_start(c);
   const uint8_t* end_bound = table + (kGlobalSlots - 1) * kGlobalSlotSize;
-  if (hashed_search(c, name, table, kGlobalSlotSize, end_bound, kGlobalSlots, kNameOffset)) {
-    hint = c.symbols.current_entry;
-    return c.symbols.current_entry;
-  }
-  return nullptr;
+  const SearchResult result =
+      hashed_search(name, table, kGlobalSlotSize, end_bound, kGlobalSlots, kNameOffset);
+  if (result.found) hint = result.slot;
+  return result;
+}
+}  // namespace
+
+uint8_t* find_global(Compilation& c, const char* name) {
+  const SearchResult result = search_globals(c, name);
+  return result.found ? result.slot : nullptr;
 }
 
 namespace {
@@ -132,11 +133,9 @@ uint8_t* find_local(Compilation& c, const char* name) {
     uint8_t* entry = bottom + o - 1;
     if (entry[kNameOffset + name_length] == name_length &&
         names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
-      c.symbols.current_entry = entry;
       return entry;
     }
   }
-  c.symbols.current_entry = nullptr;
   return nullptr;
 }
 
@@ -144,12 +143,13 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
                     Table table, int storage_class) {
   uint8_t* entry;
   if (table == kGlobalTable) {
-    if (find_global(c, name) != nullptr) return c.symbols.current_entry;
-    if (c.symbols.current_entry == nullptr) {
+    const SearchResult result = search_globals(c, name);
+    if (result.found) return result.slot;
+    if (result.slot == nullptr) {
       error(c, "global symbol table overflow");
       return nullptr;
     }
-    entry = c.symbols.current_entry;
+    entry = result.slot;
   } else {
     if (c.symbols.local_top > local_start(c) + kLocalPushLimit) {
       error(c, "local symbol table overflow");

@@ -45,7 +45,13 @@ inline bool names_equal(const char* a, const char* b) {
   if (k == kSignificant) return true;
   return !is_alnum(a[k]) && !is_alnum(b[k]);
 }
-bool hashed_search(Compilation& c, const char* name, uint8_t* table, int entry_size,
-                   const uint8_t* end_bound, int count, int name_offset);
+// What a hashed search found: the slot that holds the name (found), or the
+// empty slot where it would go, or no slot at all when the table is full.
+struct SearchResult {
+  uint8_t* slot;
+  bool found;
+};
+SearchResult hashed_search(const char* name, uint8_t* table, int entry_size,
+                           const uint8_t* end_bound, int count, int name_offset);
 
 }  // namespace vek

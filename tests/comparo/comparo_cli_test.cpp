@@ -1,73 +1,29 @@
 // COMPARO as a user runs it: the real binary in a temporary folder, with
 // exact standard output, standard error and exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/child.h"
+#include "tests/support/scratch.h"
+
 namespace {
 
-struct Outcome {
-  std::string out;
-  std::string err;
-  int status;
-};
+using test_support::ChildResult;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Runs COMPARO in the folder with the given arguments; standard output to
+// stdout_path when one is named.
+ChildResult comparo(const test_support::ScratchDir& dir, const std::vector<std::string>& args,
+                    const std::string& stdout_path = "") {
+  test_support::ChildOptions options;
+  options.program = COMPARO_PATH;
+  options.dir = dir.path();
+  options.stdout_path = stdout_path;
+  std::vector<std::string> argv{"COMPARO"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test_support::run_child(argv, options);
 }
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern =
-        std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/comparo-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~Folder() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  void put(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << content;
-  }
-  const std::string& path() const { return path_; }
-
-  // Runs COMPARO in this folder with the given arguments.
-  Outcome comparo(const std::vector<std::string>& args) const {
-    std::string out = path_ + "/.out", err = path_ + "/.err";
-    pid_t pid = fork();
-    if (pid == 0) {
-      int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      int in = ::open("/dev/null", O_RDONLY);
-      if (o < 0 || e < 0 || in < 0 || chdir(path_.c_str()) != 0) _exit(126);
-      dup2(in, 0);
-      dup2(o, 1);
-      dup2(e, 2);
-      std::vector<char*> argv{const_cast<char*>("COMPARO")};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(COMPARO_PATH, argv.data());
-      _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return {slurp(out), slurp(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
-  }
-
- private:
-  std::string path_;
-};
 
 struct Case {
   const char* name;
@@ -130,12 +86,11 @@ TEST(ComparoCli, ReportsAsDocumented) {
       {"a folder is not a file", "", "", {"DIR", "B.TXT"}, "", "DIR: can't open\n\a", 1},
   };
   for (const auto& c : cases) {
-    Folder dir;
-    ASSERT_FALSE(dir.path().empty());
-    dir.put("A.TXT", c.first);
-    dir.put("B.TXT", c.second);
-    mkdir((dir.path() + "/DIR").c_str(), 0777);
-    Outcome r = dir.comparo(c.args);
+    test_support::ScratchDir dir;
+    dir.write("A.TXT", c.first);
+    dir.write("B.TXT", c.second);
+    dir.make_folder("DIR");
+    ChildResult r = comparo(dir, c.args);
     EXPECT_EQ(r.out, c.out) << c.name;
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
@@ -143,21 +98,11 @@ TEST(ComparoCli, ReportsAsDocumented) {
 }
 
 TEST(ComparoCli, FailedReportWriteIsNotSuccess) {
-  Folder dir;
-  dir.put("A.TXT", "a\n");
-  dir.put("B.TXT", "b\n");
-  pid_t pid = fork();
-  if (pid == 0) {
-    int full = ::open("/dev/full", O_WRONLY);
-    if (full < 0 || chdir(dir.path().c_str()) != 0) _exit(126);
-    dup2(full, 1);
-    execl(COMPARO_PATH, "COMPARO", "A.TXT", "B.TXT", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  test_support::ScratchDir dir;
+  dir.write("A.TXT", "a\n");
+  dir.write("B.TXT", "b\n");
+  const ChildResult r = comparo(dir, {"A.TXT", "B.TXT"}, "/dev/full");
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST(ComparoCli, LineNumbersPastSixteenBits) {
@@ -176,10 +121,10 @@ TEST(ComparoCli, LineNumbersPastSixteenBits) {
   }
   b += "extra\n";
   expected += "EOF on A.TXT occured first\n";
-  Folder dir;
-  dir.put("A.TXT", a);
-  dir.put("B.TXT", b);
-  Outcome r = dir.comparo(kBoth);
+  test_support::ScratchDir dir;
+  dir.write("A.TXT", a);
+  dir.write("B.TXT", b);
+  ChildResult r = comparo(dir, kBoth);
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.status, 0);

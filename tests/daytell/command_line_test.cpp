@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "expected_texts.h"
-#include "run_program.h"
+#include "tests/support/child.h"
 
 namespace {
 
-using daytell_test::find_in_path;
 using daytell_test::kHelp;
 using daytell_test::kVersion;
-using daytell_test::ProgramResult;
-using daytell_test::run_program;
+using test_support::ChildResult;
+using test_support::find_in_path;
 
 std::map<std::string, std::string> test_environment() {
   std::map<std::string, std::string> env = {{"TZ", "UTC"}};
@@ -28,21 +27,30 @@ std::map<std::string, std::string> test_environment() {
   return env;
 }
 
-ProgramResult run_daytell(const std::vector<std::string>& args) {
+// Runs argv (argv[0] the program's path) in the test environment.
+ChildResult run_program(const std::vector<std::string>& argv, const std::string& stdout_path = "") {
+  test_support::ChildOptions options;
+  options.environment = test_environment();
+  options.stdout_path = stdout_path;
+  return test_support::run_child(argv, options);
+}
+
+ChildResult run_daytell(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {DAYTELL_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(argv, test_environment());
+  return run_program(argv);
 }
 
 // Runs DAYTELL with the clock stopped at `instant` ("YYYY-MM-DD hh:mm:ss" in
 // the zone `tz`).
-ProgramResult run_daytell_at(const std::string& faketime, const std::string& instant,
-                             const std::vector<std::string>& args, const char* tz = "UTC") {
+ChildResult run_daytell_at(const std::string& faketime, const std::string& instant,
+                           const std::vector<std::string>& args, const char* tz = "UTC") {
   std::vector<std::string> argv = {faketime, "-f", instant, DAYTELL_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  std::map<std::string, std::string> env = test_environment();
-  env["TZ"] = tz;
-  return run_program(argv, env);
+  test_support::ChildOptions options;
+  options.environment = test_environment();
+  options.environment["TZ"] = tz;
+  return test_support::run_child(argv, options);
 }
 
 struct ClockCase {
@@ -70,7 +78,7 @@ TEST(DaytellCommandLine, WholeLineAtFakedInstants) {
   if (faketime.empty()) GTEST_SKIP() << "faketime is not installed";
   for (const ClockCase& c : kClockCases) {
     std::string label = std::string(c.instant) + (c.args.empty() ? "" : " " + c.args[0]);
-    ProgramResult result = run_daytell_at(faketime, c.instant, c.args);
+    ChildResult result = run_daytell_at(faketime, c.instant, c.args);
     EXPECT_EQ(result.out, c.expected) << label;
     EXPECT_EQ(result.err, "") << label;
     EXPECT_EQ(result.status, 0) << label;
@@ -94,7 +102,7 @@ TEST(DaytellCommandLine, LastSecondOf1969IsReportedInEveryZone) {
       {"JST-9", "1970-01-01 08:59:59", "01/01/70   8:59:59 AM\n"},
   };
   for (const Case& c : kCases) {
-    ProgramResult result = run_daytell_at(faketime, c.instant, {"s"}, c.tz);
+    ChildResult result = run_daytell_at(faketime, c.instant, {"s"}, c.tz);
     EXPECT_EQ(result.out, c.expected) << c.tz;
     EXPECT_EQ(result.err, "") << c.tz;
     EXPECT_EQ(result.status, 0) << c.tz;
@@ -121,7 +129,7 @@ TEST(DaytellCommandLine, StopsOnTheRightStreamsWithStatus) {
   for (const StopCase& c : kStops) {
     std::string label;
     for (const std::string& a : c.args) label += a + " ";
-    ProgramResult result = run_daytell(c.args);
+    ChildResult result = run_daytell(c.args);
     EXPECT_EQ(result.out, c.out) << label;
     EXPECT_EQ(result.err, c.err) << label;
     EXPECT_EQ(result.status, c.status) << label;
@@ -129,7 +137,7 @@ TEST(DaytellCommandLine, StopsOnTheRightStreamsWithStatus) {
 }
 
 TEST(DaytellCommandLine, FailedWriteOfTheReportIsNotASuccess) {
-  ProgramResult result = run_program({DAYTELL_BINARY, "d"}, test_environment(), "/dev/full");
+  ChildResult result = run_program({DAYTELL_BINARY, "d"}, "/dev/full");
   EXPECT_EQ(result.err, "DAYTELL: cannot write standard output\n");
   EXPECT_EQ(result.status, 1);
 }

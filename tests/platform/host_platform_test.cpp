@@ -12,34 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch.h"
+
 namespace {
 
-// A fresh folder under the temporary directory, removed with its files.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
-    pattern += "/dosplat-XXXXXX";
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempFolder() {
-    if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-  }
-  std::string put(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << content;
-    return path_ + "/" + name;
-  }
-  std::string path(const std::string& name) const { return path_ + "/" + name; }
-  std::string read(const std::string& name) const {
-    std::ifstream in(path_ + "/" + name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
- private:
-  std::string path_;
-};
+using test_support::ScratchDir;
 
 dos::HostPlatform make_host() {
   static char name[] = "test";
@@ -55,15 +32,15 @@ std::string read_all(dos::Platform& p, int unit) {
 }
 
 TEST(HostPlatform, OpensByExactOrCaseInsensitiveName) {
-  TempFolder dir;
-  dir.put("prog.c", "lower\r\n");
-  dir.put("Other.C",
-          "other\x1a"
-          "hidden");
-  dir.put("twin", "1");
-  dir.put("TWIN", "2");
+  ScratchDir dir;
+  dir.write("prog.c", "lower\r\n");
+  dir.write("Other.C",
+            "other\x1a"
+            "hidden");
+  dir.write("twin", "1");
+  dir.write("TWIN", "2");
   mkdir(dir.path("sub").c_str(), 0777);
-  dir.put("sub/Inner.h", "inner\n");
+  dir.write("sub/Inner.h", "inner\n");
   mkdir(dir.path("Folder").c_str(), 0777);
   struct Case {
     const char* asked;
@@ -88,8 +65,8 @@ TEST(HostPlatform, OpensByExactOrCaseInsensitiveName) {
 }
 
 TEST(HostPlatform, RelativeNameIsMatchedInTheWorkingFolder) {
-  TempFolder dir;
-  dir.put("hello.c", "x\n");
+  ScratchDir dir;
+  dir.write("hello.c", "x\n");
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);
   ASSERT_EQ(chdir(dir.path("").c_str()), 0);
@@ -101,7 +78,7 @@ TEST(HostPlatform, RelativeNameIsMatchedInTheWorkingFolder) {
 }
 
 TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
-  TempFolder dir;
+  ScratchDir dir;
   dos::HostPlatform p = make_host();
   int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
   ASSERT_GE(unit, 3);
@@ -121,7 +98,7 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
 // Blocks too big for a buffer, small ones and bytes written around them
 // keep their order.
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
-  TempFolder dir;
+  ScratchDir dir;
   dos::HostPlatform p = make_host();
   int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
   ASSERT_GE(unit, 3);
@@ -207,7 +184,7 @@ TEST(HostPlatform, AWriteToAClosedPipeFailsWithoutASignal) {
 // A file opened while standard error is closed must not take its number:
 // console text would land in the file.
 TEST(HostPlatform, AClosedStandardUnitFailsAndKeepsItsNumber) {
-  TempFolder dir;
+  ScratchDir dir;
   StandardDescriptor err(2, -1);
   dos::HostPlatform p = make_host();
   int unit = p.open(dir.path("OUT.MAC").c_str(), 'w');
@@ -220,8 +197,8 @@ TEST(HostPlatform, AClosedStandardUnitFailsAndKeepsItsNumber) {
 }
 
 TEST(HostPlatform, UnitsOpenedByNameCannotBeMisused) {
-  TempFolder dir;
-  dir.put("in", "text\n");
+  ScratchDir dir;
+  dir.write("in", "text\n");
   dos::HostPlatform p = make_host();
   int in = p.open(dir.path("in").c_str(), 'r');
   ASSERT_GE(in, 3);
@@ -232,7 +209,7 @@ TEST(HostPlatform, UnitsOpenedByNameCannotBeMisused) {
   EXPECT_EQ(p.read_line(dos::kStdout, buf, sizeof buf), 0);
   EXPECT_EQ(p.open(dir.path("no/such/folder").c_str(), 'w'), 0);
   p.close(in);
-  EXPECT_EQ(p.read_char(in), -1);  // closed
+  EXPECT_EQ(p.read_line(in, buf, sizeof buf), 0);  // closed
 }
 
 TEST(HostPlatform, ArgumentsByIndex) {

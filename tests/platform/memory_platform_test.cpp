@@ -118,17 +118,4 @@ TEST(MemoryPlatform, ArgumentsAreCutToTheBuffer) {
   EXPECT_FALSE(p.argument(2, buf, sizeof buf));
 }
 
-TEST(MemoryPlatform, ScriptedClock) {
-  dos::MemoryPlatform p;
-  std::tm local{};
-  local.tm_year = 86;
-  local.tm_hour = 13;
-  p.set_time(500000000, local);
-  std::tm out{};
-  EXPECT_EQ(p.now(), 500000000);
-  ASSERT_TRUE(p.local_time(p.now(), &out));
-  EXPECT_EQ(out.tm_year, 86);
-  EXPECT_EQ(out.tm_hour, 13);
-}
-
 }  // namespace

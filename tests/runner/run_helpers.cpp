@@ -16,17 +16,6 @@ const char* const kPrintBx =
     " CALL _putnum\n"
     " ADD SP,2\n";
 
-Scratch::Scratch() {
-  char pattern[] = "/tmp/runner_test.XXXXXX";
-  if (!mkdtemp(pattern)) std::abort();
-  dir_ = pattern;
-}
-
-Scratch::~Scratch() {
-  std::error_code ignored;
-  std::filesystem::remove_all(dir_, ignored);
-}
-
 bool assemble_text(const std::string& nasm, std::vector<uint8_t>* image, std::string* error) {
   Scratch scratch;
   runner::write_file(scratch.path("in.asm"), nasm);

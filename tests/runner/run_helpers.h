@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/emulator.h"
+#include "tests/support/scratch.h"
 
 namespace runner_test {
 
@@ -18,16 +19,7 @@ struct Run {
   std::vector<uint8_t> image;
 };
 
-// A fresh scratch folder, removed with its files at destruction.
-class Scratch {
- public:
-  Scratch();
-  ~Scratch();
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
-
- private:
-  std::string dir_;
-};
+using Scratch = test_support::ScratchDir;
 
 // A command run as a user runs it: its exit status and what it wrote.
 struct Outcome {

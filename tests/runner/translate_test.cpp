@@ -75,7 +75,6 @@ const LineCase kCodeLines[] = {
     {" MOV AX,DX", "    MOV AX,DX"},
     {" IMUL BX", "    IMUL BX"},
     {" CWD", "    CWD"},
-    {" SUB DX,DX", "    SUB DX,DX"},
     {" IDIV BX", "    IDIV BX"},
     {" OR BX,DX", "    OR BX,DX"},
     {" XOR BX,DX", "    XOR BX,DX"},

@@ -1,0 +1,171 @@
+// The error report, its suppression, and the console poll.
+#include "compiler/diagnostics/diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/driver/driver.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
+#include "tests/support/compiler_rig.h"
+
+namespace vek::test {
+namespace {
+
+const char kBanner[] =
+    "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
+    "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
+    "Free to copy and to use; offered as it is, with no warranty.\n"
+    "\n";
+
+TEST(Error, ShowsTheLineTheMarkerAndTheMessage) {
+  struct Case {
+    int column;
+    const char* marker;
+  };
+  const Case kCases[] = {{0, "/\\\n"}, {1, "/\\\n"}, {5, "    /\\\n"}};
+  for (const Case& k : kCases) {
+    Rig rig("abcdefgh\n");
+    Compilation& c = *rig.c;
+    preprocess_line(c);
+    set_cursor(c, k.column);
+    error(c, "missing token");
+    EXPECT_EQ(rig.console(), std::string("abcdefgh\n") + k.marker + "**** missing token\n")
+        << k.column;
+    EXPECT_EQ(c.diagnostics.errors_reported, 1);
+  }
+}
+
+TEST(Error, OnlyTheFirstUntilTheFlagIsCleared) {
+  Rig rig("x\n");
+  Compilation& c = *rig.c;
+  preprocess_line(c);
+  error(c, "first");
+  error(c, "second");
+  c.diagnostics.error_flag = 0;  // what a statement's ";" does
+  error(c, "third");
+  EXPECT_EQ(rig.console(), "x\n/\\\n**** first\nx\n/\\\n**** third\n");
+}
+
+TEST(Error, BellAndListingCopy) {
+  Rig rig("x\n");
+  Compilation& c = *rig.c;
+  preprocess_line(c);
+  c.options.alarm = 1;
+  c.options.listing_unit = dos::kStdout;
+  error(c, "bad label");
+  EXPECT_EQ(rig.console(), "x\n/\\\n**** bad label\n\a");
+  EXPECT_EQ(rig.out(), "/\\\n**** bad label\n");
+}
+
+TEST(Error, PauseWaitsForEnterAndEndsAtTheEndOfConsoleInput) {
+  Rig rig("x\n");
+  Compilation& c = *rig.c;
+  preprocess_line(c);
+  c.options.pause = 1;
+  rig.platform.add_key('a');
+  rig.platform.add_key('\n');
+  rig.platform.add_key('z');
+  error(c, "one");
+  EXPECT_EQ(rig.platform.read_key(), 'z');  // the wait took keys up to Enter
+  c.diagnostics.error_flag = 0;
+  error(c, "two");  // no keys left: does not wait forever
+  EXPECT_NE(rig.console().find("**** two\n"), std::string::npos);
+}
+
+TEST(Reporters, WriteTheirMessages) {
+  Rig rig("abc  ; )\n");
+  Compilation& c = *rig.c;
+  preprocess_line(c);
+  EXPECT_FALSE(need_token(c, "("));
+  EXPECT_NE(rig.console().find("**** missing token\n"), std::string::npos);
+  c.diagnostics.error_flag = 0;
+  illegal_symbol(c);  // skips the name and the blanks after it
+  EXPECT_EQ(c.source.ch, ';');
+  EXPECT_TRUE(need_token(c, ";"));
+  c.diagnostics.error_flag = 0;
+  already_defined(c);
+  c.diagnostics.error_flag = 0;
+  must_be_lvalue(c);
+  EXPECT_NE(rig.console().find("**** illegal symbol\n"), std::string::npos);
+  EXPECT_NE(rig.console().find("**** already defined\n"), std::string::npos);
+  EXPECT_NE(rig.console().find("**** must be lvalue\n"), std::string::npos);
+}
+
+TEST(Error, SkipJunkOverPunctuationStopsAtTheNextName) {
+  Rig rig("#$% name\n");
+  Compilation& c = *rig.c;
+  preprocess_line(c);
+  skip_junk(c);
+  EXPECT_EQ(std::string(cursor_text(c)), "name");
+}
+
+TEST(ConsolePoll, CtrlSWaitsForAKeyAndCtrlCStops) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;
+    int stop;  // 0: the poll returns
+    int keys_left;
+  };
+  const Case kCases[] = {
+      {"no key", {}, 0, 0},
+      {"other key ignored", {'q'}, 0, 0},
+      {"Ctrl-S then a key", {dos::kCtrlS, 'q', 'r'}, 0, 1},
+      {"Ctrl-S at the end of console input", {dos::kCtrlS}, 0, 0},
+      {"Ctrl-S then Ctrl-C", {dos::kCtrlS, dos::kCtrlC}, kExitAbort, 0},
+      {"Ctrl-C", {dos::kCtrlC}, kExitAbort, 0},
+  };
+  for (const Case& k : kCases) {
+    Rig rig;
+    for (int key : k.keys) rig.platform.add_key(key);
+    int stop = 0;
+    try {
+      poll_console(*rig.c);
+    } catch (const StopRun& s) {
+      stop = s.code;
+    }
+    EXPECT_EQ(stop, k.stop) << k.name;
+    int left = 0;
+    while (rig.platform.read_key() != -1) ++left;
+    EXPECT_EQ(left, k.keys_left) << k.name;
+  }
+}
+
+TEST(ConsolePoll, CtrlCDuringARunEndsItWith130) {
+  dos::MemoryPlatform platform;
+  platform.set_arguments({"vek"});
+  platform.set_stdin("/* a */\n/* b */\n/* c */\n/* d */\n");
+  platform.add_key(dos::kCtrlC, 2);
+  EXPECT_EQ(run_compiler(platform), kExitAbort);
+  EXPECT_EQ(platform.stdout_text().find(" END"), std::string::npos);
+}
+
+TEST(Driver, AFinishedRunWithErrorsReturnsOneAndWritesTheWholeModule) {
+  CompileResult r = compile_string("#endif\n");
+  EXPECT_EQ(r.status, kExitErrors);
+  EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n", r.text), "");
+  EXPECT_NE(r.console.find("#endif\n\n     /\\\n**** no matching #if...\n"), std::string::npos)
+      << r.console;
+}
+
+TEST(Driver, ACleanRunWritesTheBannerAlone) {
+  CompileResult r = compile_string("");
+  EXPECT_EQ(r.console, kBanner);
+}
+
+// A failed read is not the end of the source: what follows it was never
+// compiled, so no module tail may pass the rest for compiled.
+TEST(Driver, ASourceThatCannotBeReadToItsEndStopsWithSeven) {
+  for (const char* text : {"", "int x;\n", "main() {\n"}) {
+    dos::MemoryPlatform platform;
+    platform.set_arguments({"vek"});
+    platform.set_stdin(text, /*then_fails=*/true);
+    EXPECT_EQ(run_compiler(platform), kExitFatal) << text;
+    EXPECT_EQ(platform.console_text(), std::string(kBanner) + "read error\n\a") << text;
+    EXPECT_EQ(platform.stdout_text().find(" END"), std::string::npos) << text;
+  }
+}
+
+}  // namespace
+}  // namespace vek::test

@@ -1,0 +1,110 @@
+// File-level, extern and local declarations: the data they write and the
+// identities they enter.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/module_text.h"
+
+namespace vek::testing {
+namespace {
+
+std::string zeros(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += i ? ",0" : "0";
+  return s;
+}
+
+TEST(GlobalDeclarations, WriteTheirData) {
+  const TextCase kCases[] = {
+      {"empty source", "", module("")},
+      {"int", "int x;", module(" PUBLIC _x\n_x DW 0\n")},
+      {"char", "char c;", module(" PUBLIC _c\n_c DB 0\n")},
+      {"partly initialised array", "int t[3] = {1, 2};", module(" PUBLIC _t\n_t DW 1,2\n DW 0\n")},
+      {"char pointer to a string", "char *s = \"ab\";",
+       module(" PUBLIC _s\n_s DW $+2\n DB 97,98,0\n")},
+      {"unsized char array from a string", "char b[] = \"ab\";",
+       module(" PUBLIC _b\n_b DB 97,98,0\n")},
+      {"char pointer", "char *p;", module(" PUBLIC _p\n_p DW 0\n")},
+      {"unsized array without initialiser", "int a[];", module(" PUBLIC _a\n_a DW 0\n")},
+      {"constant initialisers", "int x = 2 + 3 * 4; char c = 'a';",
+       module(" PUBLIC _x\n_x DW 14\n PUBLIC _c\n_c DB 97\n")},
+      {"several declarators", "int a, *b, c[2];",
+       module(" PUBLIC _a\n_a DW 0\n PUBLIC _b\n_b DW 0\n PUBLIC _c\n_c DW 0,0\n")},
+      {"25 zeros on one line", "int t[25];", module(" PUBLIC _t\n_t DW " + zeros(25) + "\n")},
+      {"31 zeros on two lines", "int u[31];",
+       module(" PUBLIC _u\n_u DW " + zeros(30) + "\n DW 0\n")},
+      {"12 values on two lines", "int w[] = {1,2,3,4,5,6,7,8,9,10,11,12};",
+       module(" PUBLIC _w\n_w DW 1,2,3,4,5,6,7,8,9,10\n DW 11,12\n")},
+      {"function declaration writes nothing", "int f(), *g();", module("")},
+      {"extern int", "extern x;", module(" EXTRN _x:WORD\n")},
+      {"extern function", "extern int f();", module(" EXTRN _f:NEAR\n")},
+      {"extern function pointer", "extern int (*fp)();", module(" EXTRN _fp:WORD\n")},
+      {"extern unsized char array", "extern char s[];", module(" EXTRN _s:WORD\n")},
+      {"extern char array and pointer", "extern char buf[80], *p;",
+       module(" EXTRN _buf:BYTE\n EXTRN _p:WORD\n")},
+      {"extern char", "extern char c;", module(" EXTRN _c:BYTE\n")},
+  };
+  for (const TextCase& c : kCases) expect_text(c);
+}
+
+TEST(GlobalDeclarations, ReportAndGoOn) {
+  const TextCase kCases[] = {
+      {"negative size", "char z[-4];", module(" PUBLIC _z\n_z DB 0,0,0,0\n")},
+      {"too many values", "int v[2] = {1, 2, 3};\nint w;",
+       module(" PUBLIC _v\n_v DW 1,2\n PUBLIC _w\n_w DW 0\n")},
+      {"string into a char", "char c = \"x\";", module(" PUBLIC _c\n_c DB 120,0\n")},
+      {"string into an int array", "int a[] = \"x\";", module(" PUBLIC _a\n_a DW 120\n")},
+      {"number into a pointer", "int *p = 5;", module(" PUBLIC _p\n_p DW 5\n")},
+      {"not constant", "int x; int y = x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _y\n_y DW 0\n")},
+      {"pointer array", "int *q[3];", module(" PUBLIC _q\n_q DW 0,0,0\n")},
+      {"defined twice", "int x; int x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _x\n_x DW 0\n")},
+  };
+  for (const TextCase& c : kCases) expect_text(c, 1);
+}
+
+TEST(GlobalDeclarations, UnsizedArrayBecomesAPointer) {
+  // a[] without data is a pointer: its value is fetched before indexing;
+  // b[2] is an array: its address is the base.
+  const TextCase c = {
+      "pointer and array", "int a[], b[2];\nt() { a[1] = 0; b[1] = 0; }",
+      function_t(" MOV BX,_a\n MOV DX,2\n ADD BX,DX\n XCHG DX,BX\n MOV BX,0\n"
+                 " MOV SI,DX\n MOV [SI],BX\n"
+                 " MOV BX,OFFSET _b\n MOV DX,2\n ADD BX,DX\n XCHG DX,BX\n MOV BX,0\n"
+                 " MOV SI,DX\n MOV [SI],BX\n",
+                 " PUBLIC _a\n_a DW 0\n PUBLIC _b\n_b DW 0,0\n")};
+  expect_text(c);
+}
+
+TEST(LocalDeclarations, ReserveTheirBytes) {
+  const TextCase kCases[] = {
+      // c: 1 byte at -1, i at -3, p at -5, a (4 chars) at -9, w (3 ints) at -15.
+      {"sizes and offsets", "t() { char c, *p, a[4]; int i, w[3]; c = 1; i = 2; }",
+       function_t(" SUB SP,15\n MOV BX,14\n ADD BX,SP\n XCHG DX,BX\n MOV BX,1\n"
+                  " MOV SI,DX\n MOV [SI],BL\n"
+                  " MOV BX,6\n ADD BX,SP\n XCHG DX,BX\n MOV BX,2\n MOV SI,DX\n MOV [SI],BX\n"
+                  " ADD SP,15\n")},
+      {"zero-sized array is a pointer", "t() { char a[0]; a = 0; }",
+       function_t(" SUB SP,2\n MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,0\n"
+                  " MOV SI,DX\n MOV [SI],BX\n ADD SP,2\n")},
+      {"inner block shadows and releases", "int g;\nt() { int i; { int i; g = i; } g = i; }",
+       function_t(" SUB SP,2\n SUB SP,2\n MOV BX,0\n ADD BX,SP\n MOV BX,[BX]\n MOV _g,BX\n"
+                  " ADD SP,2\n MOV BX,0\n ADD BX,SP\n MOV BX,[BX]\n MOV _g,BX\n ADD SP,2\n",
+                  " PUBLIC _g\n_g DW 0\n")},
+  };
+  for (const TextCase& c : kCases) expect_text(c);
+}
+
+TEST(LocalDeclarations, AfterAStatementAreReportedAndStillReserved) {
+  // b is reserved by the statement after it, at an offset below a.
+  const TextCase c = {"declaration after a statement", "t() { int a; a = 1; int b; b = 2; }",
+                      function_t(" SUB SP,2\n MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,1\n"
+                                 " MOV SI,DX\n MOV [SI],BX\n SUB SP,2\n MOV BX,0\n ADD BX,SP\n"
+                                 " XCHG DX,BX\n MOV BX,2\n MOV SI,DX\n MOV [SI],BX\n"
+                                 " ADD SP,4\n")};
+  expect_text(c, 1);
+  EXPECT_TRUE(reported(compile_string(c.source), "must declare first in block"));
+}
+
+}  // namespace
+}  // namespace vek::testing

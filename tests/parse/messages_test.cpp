@@ -1,0 +1,128 @@
+// Every message the parser raises: it is reported, the run ends with status
+// 1 and the rest of the source is still compiled; the fatal ones end the run
+// with status 7 and no module tail.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/module_text.h"
+
+namespace vek::testing {
+namespace {
+
+struct MessageCase {
+  const char* source;
+  const char* message;
+};
+
+// A definition after the faulty text shows that compilation went on.
+const char kAfter[] = "\nint zz;\n";
+const char kAfterText[] = " PUBLIC _zz\n_zz DW 0\n";
+
+TEST(Messages, AreReportedAndCompilationGoesOn) {
+  const MessageCase kCases[] = {
+      // Declarations.
+      {"int 5;", "illegal symbol"},
+      {"int x; int x;", "already defined"},
+      {"int *q[3];", "no pointer arrays"},
+      {"char z[-4];", "negative size illegal"},
+      {"int v[2] = {1, 2, 3};", "missing token"},
+      {"char c = \"x\";", "must assign to char pointer or array"},
+      {"int *p = 5;", "cannot assign to pointer"},
+      {"int x; int y = x;", "must be constant expression"},
+      {"int x", "no semicolon"},
+      {"t() { int *q[2]; }", "no pointer arrays"},
+      {"t() { int g; switch (g) { int i; } }", "not allowed in switch"},
+      {"t() { goto l; l: { int i; } }", "not allowed with goto"},
+      {"t() { int a; a = 1; int b; }", "must declare first in block"},
+      // Functions.
+      {"5;", "illegal function or declaration"},
+      {"f() { } f() { }", "already defined"},
+      {"int f; f() { }", "already defined"},
+      {"f(a, a) int a; { }", "already defined"},
+      {"f(1) { }", "illegal argument name"},
+      {"f(a b) int a, b; { }", "no comma"},
+      {"f(a, b) int a; { }", "wrong number of arguments"},
+      {"f(a) int b; { }", "not an argument"},
+      {"f(a) int *a[]; { }", "no pointer arrays"},
+      {"f(a) int 5; { }", "illegal symbol"},
+      // The report skips the token after the name, so "}" goes on the next line.
+      {"f(a, b) int a; int a; { a = b;\n}", "invalid expression"},
+      // Statements.
+      {"t() { t() }", "no semicolon"},
+      {"t() { if 1) ; }", "missing token"},
+      {"t() { do ; (1); }", "missing token"},
+      {"t() { break; }", "out of context"},
+      {"t() { continue; }", "out of context"},
+      {"t() { int g; switch (g) { case 1: continue; } }", "out of context"},
+      {"t() { case 1: ; }", "not in switch"},
+      {"t() { default: ; }", "not in switch"},
+      {"t() { int g; switch (g) { default: ; default: ; } }", "multiple defaults"},
+      {"t() { int g; switch (g) { case g: ; } }", "must be constant expression"},
+      {"t() { { int i; i = 1; } goto l; l: ; }", "not allowed with block-locals"},
+      {"t() { goto 5; }", "bad label"},
+      {"t() { int i; goto i; }", "not a label"},
+      // Expressions.
+      {"t() { 1 = 2; }", "must be lvalue"},
+      {"t() { 5++; }", "must be lvalue"},
+      {"t() { --5; }", "must be lvalue"},
+      {"t() { int g; g = &5; }", "illegal address"},
+      {"t() { int g; g = g[1]; }", "can't subscript"},
+      {"t() { int g; g = 5[1]; }", "can't subscript"},
+      {"t() { int g; g = +x; }", "invalid expression"},
+      {"t() { int g; g = (1; }", "missing token"},
+      {"t() { int g; g = 5 / 0; }", "division by zero"},
+      {"t() { int g; g = 5 % 0; }", "division by zero"},
+  };
+  for (const MessageCase& c : kCases) {
+    const CompileResult r = compile_string(std::string(c.source) + kAfter);
+    EXPECT_TRUE(reported(r, c.message)) << c.source << "\n" << r.console;
+    EXPECT_EQ(r.status, 1) << c.source;
+    EXPECT_NE(r.text.find(kAfterText), std::string::npos) << c.source << "\n" << r.text;
+    EXPECT_NE(r.text.find(" END\n"), std::string::npos) << c.source;
+  }
+}
+
+TEST(Messages, FileEndingInsideABlock) {
+  const CompileResult r = compile_string("int g;\nt() { g = 1;\n");
+  EXPECT_TRUE(reported(r, "no final }")) << r.console;
+  EXPECT_EQ(r.status, 1);
+  const std::string expected = function_t(" MOV BX,1\n MOV _g,BX\n", " PUBLIC _g\n_g DW 0\n");
+  EXPECT_EQ(r.text, expected) << line_diff(expected, r.text);
+}
+
+TEST(Messages, FatalOnesStopTheRun) {
+  const MessageCase kCases[] = {
+      {"int g;\nt() { while (g) while (g) while (g) while (g) while (g) while (g) while (g)\n"
+       "while (g) while (g) while (g) ; }",
+       "too many active loops"},
+      {"t() { do for (;;) switch (1) while (1) do do do do do do ; while (1); }",
+       "too many active loops"},
+  };
+  for (const MessageCase& c : kCases) {
+    const CompileResult r = compile_string(std::string(c.source) + kAfter);
+    EXPECT_TRUE(reported(r, c.message)) << c.source << "\n" << r.console;
+    EXPECT_EQ(r.status, 7) << c.source;
+    EXPECT_EQ(r.text.find(kAfterText), std::string::npos) << c.source;
+  }
+}
+
+// Reports are dropped until a ";" ends a statement; the empty statement
+// counts as one.
+TEST(Messages, SemicolonReenablesReports) {
+  auto reports = [](const std::string& source) {
+    const std::string console = compile_string(source).console;
+    int n = 0;
+    for (size_t at = console.find("**** "); at != std::string::npos;
+         at = console.find("**** ", at + 1)) {
+      ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(reports("t() { if (5[1]) ; 1 = 3; }"), 2);
+  EXPECT_EQ(reports("t() { if (5[1]) { } 1 = 3; }"), 1);
+  EXPECT_EQ(reports("t() { 5[1] + (1 = 3); }"), 1);
+}
+
+}  // namespace
+}  // namespace vek::testing

@@ -1,0 +1,67 @@
+#include "tests/support/compiler_rig.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/source/input.h"
+#include "compiler/source/preprocessor.h"
+#include "compiler/source/scan.h"
+
+namespace vek::test {
+
+std::vector<std::string> processed_lines(Rig& rig, int* stop) {
+  Compilation& c = *rig.c;
+  std::vector<std::string> lines;
+  try {
+    for (;;) {
+      preprocess_line(c);
+      if (c.source.end_of_input) {
+        // A comment left open at the end still delivers the text before it.
+        if (c.source.line[0] != 0) lines.push_back(c.source.line.data());
+        break;
+      }
+      if (match(c, "#define")) {
+        define_macro(c);
+      } else if (match(c, "#include")) {
+        open_include(c);
+      } else {
+        lines.push_back(c.source.line.data());
+      }
+      empty_line(c);
+    }
+  } catch (const StopRun& s) {
+    if (stop != nullptr) *stop = s.code;
+  }
+  return lines;
+}
+
+RunResult run_vek(const std::vector<std::string>& args, const std::string& folder,
+                  const std::string& stdin_text, const std::string& out_path) {
+  test_support::ChildOptions options;
+  options.dir = folder;
+  options.stdin_text = stdin_text;
+  options.stdout_path = out_path;
+  std::vector<std::string> argv{VEK_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return test_support::run_child(argv, options);
+}
+
+void write_file(const std::string& path, const std::string& content) {
+  std::ofstream f(path, std::ios::binary);
+  f << content;
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+}  // namespace vek::test

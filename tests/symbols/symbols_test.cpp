@@ -1,0 +1,196 @@
+// The global and local symbol tables.
+#include "compiler/symbols/symbols.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/compiler_rig.h"
+
+namespace vek::test {
+namespace {
+
+uint8_t* slot(Compilation& c, int index) { return global_start(c) + index * kGlobalSlotSize; }
+
+TEST(Symbols, RecordLayoutIsByteExact) {
+  Rig rig;
+  uint8_t* e = add_symbol(*rig.c, "name", kArray, kCharType, -300, kGlobalTable, kExternal);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e[0], kArray);
+  EXPECT_EQ(e[1], kCharType);
+  EXPECT_EQ(e[2], kExternal);
+  EXPECT_EQ(e[3], 0xD4);  // -300 little-endian
+  EXPECT_EQ(e[4], 0xFE);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(e + 5)), "name");
+  EXPECT_EQ(value(e), -300);
+}
+
+TEST(Symbols, ValuesReadBackSigned) {
+  uint8_t b[2];
+  const int kValues[] = {0, 1, -1, 0x1234, 32767, -32768};
+  for (int v : kValues) {
+    put_value(v, b, 2);
+    EXPECT_EQ(get_value(b, 2), v);
+  }
+  put_value(200, b, 1);
+  EXPECT_EQ(get_value(b, 1), -56);
+}
+
+TEST(Symbols, NamesAreSignificantToEightCharacters) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  uint8_t* e = add_symbol(c, "abcdefgh", kVariable, kIntType, 1, kGlobalTable, kStatic);
+  EXPECT_EQ(find_global(c, "abcdefgh"), e);
+  EXPECT_EQ(find_global(c, "abcdefghij"), e);  // a longer name hashes on its first 8
+  EXPECT_EQ(find_global(c, "abcdefg"), nullptr);
+  EXPECT_EQ(find_global(c, "abcdefgx"), nullptr);
+  EXPECT_TRUE(names_equal("abcdefghij", "abcdefghXY"));
+  EXPECT_FALSE(names_equal("ab", "abc"));
+}
+
+TEST(Symbols, RedeclaringAGlobalKeepsTheFirstEntry) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  uint8_t* first = add_symbol(c, "x", kVariable, kIntType, 1, kGlobalTable, kStatic);
+  uint8_t* again = add_symbol(c, "x", kArray, kCharType, 9, kGlobalTable, kExternal);
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(identity(first), kVariable);
+  EXPECT_EQ(type(first), kIntType);
+  EXPECT_EQ(value(first), 1);
+}
+
+// Hashes (h = 2h + c): "AD" and "BB" are 198, the last slot the search
+// visits; "AE" is 199, which is slot 0.
+TEST(Symbols, CollidingNamesTakeTheNextSlotsWrappingToTheFirst) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  EXPECT_EQ(add_symbol(c, "AD", kVariable, kIntType, 1, kGlobalTable, kStatic), slot(c, 198));
+  EXPECT_EQ(add_symbol(c, "BB", kVariable, kIntType, 1, kGlobalTable, kStatic), slot(c, 0));
+  EXPECT_EQ(add_symbol(c, "AE", kVariable, kIntType, 1, kGlobalTable, kStatic), slot(c, 1));
+  EXPECT_EQ(find_global(c, "BB"), slot(c, 0));
+  EXPECT_EQ(find_global(c, "AE"), slot(c, 1));
+}
+
+TEST(Symbols, TheTableHoldsOneHundredNinetyNineNames) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  for (int i = 0; i < 199; ++i) {
+    std::string name = "n" + std::to_string(i);
+    ASSERT_NE(add_symbol(c, name.c_str(), kVariable, kIntType, 1, kGlobalTable, kStatic), nullptr)
+        << name;
+  }
+  EXPECT_EQ(rig.console(), "");
+  EXPECT_EQ(slot(c, 199)[0], 0);  // the 200th slot is never filled
+  EXPECT_EQ(add_symbol(c, "extra", kVariable, kIntType, 1, kGlobalTable, kStatic), nullptr);
+  EXPECT_NE(rig.console().find("**** global symbol table overflow\n"), std::string::npos);
+  EXPECT_EQ(find_global(c, "extra"), nullptr);
+  EXPECT_NE(find_global(c, "n198"), nullptr);
+}
+
+TEST(Symbols, LocalsShadowGlobalsAndOuterLocals) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  uint8_t* global = add_symbol(c, "x", kVariable, kIntType, 1, kGlobalTable, kStatic);
+  uint8_t* outer = add_symbol(c, "x", kVariable, kIntType, -2, kLocalTable, kAutomatic);
+  add_symbol(c, "y", kVariable, kCharType, -3, kLocalTable, kAutomatic);
+  uint8_t* block_top = c.symbols.local_top;
+  uint8_t* inner = add_symbol(c, "x", kPointer, kCharType, -5, kLocalTable, kAutomatic);
+  EXPECT_NE(outer, global);
+  EXPECT_EQ(find_local(c, "x"), inner);
+  cut_locals(c, block_top);  // the block ends
+  EXPECT_EQ(find_local(c, "x"), outer);
+  EXPECT_EQ(value(find_local(c, "y")), -3);
+  EXPECT_EQ(find_local(c, "z"), nullptr);
+  EXPECT_EQ(find_global(c, "x"), global);
+}
+
+// The local search goes through the entries of the name's hash (first
+// character and length) only; every local entered must still be found, longer
+// names by their first eight characters, after a block cut and after the
+// table is emptied and filled again.
+TEST(Symbols, LocalSearchFindsEveryLocalWhateverItsLengthAndNoOther) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  const char* const kNames[] = {"a", "ab", "b", "abcdefgh", "abcdefghij", "z9", "_"};
+  for (int round = 0; round < 2; ++round) {
+    clear_locals(c);
+    for (const char* name : kNames) {
+      add_symbol(c, name, kVariable, kIntType, 0, kLocalTable, kAutomatic);
+    }
+    for (const char* name : kNames) {
+      uint8_t* e = find_local(c, name);
+      ASSERT_NE(e, nullptr) << name << ", round " << round;
+      EXPECT_TRUE(names_equal(reinterpret_cast<const char*>(e + kNameOffset), name)) << name;
+    }
+    EXPECT_NE(find_local(c, "abcdefghXY"), nullptr);  // the same first eight
+    for (const char* absent : {"c", "abc", "abcdefg", "z", "ba", "a_"}) {
+      EXPECT_EQ(find_local(c, absent), nullptr) << absent;
+    }
+  }
+  uint8_t* kept = c.symbols.local_top;
+  uint8_t* inner = add_symbol(c, "q", kVariable, kIntType, 0, kLocalTable, kAutomatic);
+  EXPECT_EQ(find_local(c, "q"), inner);
+  cut_locals(c, kept);  // the block ends
+  EXPECT_EQ(find_local(c, "q"), nullptr);
+  EXPECT_NE(find_local(c, "z9"), nullptr);
+}
+
+TEST(Symbols, LocalEntriesAreWalkedInOrder) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  uint8_t* a = add_symbol(c, "alpha", kVariable, kIntType, 0, kLocalTable, kAutomatic);
+  uint8_t* b = add_symbol(c, "longername", kVariable, kIntType, 2, kLocalTable, kAutomatic);
+  EXPECT_EQ(b, a + 5 + 5 + 1);
+  EXPECT_EQ(next_local_entry(a), b);
+  EXPECT_EQ(next_local_entry(b), c.symbols.local_top);
+  EXPECT_EQ(c.symbols.local_top, b + 5 + 8 + 1);  // the name is cut to 8
+  EXPECT_EQ(find_local(c, "longerna"), b);
+}
+
+// Pushing is refused once the top is beyond 236: a top of exactly 236
+// still takes one entry of the largest size, ending at byte 250.
+TEST(Symbols, LocalPushLimitIsFatal) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  for (int i = 0; i < 16; ++i) {
+    std::string name = "local" + std::to_string(100 + i);  // 8 characters: 14 bytes
+    add_symbol(c, name.c_str(), kVariable, kIntType, 0, kLocalTable, kAutomatic);
+  }
+  add_symbol(c, "sixsix", kVariable, kIntType, 0, kLocalTable, kAutomatic);  // 12 bytes
+  ASSERT_EQ(c.symbols.local_top - local_start(c), 236);
+  add_symbol(c, "eightchr", kVariable, kIntType, 0, kLocalTable, kAutomatic);
+  EXPECT_EQ(c.symbols.local_top - local_start(c), kLocalTableSize);
+  EXPECT_EQ(rig.console(), "");
+  try {
+    add_symbol(c, "q", kVariable, kIntType, 0, kLocalTable, kAutomatic);
+    FAIL() << "no stop";
+  } catch (const StopRun& s) {
+    EXPECT_EQ(s.code, kExitFatal);
+  }
+  EXPECT_NE(rig.console().find("**** local symbol table overflow\n"), std::string::npos);
+}
+
+TEST(Symbols, MacroTableUsesAllOfItsSlots) {
+  Rig rig;
+  Compilation& c = *rig.c;
+  uint8_t* table = c.source.macro_table.data();
+  auto search = [&](const char* name) {
+    return hashed_search(name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
+  };
+  for (int i = 0; i < kMacroEntries; ++i) {
+    std::string name = "m" + std::to_string(i);
+    const SearchResult empty = search(name.c_str());
+    ASSERT_FALSE(empty.found) << name;
+    ASSERT_NE(empty.slot, nullptr) << name;
+    std::copy(name.begin(), name.end(), empty.slot);
+  }
+  const SearchResult full = search("full");
+  EXPECT_FALSE(full.found);
+  EXPECT_EQ(full.slot, nullptr);
+  const SearchResult last = search("m129");
+  EXPECT_TRUE(last.found);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(last.slot)), "m129");
+}
+
+}  // namespace
+}  // namespace vek::test
