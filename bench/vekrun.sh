@@ -4,7 +4,7 @@
 #   bench/vekrun.sh [PROG.C]          default examples/hello.c
 #
 # Environment: RUNS=40 timed runs of each row (the rows alternate within every round);
-# BUILD=build, the build folder whose vekrun, vek, vek2nasm and vek86 are timed.
+# BUILD=build, the build folder whose vekrun, vek, vek2nasm and vek86 are timed (as copies).
 #
 # Every row is one whole process, spawned and measured by bench/measure.c: vekrun end to
 # end, then each stage it goes through run on its own as a separate program (the compiler,
@@ -26,6 +26,12 @@ for tool in compiler/vek runner/vekrun runner/vek2nasm runner/vek86; do
   [ -x "$build/$tool" ] || { echo "bench: no $build/$tool (build first)" >&2; exit 1; }
 done
 command -v nasm >/dev/null || { echo "bench: nasm is not installed" >&2; exit 1; }
+# The programs are timed as copies in the build's layout (vekrun finds vek in ../compiler):
+# a file just written by the linker started slower than a copy of it (see bench/run.sh).
+for tool in compiler/vek runner/vekrun runner/vek2nasm runner/vek86; do
+  install -D -m 755 "$build/$tool" "$work/bin/$tool"
+done
+build=$work/bin
 cc -O2 -Wall -Wextra -o "$work/measure" "$root/bench/measure.c"
 echo 'int main(void) { return 0; }' >"$work/null.c"
 gcc -static -O2 -o "$work/null" "$work/null.c" 2>/dev/null || gcc -O2 -o "$work/null" "$work/null.c"
