@@ -157,12 +157,24 @@ struct DiagnosticsState {
   bool errors_reported = false;  // sticky: the run reported at least one error
 };
 
+// A source file as an error report names it: the name it was opened by
+// ("<stdin>" for standard input) and its physical lines begun so far; a line
+// longer than a read comes in pieces, and only its first piece begins one.
+struct SourcePlace {
+  std::string name;
+  int line = 0;
+  bool at_line_start = true;  // the last piece read ended with its line end
+};
+
 // The source side (source/): the files, the current line and the cursor on
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
   int main_unit = -1;  // -1 none open, 0 standard input
   int include_unit = -1;
-  int include_chain = 0;  // include files opened from include files in a row
+  SourcePlace main_place;
+  SourcePlace include_place;
+  bool line_from_include = false;  // which place the current line came from
+  int include_chain = 0;           // include files opened from include files in a row
   // Where include files are looked for (source/input.cpp): the folders of the
   // main source and of the open include file ("" for the current folder,
   // else ending in '/'), and the folders for a name in angle brackets.

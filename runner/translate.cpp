@@ -335,12 +335,6 @@ size_t comment_start(const std::string& line) {
 
 }  // namespace
 
-std::vector<std::string> instruction_forms() {
-  std::vector<std::string> shapes;
-  for (const Form& form : kForms) shapes.push_back(form.shape);
-  return shapes;
-}
-
 std::string quoted_line(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size() && i < kMaxQuoted; ++i) {
@@ -354,6 +348,12 @@ std::string quoted_line(const std::string& text) {
   }
   if (text.size() > kMaxQuoted) out += "...";
   return out;
+}
+
+std::vector<std::string> instruction_forms() {
+  std::vector<std::string> shapes;
+  for (const Form& form : kForms) shapes.push_back(form.shape);
+  return shapes;
 }
 
 LineTranslation translate_line(const std::string& line) {

@@ -2,6 +2,8 @@
 // console poll.
 #include "compiler/diagnostics/diagnostics.h"
 
+#include <string>
+
 #include "compiler/emit/output.h"
 #include "compiler/source/scan.h"
 
@@ -11,6 +13,18 @@ namespace {
 constexpr const char kMarker[] = "/\\";
 constexpr const char kMessagePrefix[] = "**** ";
 constexpr int kBell = 7;
+
+// The first line of a report, in the form editors and make read:
+// "file:line:column: message", the column the one of the current character
+// in the line shown below it, counted from 1.
+void write_place(Compilation& c, const char* message, int unit) {
+  const SourcePlace& place =
+      c.source.line_from_include ? c.source.include_place : c.source.main_place;
+  const std::string head = place.name + ":" + std::to_string(place.line) + ":" +
+                           std::to_string(c.source.cursor + 1) + ": ";
+  write_str(c, head.c_str(), unit);
+  write_line(c, message, unit);
+}
 
 // Blanks to one column before the cursor, then the two-character marker,
 // so the backslash stands under the current character (the slash does at
@@ -35,11 +49,25 @@ void error(Compilation& c, const char* message) {
   if (c.diagnostics.error_flag) return;
   c.diagnostics.error_flag = true;
   c.diagnostics.errors_reported = true;
+  write_place(c, message, dos::kConsole);
   write_line(c, c.source.current_line, dos::kConsole);
   write_marker_block(c, message, dos::kConsole);
   if (c.options.alarm) write_char(c, kBell, dos::kConsole);
   if (c.options.pause) wait_for_enter(c);
-  if (c.options.listing_unit > 0) write_marker_block(c, message, c.options.listing_unit);
+  if (c.options.listing_unit > 0) {
+    write_place(c, message, c.options.listing_unit);
+    write_marker_block(c, message, c.options.listing_unit);
+  }
+}
+
+void report_anyway(Compilation& c, const char* message) {
+  c.diagnostics.error_flag = false;
+  error(c, message);
+}
+
+void fatal_error(Compilation& c, const char* message) {
+  report_anyway(c, message);
+  stop_with_code(c, kExitFatal);
 }
 
 void illegal_symbol(Compilation& c) {

@@ -6,10 +6,20 @@
 
 namespace vek {
 
-// Reports one error: the current line, the marker block, "**** " and the
-// message; the bell with -a, a wait for Enter with -p, a copy of the marker
-// block to the listing unit. Dropped while the error flag is set.
+// Reports one error: "file:line:column: message", the current line, the
+// marker block, "**** " and the message; the bell with -a, a wait for Enter
+// with -p, a copy of the first line and the marker block to the listing
+// unit. Dropped while the error flag is set.
 void error(Compilation& c, const char* message);
+
+// Reports even when an error of the current statement was just reported:
+// for a fault that is no consequence of that one (text of the file dropped
+// or changed, the run stopped), which must never pass without a word.
+void report_anyway(Compilation& c, const char* message);
+
+// Reports a condition the run cannot go past (report_anyway), then stops it
+// with code 7.
+[[noreturn]] void fatal_error(Compilation& c, const char* message);
 
 void illegal_symbol(Compilation& c);  // "illegal symbol", then skip_junk
 void already_defined(Compilation& c);

@@ -30,7 +30,6 @@ constexpr const char kBanner[] =
 constexpr const char kUsage[] =
     "usage: vek [file]... [-m] [-a] [-p] [-l#]"
     " [-o]\n";
-constexpr int kArgumentSize = kLineSize;
 
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
@@ -95,6 +94,7 @@ void compile(Compilation& c) {
   init_operator_table(c);
   parse_top_level(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
+  end_conditionals(c);
   module_tail(c);
   close_output(c);
 }

@@ -81,7 +81,7 @@ int parse_string_literal(Compilation& c, int& first_index) {
   return 1;
 }
 
-// One character of a quoted constant: \n \t \b \f, up to three octal digits,
+// One character of a quoted constant: \n \t \b \f \r, up to three octal digits,
 // or the character after the backslash itself. A backslash that ends the
 // line stands for itself.
 int read_literal_char(Compilation& c) {
@@ -100,6 +100,9 @@ int read_literal_char(Compilation& c) {
     case 'f':
       take_char(c);
       return 12;
+    case 'r':
+      take_char(c);
+      return 13;
     default:
       break;
   }
@@ -115,8 +118,7 @@ int read_literal_char(Compilation& c) {
 
 void queue_literal(Compilation& c, int value, int size) {
   if (c.function.literal_index + size >= kLiteralBound) {
-    error(c, "literal queue overflow");
-    stop_with_code(c, kExitFatal);
+    fatal_error(c, "literal queue overflow");
   }
   for (int i = 0; i < size; ++i) {
     c.function.literals[c.function.literal_index++] = uint8_t(value & 0xFF);

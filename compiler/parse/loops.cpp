@@ -53,8 +53,7 @@ int find_or_add_label(Compilation& c, const char* name) {
   const int index = c.function.statement_label_count;
   entry = add_symbol(c, name, kLabel, 0, index, kLocalTable, kNoClass);
   if (index >= FunctionState::kMaxStatementLabels) {  // the local table stops first
-    error(c, "local symbol table overflow");
-    stop_with_code(c, kExitFatal);
+    fatal_error(c, "local symbol table overflow");
   }
   ++c.function.statement_label_count;
   c.function.statement_labels[index] = static_cast<uint32_t>(new_label(c));
@@ -75,8 +74,7 @@ void push_loop(Compilation& c, LoopRecord& record) {
   record.continue_label = new_label(c);
   record.exit_label = new_label(c);
   if (c.function.loop_top >= kLoopStackFull) {
-    error(c, "too many active loops");
-    stop_with_code(c, kExitFatal);
+    fatal_error(c, "too many active loops");
   }
   c.function.loop_stack[c.function.loop_top] = record.stack_level;
   c.function.loop_stack[c.function.loop_top + 1] = record.continue_label;

@@ -164,6 +164,17 @@ constexpr KeywordStatement kKeywordsAfterLabel[] = {
     {"continue", continue_statement, kContinueStatement},
 };
 
+// labelled: label [statement]   (the statement unless "}" follows)
+// A label prefixes the statement after it, so `if (x) here: y = 9;` and
+// `switch (x) case 1: return 5;` hold it in their body. The inner statement's
+// code becomes the last one: a function ending in `default: return 0; }`
+// needs no return of its own.
+int labelled_statement(Compilation& c) {
+  skip_blanks(c);
+  if (c.source.ch == '}') return c.function.last_statement;
+  return compile_statement(c);
+}
+
 }  // namespace
 
 int compile_statement(Compilation& c) {
@@ -200,12 +211,13 @@ int compile_statement(Compilation& c) {
     if (k.word[0] == first && match_word_text(c, k.word)) {
       k.compile(c);
       c.function.last_statement = k.kind;
+      if (k.kind == kCaseStatement || k.kind == kDefaultStatement) return labelled_statement(c);
       return c.function.last_statement;
     }
   }
   if (label_statement(c)) {
     c.function.last_statement = kLabelStatement;
-    return c.function.last_statement;
+    return labelled_statement(c);
   }
   for (const KeywordStatement& k : kKeywordsAfterLabel) {
     if (k.word[0] == first && match_word_text(c, k.word)) {

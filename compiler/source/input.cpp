@@ -1,6 +1,7 @@
 // Reading source lines from the main file or the one open include file.
 #include "compiler/source/input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "compiler/diagnostics/diagnostics.h"
@@ -19,6 +20,7 @@ constexpr int kReadSize = kLineSize - 1;
 // opened from include files fails to open.
 constexpr int kIncludeChainLimit = 13;
 
+constexpr const char kStandardInputName[] = "<stdin>";
 constexpr const char kOpenError[] = "open error on ";
 constexpr const char kReadError[] = "read error";
 constexpr const char kArgumentTooLong[] = "argument too long: ";
@@ -33,15 +35,13 @@ std::string as_folder(const std::string& path) {
 
 // The name as written first, relative to the current folder; only when that
 // fails, a quoted name beside the file that holds the #include, a name in
-// angle brackets in the library's folders. *folder gets the folder of the
-// file opened, against which its own quoted includes are looked for.
+// angle brackets in the library's folders. *path gets the name the file was
+// opened by.
 int open_include_file(Compilation& c, const char* name, char form, bool from_include,
-                      std::string* folder) {
+                      std::string* path) {
   auto try_open = [&](const std::string& prefix) {
-    const std::string path = prefix + name;
-    const int unit = c.platform.open(path.c_str(), 'r');
-    if (unit != 0) *folder = dos::split_name(path).folder;
-    return unit;
+    *path = prefix + name;
+    return c.platform.open(path->c_str(), 'r');
   };
   int unit = try_open("");
   if (unit != 0 || name[0] == '/') return unit;
@@ -99,6 +99,7 @@ void open_next_source_file(Compilation& c) {
   if (!found) {
     if (c.source.sources_taken == 0) {
       c.source.main_unit = dos::kStdin;
+      c.source.main_place = {kStandardInputName};
     } else {
       c.source.end_of_input = true;
     }
@@ -116,6 +117,7 @@ void open_next_source_file(Compilation& c) {
   std::string base = name.substr(0, component + base_length);
   if (dot == std::string::npos) name += kSourceSuffix;
   c.source.main_unit = open_or_stop(c, name.c_str(), 'r');
+  c.source.main_place = {name};
   c.source.main_folder = dos::split_name(name).folder;
   if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
     set_output_unit(c, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
@@ -143,12 +145,29 @@ void read_line(Compilation& c) {
       c.source.main_unit = -1;
     }
     c.source.current_line[0] = 0;
-  } else if (c.options.listing_unit != 0) {
+    set_cursor(c, 0);
+    return;
+  }
+  SourcePlace& place = from_include ? c.source.include_place : c.source.main_place;
+  if (place.at_line_start) ++place.line;
+  place.at_line_start = c.source.current_line[n - 1] == '\n';
+  c.source.line_from_include = from_include;
+  // A NUL byte would end the line there and drop the rest unseen: it reads
+  // as a blank, and the first of a line is reported.
+  char* const line = c.source.current_line;
+  const char* const nul = static_cast<const char*>(std::memchr(line, 0, n));
+  if (nul != nullptr) std::replace(line + (nul - line), line + n, '\0', ' ');
+  if (c.options.listing_unit != 0) {
     // Listed into the module, the line becomes an assembler comment.
     if (c.options.listing_unit == c.emit.output_unit) write_char(c, ';', c.options.listing_unit);
-    write_str(c, c.source.current_line, c.options.listing_unit);
+    write_str(c, line, c.options.listing_unit);
   }
   set_cursor(c, 0);
+  if (nul != nullptr) {
+    set_cursor(c, static_cast<int>(nul - line));  // the marker under it
+    report_anyway(c, "illegal character");
+    set_cursor(c, 0);
+  }
 }
 
 std::vector<std::string> library_include_folders(dos::Platform& platform) {
@@ -183,16 +202,18 @@ void open_include(Compilation& c) {
   }
   const bool from_include = c.source.include_unit != -1;
   int unit = 0;
-  std::string folder;
+  std::string path;
   if (!from_include || c.source.include_chain < kIncludeChainLimit) {
-    unit = open_include_file(c, cursor_text(c), form, from_include, &folder);
+    unit = open_include_file(c, cursor_text(c), form, from_include, &path);
   }
   // Only one include file is read at a time: one still open is given up.
   if (from_include) c.platform.close(c.source.include_unit);
   c.source.include_chain = from_include && unit != 0 ? c.source.include_chain + 1 : 0;
   if (unit != 0) {
     c.source.include_unit = unit;
-    c.source.include_folder = folder;
+    // Its own quoted includes are looked for beside it.
+    c.source.include_folder = dos::split_name(path).folder;
+    c.source.include_place = {path};
   } else {
     c.source.include_unit = -1;
     error(c, "open failure on include file");

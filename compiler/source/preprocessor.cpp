@@ -333,23 +333,44 @@ void define_macro(Compilation& c) {
     store_macro_char(c, ch);
   } while (ch != 0);
   if (c.source.macro_fill >= kQueueLast) {
-    error(c, "macro string queue full");
-    stop_with_code(c, kExitFatal);
+    fatal_error(c, "macro string queue full");
   }
 }
 
-// A block line that is empty or all blanks is passed over: the test for
-// #endasm skips blanks across line ends and so reads the next line.
+// A block line that is empty or all blanks is passed over. The block ends
+// with the file it stands in: an empty line buffer after a read is the end
+// of a file (a line read holds at least its line feed or a character).
+// Unclosed there, the block is reported. Its last line, when ended by the
+// file or cut from an "#endasm" by the read size rather than ended by a line
+// feed, gets one, so that the text after the block (the next file's, the
+// module tail) does not run on in it.
 void copy_assembly(Compilation& c) {
   c.source.preprocessing = false;
   scan_processed_line(c);
+  bool line_open = false;  // the last line copied had no line feed
   for (;;) {
     read_line(c);
-    if (c.source.end_of_input || match(c, "#endasm") || c.source.end_of_input) break;
+    const bool file_ended = c.source.end_of_input || c.source.current_line[0] == 0;
+    if (!file_ended) {
+      // Blanks are passed within the line only: a test that read on would
+      // cross the end of the file unseen.
+      while (is_blank(c)) take_char(c);
+      if (c.source.ch == 0) continue;  // an empty or blank line is not copied
+    }
+    if (file_ended || match(c, "#endasm")) {
+      if (line_open) write_char(c, '\n', c.emit.output_unit);
+      if (file_ended) report_anyway(c, "no #endasm");
+      break;
+    }
     write_str(c, c.source.current_line, c.emit.output_unit);
+    line_open = c.source.current_line[std::strlen(c.source.current_line) - 1] != '\n';
   }
   empty_line(c);
   c.source.preprocessing = true;
+}
+
+void end_conditionals(Compilation& c) {
+  if (c.source.conditional_depth != 0) report_anyway(c, "no #endif");
 }
 
 }  // namespace vek

@@ -13,6 +13,9 @@ void conditional_read(Compilation& c);
 void define_macro(Compilation& c);
 // Copies an #asm block (after "#asm" was matched) straight to the output.
 void copy_assembly(Compilation& c);
+// At the end of the run: a conditional still open skipped or kept the rest
+// of the source without a word, and is reported.
+void end_conditionals(Compilation& c);
 // True when `name` is a defined macro (used for NOVEKARGC).
 bool is_macro(Compilation& c, const char* name);
 

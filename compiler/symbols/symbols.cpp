@@ -152,8 +152,7 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
     entry = result.slot;
   } else {
     if (c.symbols.local_top > local_start(c) + kLocalPushLimit) {
-      error(c, "local symbol table overflow");
-      stop_with_code(c, kExitFatal);
+      fatal_error(c, "local symbol table overflow");
     }
     entry = c.symbols.local_top;
   }

@@ -52,9 +52,11 @@ std::vector<VekCase> vek_cases() {
   const std::string mb(1u << 20, 'x');
   return {
       // Errors first, then a fatal overflow of the local table by the names
-      // of a garbage argument list (its message dropped behind the first).
-      {"binary_garbage", garbage(64 * 1024), 7, "**** "},
-      {"nul_bytes", std::string("int a;\0int b;\n\0\0\nmain(){}\n", 25), 0, "", "_main"},
+      // of a garbage argument list, reported behind the first.
+      {"binary_garbage", garbage(64 * 1024), 7, "**** local symbol table overflow"},
+      // Each NUL reads as a blank and is reported; int b is still compiled.
+      {"nul_bytes", std::string("int a;\0int b;\n\0\0\nmain(){}\n", 25), 1,
+       "**** illegal character", "_b DW 0"},
       {"megabyte_comment_line", "/*" + mb + "*/main(){}\n", 0, "", "_main"},
       {"megabyte_name_line", mb + "\n", 1, "**** "},
       {"nested_parentheses",

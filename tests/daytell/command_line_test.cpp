@@ -17,6 +17,17 @@ using daytell_test::kVersion;
 using test_support::ChildResult;
 using test_support::find_in_path;
 
+// Runs argv (argv[0] the program's path) with the environment set on top of
+// this process's; standard output to stdout_path when one is named.
+ChildResult run_program(const std::vector<std::string>& argv,
+                        const std::map<std::string, std::string>& environment,
+                        const std::string& stdout_path = "") {
+  test_support::ChildOptions options;
+  options.environment = environment;
+  options.stdout_path = stdout_path;
+  return test_support::run_child(argv, options);
+}
+
 std::map<std::string, std::string> test_environment() {
   std::map<std::string, std::string> env = {{"TZ", "UTC"}};
   // libfaketime is preloaded ahead of the sanitizer runtime in a sanitizer
@@ -27,18 +38,10 @@ std::map<std::string, std::string> test_environment() {
   return env;
 }
 
-// Runs argv (argv[0] the program's path) in the test environment.
-ChildResult run_program(const std::vector<std::string>& argv, const std::string& stdout_path = "") {
-  test_support::ChildOptions options;
-  options.environment = test_environment();
-  options.stdout_path = stdout_path;
-  return test_support::run_child(argv, options);
-}
-
 ChildResult run_daytell(const std::vector<std::string>& args) {
   std::vector<std::string> argv = {DAYTELL_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return run_program(argv);
+  return run_program(argv, test_environment());
 }
 
 // Runs DAYTELL with the clock stopped at `instant` ("YYYY-MM-DD hh:mm:ss" in
@@ -47,10 +50,9 @@ ChildResult run_daytell_at(const std::string& faketime, const std::string& insta
                            const std::vector<std::string>& args, const char* tz = "UTC") {
   std::vector<std::string> argv = {faketime, "-f", instant, DAYTELL_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  test_support::ChildOptions options;
-  options.environment = test_environment();
-  options.environment["TZ"] = tz;
-  return test_support::run_child(argv, options);
+  std::map<std::string, std::string> env = test_environment();
+  env["TZ"] = tz;
+  return run_program(argv, env);
 }
 
 struct ClockCase {
@@ -137,7 +139,7 @@ TEST(DaytellCommandLine, StopsOnTheRightStreamsWithStatus) {
 }
 
 TEST(DaytellCommandLine, FailedWriteOfTheReportIsNotASuccess) {
-  ChildResult result = run_program({DAYTELL_BINARY, "d"}, "/dev/full");
+  ChildResult result = run_program({DAYTELL_BINARY, "d"}, test_environment(), "/dev/full");
   EXPECT_EQ(result.err, "DAYTELL: cannot write standard output\n");
   EXPECT_EQ(result.status, 1);
 }

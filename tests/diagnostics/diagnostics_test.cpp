@@ -20,20 +20,73 @@ const char kBanner[] =
     "\n";
 
 TEST(Error, ShowsTheLineTheMarkerAndTheMessage) {
+  // The place line names the current character's column, from 1.
   struct Case {
-    int column;
+    int cursor;
+    const char* place;
     const char* marker;
   };
-  const Case kCases[] = {{0, "/\\\n"}, {1, "/\\\n"}, {5, "    /\\\n"}};
+  const Case kCases[] = {{0, "<stdin>:1:1: missing token\n", "/\\\n"},
+                         {1, "<stdin>:1:2: missing token\n", "/\\\n"},
+                         {5, "<stdin>:1:6: missing token\n", "    /\\\n"}};
   for (const Case& k : kCases) {
     Rig rig("abcdefgh\n");
     Compilation& c = *rig.c;
     preprocess_line(c);
-    set_cursor(c, k.column);
+    set_cursor(c, k.cursor);
     error(c, "missing token");
-    EXPECT_EQ(rig.console(), std::string("abcdefgh\n") + k.marker + "**** missing token\n")
-        << k.column;
+    EXPECT_EQ(rig.console(),
+              std::string(k.place) + "abcdefgh\n" + k.marker + "**** missing token\n")
+        << k.cursor;
     EXPECT_EQ(c.diagnostics.errors_reported, 1);
+  }
+}
+
+// The first line of a report names the file as it was opened, the line in
+// that file and the column; the include file's own while it is read.
+TEST(Error, FirstLineSaysWhere) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    FileList files;
+    std::string stdin_text;
+    const char* reports;  // the console after the banner
+  };
+  const std::string blanks(120, ' ');
+  const Case kCases[] = {
+      {"standard input",
+       {},
+       {},
+       "int a;\nint b;\nint 5;\n",
+       "<stdin>:3:5: illegal symbol\nint 5;\n   /\\\n**** illegal symbol\n"},
+      {"named file, the suffix added",
+       {"prog"},
+       {{"prog.C", "int a;\n\nint 5;\n"}},
+       "",
+       "prog.C:3:5: illegal symbol\nint 5;\n   /\\\n**** illegal symbol\n"},
+      {"include file, then the main file again",
+       {"src/m.c"},
+       {{"src/m.c", "int a;\n#include \"inc.h\"\nint 5;\n"}, {"src/inc.h", "int b;\nint 6;\n"}},
+       "",
+       "src/inc.h:2:5: illegal symbol\nint 6;\n   /\\\n**** illegal symbol\n"
+       "src/m.c:3:5: illegal symbol\nint 5;\n   /\\\n**** illegal symbol\n"},
+      {"second source file",
+       {"a.c", "b.c"},
+       {{"a.c", "int a;\nint b;\n"}, {"b.c", "int 5;\n"}},
+       "",
+       "b.c:1:5: illegal symbol\nint 5;\n   /\\\n**** illegal symbol\n"},
+      // 126 characters come in the first piece of a line, the rest in a second.
+      {"long line read in two pieces",
+       {},
+       {},
+       "int a;" + blanks + "int 5;\nint 6;\n",
+       "<stdin>:1:5: illegal symbol\nint 5;\n   /\\\n**** illegal symbol\n"
+       "<stdin>:2:5: illegal symbol\nint 6;\n   /\\\n**** illegal symbol\n"},
+  };
+  for (const Case& k : kCases) {
+    const InProcessRun r = run_in_process(k.args, k.files, k.stdin_text);
+    EXPECT_EQ(r.status, kExitErrors) << k.name;
+    EXPECT_EQ(r.reports, k.reports) << k.name;
   }
 }
 
@@ -45,7 +98,9 @@ TEST(Error, OnlyTheFirstUntilTheFlagIsCleared) {
   error(c, "second");
   c.diagnostics.error_flag = 0;  // what a statement's ";" does
   error(c, "third");
-  EXPECT_EQ(rig.console(), "x\n/\\\n**** first\nx\n/\\\n**** third\n");
+  EXPECT_EQ(rig.console(),
+            "<stdin>:1:1: first\nx\n/\\\n**** first\n"
+            "<stdin>:1:1: third\nx\n/\\\n**** third\n");
 }
 
 TEST(Error, BellAndListingCopy) {
@@ -55,8 +110,8 @@ TEST(Error, BellAndListingCopy) {
   c.options.alarm = 1;
   c.options.listing_unit = dos::kStdout;
   error(c, "bad label");
-  EXPECT_EQ(rig.console(), "x\n/\\\n**** bad label\n\a");
-  EXPECT_EQ(rig.out(), "/\\\n**** bad label\n");
+  EXPECT_EQ(rig.console(), "<stdin>:1:1: bad label\nx\n/\\\n**** bad label\n\a");
+  EXPECT_EQ(rig.out(), "<stdin>:1:1: bad label\n/\\\n**** bad label\n");
 }
 
 TEST(Error, PauseWaitsForEnterAndEndsAtTheEndOfConsoleInput) {

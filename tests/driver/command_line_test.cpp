@@ -103,7 +103,9 @@ TEST_F(CommandLine, ErrorsGiveStatusOneAndTheWholeModule) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(line_diff(kEmptyModule, r.out), "");
   // Each report rings the bell once.
-  EXPECT_NE(r.err.find("**** no matching #if...\n\a#endif\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("**** no matching #if...\n\a<stdin>:2:7: no matching #if...\n#endif\n"),
+            std::string::npos)
+      << r.err;
 }
 
 // The host's side of the include search: the environment and the source's

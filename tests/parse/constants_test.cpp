@@ -83,6 +83,10 @@ TEST(Constants, CompileToTheirValues) {
       {"octal escape", std::string(kG) + "t() { g = '\\101'; }", store(65)},
       {"letter escapes", std::string(kG) + "t() { g = '\\n' + '\\t' + '\\b' + '\\f'; }",
        store(10 + 9 + 8 + 12)},
+      {"carriage return escape", std::string(kG) + "t() { g = '\\r'; }", store(13)},
+      {"carriage return and line feed", std::string(kG) + "t() { g = '\\r\\n'; }",
+       store(13 * 256 + 10)},
+      {"capital R is no escape", std::string(kG) + "t() { g = '\\R'; }", store('R')},
       {"escaped quote", std::string(kG) + "t() { g = '\\''; }", store(39)},
       {"escaped backslash", std::string(kG) + "t() { g = '\\\\'; }", store(92)},
       {"unknown escape", std::string(kG) + "t() { g = '\\q'; }", store(113)},
@@ -115,6 +119,13 @@ TEST(StringLiterals, GoToTheFunctionsPoolWithTheirEscapes) {
              " MOV BX,OFFSET _VEK2+9\n MOV _s,BX\n"
              " MOV BX,OFFSET _VEK2+12\n MOV _s,BX\n"
              " RET\n_VEK2:\n DB 65,0,113,0,10,9,8,12,0,97\n DB 92,0,34,0\n")};
+  expect_text(c);
+}
+
+TEST(StringLiterals, CarriageReturnEscapeIsThirteen) {
+  const TextCase c = {"line end", "char *s;\nt() { s = \"a\\r\\n\"; }\n",
+                      module(" PUBLIC _s\n_s DW 0\n_VEK1:\n PUBLIC _t\n_t:\n"
+                             " MOV BX,OFFSET _VEK2+0\n MOV _s,BX\n RET\n_VEK2:\n DB 97,13,10,0\n")};
   expect_text(c);
 }
 

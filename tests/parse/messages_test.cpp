@@ -94,7 +94,7 @@ TEST(Messages, FileEndingInsideABlock) {
 TEST(Messages, FatalOnesStopTheRun) {
   const MessageCase kCases[] = {
       {"int g;\nt() { while (g) while (g) while (g) while (g) while (g) while (g) while (g)\n"
-       "while (g) while (g) while (g) ; }",
+       "while (g) while (g) while (g) while (g) ; }",
        "too many active loops"},
       {"t() { do for (;;) switch (1) while (1) do do do do do do ; while (1); }",
        "too many active loops"},
@@ -105,6 +105,54 @@ TEST(Messages, FatalOnesStopTheRun) {
     EXPECT_EQ(r.status, 7) << c.source;
     EXPECT_EQ(r.text.find(kAfterText), std::string::npos) << c.source;
   }
+}
+
+// A fatal condition in a statement that already reported an error is
+// reported too, after the first report: the run never ends without a word.
+TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
+  struct FatalCase {
+    std::string source;
+    const char* first;
+    const char* fatal;
+  };
+  // 440 values of two bytes each overflow the 800-byte literal queue.
+  std::string values;
+  for (int k = 0; k < 440; ++k) values += k % 40 == 39 ? "1,\n" : "1,";
+  std::string names;
+  for (int k = 0; k < 45; ++k) names += ", v" + std::to_string(k);
+  const FatalCase kCases[] = {
+      {"int *p[] = {\n" + values + "1};", "no pointer arrays", "literal queue overflow"},
+      {"int g;\nt() { while (g @) while (g) while (g) while (g) while (g) while (g) while (g)\n"
+       "while (g) while (g) while (g) while (g) ; }",
+       "missing token", "too many active loops"},
+      {"t() { int 5" + names + "; }", "illegal symbol", "local symbol table overflow"},
+  };
+  for (const FatalCase& c : kCases) {
+    const CompileResult r = compile_string(c.source + kAfter);
+    const size_t first = r.console.find(std::string("**** ") + c.first + "\n");
+    const size_t fatal = r.console.find(std::string("**** ") + c.fatal + "\n");
+    EXPECT_NE(first, std::string::npos) << c.fatal << "\n" << r.console;
+    EXPECT_NE(fatal, std::string::npos) << c.fatal << "\n" << r.console;
+    EXPECT_LT(first, fatal) << c.fatal;
+    EXPECT_EQ(r.status, 7) << c.fatal;
+    EXPECT_EQ(r.text.find(kAfterText), std::string::npos) << c.fatal;
+  }
+}
+
+// The whole console of such a run: both reports, then the bell of the stop.
+// The first loop ends at the "@" (its body is the bad expression), so the
+// other ten nest, and the last of them is refused just after its "while".
+TEST(Messages, FatalReportAfterAnErrorIsWrittenWhole) {
+  const std::string second = "t() { while (g @) while (g) while (g) while (g) while (g) while (g)";
+  const std::string third = "while (g) while (g) while (g) while (g) while (g) ; }";
+  const CompileResult r = compile_string("int g;\n" + second + "\n" + third + "\n");
+  EXPECT_EQ(r.status, 7);
+  const std::string expected = "<stdin>:2:16: missing token\n" + second + "\n" +
+                               std::string(14, ' ') + "/\\\n**** missing token\n" +
+                               "<stdin>:3:46: too many active loops\n" + third + "\n" +
+                               std::string(44, ' ') + "/\\\n**** too many active loops\n\a";
+  const size_t banner_end = r.console.find("\n\n") + 2;
+  EXPECT_EQ(r.console.substr(banner_end), expected);
 }
 
 // Reports are dropped until a ";" ends a statement; the empty statement

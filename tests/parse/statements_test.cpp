@@ -158,6 +158,44 @@ TEST(Statements, SwitchAndLabels) {
   for (const TextCase& c : kCases) expect_text(c);
 }
 
+// A case, default or statement label prefixes the statement after it, so a
+// body without braces holds both; a "}" may still follow a label directly.
+TEST(Statements, LabelsPrefixTheirStatement) {
+  const TextCase kCases[] = {
+      in_t("case as a switch body", "switch (g) case 1: h = 5;",
+           " MOV BX,_g\n JMP _VEK5\n_VEK6:\n MOV BX,5\n MOV _h,BX\n JMP _VEK4\n_VEK5:\n"
+           " CALL _VEKSWITCH\n DW _VEK6,1\n DW 0\n_VEK4:\n",
+           " EXTRN _VEKSWITCH:NEAR\n"),
+      in_t("nested cases as a switch body", "switch (g) case 1: case 2: h = 1;",
+           " MOV BX,_g\n JMP _VEK5\n_VEK6:\n_VEK7:\n MOV BX,1\n MOV _h,BX\n JMP _VEK4\n"
+           "_VEK5:\n CALL _VEKSWITCH\n DW _VEK6,1\n DW _VEK7,2\n DW 0\n_VEK4:\n",
+           " EXTRN _VEKSWITCH:NEAR\n"),
+      in_t("default as a switch body", "switch (g) default: h = 2;",
+           " MOV BX,_g\n JMP _VEK5\n_VEK6:\n MOV BX,2\n MOV _h,BX\n JMP _VEK4\n_VEK5:\n"
+           " CALL _VEKSWITCH\n DW 0\n JMP _VEK6\n_VEK4:\n",
+           " EXTRN _VEKSWITCH:NEAR\n"),
+      in_t("label as an if body", "if (g) l: h = 9;",
+           test_g(3) + "_VEK4:\n MOV BX,9\n MOV _h,BX\n_VEK3:\n"),
+      in_t("labels as a while body", "while (g) a: b: g--;",
+           "_VEK3:\n" + test_g(4) +
+               "_VEK5:\n_VEK6:\n MOV BX,_g\n DEC BX\n MOV _g,BX\n INC BX\n JMP _VEK3\n"
+               "_VEK4:\n"),
+      in_t("label before else", "if (g) l: return 1; else h = 2;",
+           test_g(3) + "_VEK4:\n MOV BX,1\n RET\n_VEK3:\n MOV BX,2\n MOV _h,BX\n_VEK5:\n"),
+      in_t("default before a closing brace", "switch (g) { default: }",
+           " MOV BX,_g\n JMP _VEK5\n_VEK6:\n JMP _VEK4\n_VEK5:\n CALL _VEKSWITCH\n DW 0\n"
+           " JMP _VEK6\n_VEK4:\n",
+           " EXTRN _VEKSWITCH:NEAR\n"),
+      in_t("label before a closing brace", "g = 1; l: ", " MOV BX,1\n MOV _g,BX\n_VEK3:\n"),
+      // The inner statement's code is the last one: no return after a return.
+      {"function ending in a labelled return", std::string(kData) + "t() { l: return g; }\n",
+       module(std::string(kDataText) + "_VEK1:\n PUBLIC _t\n_t:\n_VEK3:\n MOV BX,_g\n RET\n")},
+      in_t("block ending in a labelled return keeps its locals", "if (g) { int i; l: return 0; }",
+           test_g(3) + " SUB SP,2\n_VEK4:\n MOV BX,0\n ADD SP,2\n RET\n_VEK3:\n"),
+  };
+  for (const TextCase& c : kCases) expect_text(c);
+}
+
 std::string nested_loops(int depth) {
   std::string source = "int g;\nt() {\n";
   for (int i = 0; i < depth; ++i) source += "while (g)\n";

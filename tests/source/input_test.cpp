@@ -166,8 +166,9 @@ TEST(Listing, ListsEverySourceLine) {
       {"-l1 with an error: marker lines land in the module",
        {"-l1"},
        "#else\n",
-       ";#else\n    /\\\n**** no matching #if...\n INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
-       "#else\n\n    /\\\n**** no matching #if...\n"},
+       ";#else\n<stdin>:1:6: no matching #if...\n    /\\\n**** no matching #if...\n"
+       " INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n",
+       "<stdin>:1:6: no matching #if...\n#else\n\n    /\\\n**** no matching #if...\n"},
       {"-l2 to the console",
        {"-l2"},
        "/* a */\n#ifdef X\nskipped\n#endif\n",
@@ -184,6 +185,142 @@ TEST(AsmBlock, CopiedRawWithBlankLinesPassedOver) {
                      " INCLUDE PROLOG.H\n MOV AX,1 ; /* kept */\n\tNOP\n INCLUDE EPILOG.H\n END\n",
                      "\n\n"};
   run_case(k);
+}
+
+// A whole run: the module and the console after the banner, each compared
+// whole, and the status.
+struct FilesCase {
+  const char* name;
+  std::vector<std::string> args;
+  FileList files;
+  std::string stdin_text;
+  std::string body;     // the module between its head and tail
+  std::string reports;  // the console after the banner
+  int status;
+};
+
+void run_files_case(const FilesCase& k) {
+  const InProcessRun r = run_in_process(k.args, k.files, k.stdin_text);
+  EXPECT_EQ(r.status, k.status) << k.name;
+  const std::string module = " INCLUDE PROLOG.H\n" + k.body + " INCLUDE EPILOG.H\n END\n";
+  EXPECT_EQ(line_diff(module, r.out), "") << k.name;
+  EXPECT_EQ(r.reports, k.reports) << k.name;
+}
+
+// A NUL byte reads as a blank and is reported; the rest of its line is
+// compiled (it used to end the line there, silently).
+TEST(Input, NulBytesAreReportedAndTheRestOfTheLineKept) {
+  const FilesCase kCases[] = {
+      {"inside a statement",
+       {},
+       {},
+       std::string("int x, y;\nt() { x = 1;\0 y = 2; }\n", 33),
+       " PUBLIC _x\n_x DW 0\n PUBLIC _y\n_y DW 0\n_VEK1:\n PUBLIC _t\n_t:\n MOV BX,1\n MOV _x,BX\n"
+       " MOV BX,2\n MOV _y,BX\n RET\n",
+       "<stdin>:2:13: illegal character\nt() { x = 1;  y = 2; }\n\n           /\\\n"
+       "**** illegal character\n",
+       1},
+      {"two at the start of a line, one report",
+       {},
+       {},
+       std::string("\0\0int x;\n", 9),
+       " PUBLIC _x\n_x DW 0\n",
+       "<stdin>:1:1: illegal character\n  int x;\n\n/\\\n**** illegal character\n",
+       1},
+      {"in an assembly block",
+       {},
+       {},
+       std::string("#asm\n MOV AX,1\0; c\n#endasm\n", 27),
+       " MOV AX,1 ; c\n",
+       "<stdin>:2:10: illegal character\n MOV AX,1 ; c\n\n        /\\\n**** illegal character\n",
+       1},
+  };
+  for (const FilesCase& k : kCases) run_files_case(k);
+}
+
+// An #asm block ends with the file it stands in: unclosed there it is
+// reported, and its last line is ended, so that neither the next file's text
+// nor the module tail runs on in the assembly.
+TEST(AsmBlock, OpenAtTheEndOfItsFileIsReportedAndEnded) {
+  const char kNoEndasm[] = "\n/\\\n**** no #endasm\n";
+  const FilesCase kCases[] = {
+      {"last line without a line feed",
+       {},
+       {},
+       "#asm\n MOV BX,1",
+       " MOV BX,1\n",
+       std::string("<stdin>:2:1: no #endasm\n") + kNoEndasm,
+       1},
+      {"blank lines before the end",
+       {},
+       {},
+       "#asm\n X\n\n  \n",
+       " X\n",
+       std::string("<stdin>:4:1: no #endasm\n") + kNoEndasm,
+       1},
+      {"the next file is C again",
+       {"a.c", "b.c"},
+       {{"a.c", "#asm\n A"}, {"b.c", "int b;\n"}},
+       "",
+       " A\n PUBLIC _b\n_b DW 0\n",
+       std::string("a.c:2:1: no #endasm\n") + kNoEndasm,
+       1},
+      {"the including file is C again",
+       {"m.c"},
+       {{"m.c", "#include \"inc.h\"\nint m;\n"}, {"inc.h", "#asm\n I\n"}},
+       "",
+       " I\n PUBLIC _m\n_m DW 0\n",
+       std::string("inc.h:2:1: no #endasm\n") + kNoEndasm,
+       1},
+      {"closed on the last line", {}, {}, "#asm\n X\n#endasm", " X\n", "", 0},
+      // The read size (126 characters) cuts the line before its "#endasm".
+      {"closed in the second piece of a line",
+       {},
+       {},
+       "#asm\n X" + std::string(124, ' ') + "#endasm\n",
+       " X" + std::string(124, ' ') + "\n",
+       "",
+       0},
+  };
+  for (const FilesCase& k : kCases) run_files_case(k);
+}
+
+// A conditional still open when the run ends skipped (or kept) the rest of
+// the source without a word: it is reported, once, at the end.
+TEST(Conditional, OpenAtTheEndOfTheRunIsReported) {
+  const char kNoEndif[] = "\n/\\\n**** no #endif\n";
+  const FilesCase kCases[] = {
+      {"#ifdef",
+       {},
+       {},
+       "#ifdef X\nint a;\n",
+       "",
+       std::string("<stdin>:2:1: no #endif\n") + kNoEndif,
+       1},
+      {"#ifndef",
+       {},
+       {},
+       "#ifndef X\nint a;\n",
+       " PUBLIC _a\n_a DW 0\n",
+       std::string("<stdin>:2:1: no #endif\n") + kNoEndif,
+       1},
+      {"#else",
+       {},
+       {},
+       "#ifdef X\nint a;\n#else\nint b;\n",
+       " PUBLIC _b\n_b DW 0\n",
+       std::string("<stdin>:4:1: no #endif\n") + kNoEndif,
+       1},
+      {"open over the next file",
+       {"a.c", "b.c"},
+       {{"a.c", "#ifdef X\n"}, {"b.c", "int b;\n"}},
+       "",
+       "",
+       std::string("b.c:1:1: no #endif\n") + kNoEndif,
+       1},
+      {"closed", {}, {}, "#ifdef X\n#endif\nint a;\n", " PUBLIC _a\n_a DW 0\n", "", 0},
+  };
+  for (const FilesCase& k : kCases) run_files_case(k);
 }
 
 }  // namespace

@@ -7,11 +7,29 @@
 #include <sstream>
 
 #include "compiler/diagnostics/diagnostics.h"
+#include "compiler/driver/driver.h"
 #include "compiler/source/input.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 
 namespace vek::test {
+
+InProcessRun run_in_process(const std::vector<std::string>& args, const FileList& files,
+                            const std::string& stdin_text) {
+  dos::MemoryPlatform platform;
+  std::vector<std::string> argv = {"vek"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  platform.set_arguments(argv);
+  for (const auto& file : files) platform.add_file(file.first, file.second);
+  platform.set_stdin(stdin_text);
+  InProcessRun r;
+  r.status = run_compiler(platform);
+  r.out = platform.stdout_text();
+  const std::string console = platform.console_text();
+  const size_t banner_end = console.find("\n\n");  // the banner ends in a blank line
+  r.reports = banner_end == std::string::npos ? console : console.substr(banner_end + 2);
+  return r;
+}
 
 std::vector<std::string> processed_lines(Rig& rig, int* stop) {
   Compilation& c = *rig.c;

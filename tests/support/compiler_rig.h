@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "compiler/compilation.h"
@@ -38,6 +39,18 @@ using test_support::line_diff;
 // lines handled as the top-level loop handles them. A stop is caught and
 // its code stored in *stop (when given).
 std::vector<std::string> processed_lines(Rig& rig, int* stop = nullptr);
+
+// A whole run in process on the memory platform: "vek" and the arguments,
+// the files (name, text) and standard input. The console comes without the
+// banner.
+struct InProcessRun {
+  int status = -1;
+  std::string out;      // standard output
+  std::string reports;  // the console after the banner
+};
+using FileList = std::vector<std::pair<std::string, std::string>>;
+InProcessRun run_in_process(const std::vector<std::string>& args, const FileList& files,
+                            const std::string& stdin_text);
 
 // The real program run as a child process.
 using RunResult = test_support::ChildResult;
