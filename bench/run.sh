@@ -20,8 +20,9 @@
 # program that only reads the source and writes as many bytes as vek writes for it): speed
 # above 1 means vek is the faster one, cpu below 1 that it uses less processor time. The
 # empty file is also timed with "null", a statically linked program that does nothing: the
-# least any process start costs. Every run is spawned and measured by bench/measure.c, and
-# each tool's output file of the run before is removed before the run.
+# least any process start costs. vek, pgo, base, null and limit are timed as copies, as
+# cmake --install places a program (see timed_copy). Every run is spawned and measured by
+# bench/measure.c, and each tool's output file of the run before is removed before the run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -83,6 +84,20 @@ fi
 if [ -n "$vek" ] && [ ! -x "$vek" ]; then die "no vek binary at $vek"; fi
 [ -n "$vek" ] || say "bench: no vek binary; timing the peers only"
 
+# Our programs are timed as copies, as cmake --install places them: a file just written by
+# the linker (or by gcc) stays in the page cache in small pieces, and the kernel started it
+# 0.1 to 0.2 ms slower than a copy of it, written in one stream: a third of a run on an
+# empty file.
+mkdir -p "$data/timed"
+timed_copy() {  # timed_copy PATH NAME: prints the copy's path
+  install -m 755 "$1" "$data/timed/$2" && printf '%s\n' "$data/timed/$2"
+}
+[ -z "$vek" ] || vek=$(timed_copy "$vek" vek)
+[ -z "$pgo" ] || pgo=$(timed_copy "$pgo" pgo)
+[ -z "${BASE:-}" ] || BASE=$(timed_copy "$BASE" base)
+null=$(timed_copy "$null" null)
+limit=$(timed_copy "$data/rw_limit" limit)
+
 # ---- sources -----------------------------------------------------------------------------
 # A source is generated once and cached; it is rebuilt when the generator changes. Each
 # new source is checked once against every peer, so a benchmark never times a compiler
@@ -135,7 +150,7 @@ run_one() {
     tcc) cmd=(tcc -w -c -o "$out.o" "$src") out=/dev/null ;;
     bcc) cmd=("$bcc_cc1" -0 -o "$out.s" "$src") out=/dev/null ;;
     gcc) cmd=(gcc -std=gnu89 -O0 -w -S -o "$out.s" "$src") out=/dev/null ;;
-    limit) cmd=("$data/rw_limit" "$ratio") in=$src out=$out.out ;;
+    limit) cmd=("$limit" "$ratio") in=$src out=$out.out ;;
   esac
   rm -f "$timed/$tool".*
   figures=$("$data/measure" "$in" "$out" "$data/out/$tool.err" "${cmd[@]}") || rc=$?

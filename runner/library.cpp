@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <set>
+#include <string_view>
 
 #include "runner/tools.h"
 #include "runner/translate.h"
@@ -17,7 +18,7 @@ bool name_char(char c) {
 }
 
 // The text of a NASM line before its comment (a ";" outside quotes).
-std::string code_part(const std::string& line) {
+std::string_view code_part(std::string_view line) {
   char quote = 0;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
@@ -34,7 +35,7 @@ std::string code_part(const std::string& line) {
 
 // Calls `visit` for every name that begins with "_" in `text`.
 template <typename Visit>
-void for_each_name(const std::string& text, Visit visit) {
+void for_each_name(std::string_view text, Visit visit) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '_' || (i > 0 && (name_char(text[i - 1]) || text[i - 1] == '.'))) continue;
     size_t end = i;
@@ -65,29 +66,52 @@ std::string library_name(const std::string& name, const std::string& module) {
 
 }  // namespace
 
+// Every run reads the whole library, so a file is scanned in place: the
+// lines and names are views of its text, and the names are sorted once
+// rather than kept in sets as they are met.
 LibraryFile scan_library_file(const std::string& file, const std::string& text) {
   LibraryFile result;
   result.file = file;
-  std::set<std::string> defined, used;
+  std::vector<std::string_view> defined, used;
+  const std::string_view all(text);
   size_t start = 0;
-  while (start < text.size()) {
-    size_t newline = text.find('\n', start);
-    std::string line = code_part(
-        text.substr(start, newline == std::string::npos ? std::string::npos : newline - start));
-    start = newline == std::string::npos ? text.size() : newline + 1;
+  while (start < all.size()) {
+    size_t newline = all.find('\n', start);
+    std::string_view line = code_part(all.substr(
+        start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
+    start = newline == std::string_view::npos ? all.size() : newline + 1;
     // A label starts its line, written "$name" when the name begins with
     // "__" (NASM's own macro names do); "$name" and "name" are one symbol.
     size_t label = line.size() > 1 && line[0] == '$' && line[1] == '_' ? 1 : 0;
     if (label < line.size() && line[label] == '_') {
       size_t end = label;
       while (end < line.size() && name_char(line[end])) ++end;
-      std::string name = line.substr(label, end - label);
-      if (defined.insert(name).second) result.defines.push_back(name);
+      defined.push_back(line.substr(label, end - label));
     }
-    for_each_name(line, [&](size_t at, size_t length) { used.insert(line.substr(at, length)); });
+    for_each_name(line, [&](size_t at, size_t length) { used.push_back(line.substr(at, length)); });
   }
-  for (const std::string& name : used) {
-    if (!defined.count(name)) result.needs.push_back(name);
+  // The names defined, each once, in the order they are first defined.
+  std::vector<std::string_view> sorted_defined = defined;
+  std::sort(sorted_defined.begin(), sorted_defined.end());
+  sorted_defined.erase(std::unique(sorted_defined.begin(), sorted_defined.end()),
+                       sorted_defined.end());
+  std::vector<bool> listed(sorted_defined.size(), false);
+  for (std::string_view name : defined) {
+    size_t at =
+        static_cast<size_t>(std::lower_bound(sorted_defined.begin(), sorted_defined.end(), name) -
+                            sorted_defined.begin());
+    if (!listed[at]) {
+      listed[at] = true;
+      result.defines.emplace_back(name);
+    }
+  }
+  // The names used and not defined, each once, in order.
+  std::sort(used.begin(), used.end());
+  used.erase(std::unique(used.begin(), used.end()), used.end());
+  for (std::string_view name : used) {
+    if (!std::binary_search(sorted_defined.begin(), sorted_defined.end(), name)) {
+      result.needs.emplace_back(name);
+    }
   }
   return result;
 }

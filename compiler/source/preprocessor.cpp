@@ -135,6 +135,59 @@ constexpr CharClasses make_char_classes() {
 }
 constexpr CharClasses kCharClasses = make_char_classes();
 
+// What squeeze_line's quick run does with a character of the raw line: the
+// byte it stores (a blank for every blank), whether it is a blank or a name
+// character, and whether the run stops before it (the line's end, quotes
+// and the slash, which may open a comment).
+struct RunEntry {
+  char stored;
+  uint8_t blank;
+  uint8_t name;
+  uint8_t stop;
+};
+struct RunTable {
+  RunEntry of[256] = {};
+};
+constexpr RunTable make_run_table() {
+  RunTable t;
+  for (int i = 0; i < 256; ++i) {
+    const CharClass kind = kCharClasses.of[i];
+    t.of[i].stored = kind == kBlank ? ' ' : static_cast<char>(i);
+    t.of[i].blank = kind == kBlank;
+    t.of[i].name = kind == kNameChar;
+    t.of[i].stop = kind == kLineEnd || kind == kQuote || kind == kSlash;
+  }
+  return t;
+}
+constexpr RunTable kRunTable = make_run_table();
+
+// The quick run of squeeze_line: plain characters, blanks and the names no
+// macro may begin, from p on. Each character costs one test, whether the
+// run stops, and no other branch, so that nothing inside a line is
+// mispredicted: a blank is stored as one, and the next blank of its run
+// over it; a name may begin a macro at its first character and at every
+// eighth after it (the characters past the significant ones are scanned as
+// a name of their own). Stops on the first character it leaves to the
+// careful way. It stores at most one byte for every character it passes,
+// so it is used only where the output stands no further into its line than
+// p into the raw one: then it cannot pass the end of the output line.
+inline void quick_run(uint64_t macro_initials, const char*& p, char*& o) {
+  unsigned name_run = 0;  // name characters just passed
+  unsigned after_blank = 0;
+  for (;;) {
+    const unsigned char ch = static_cast<unsigned char>(*p);
+    const RunEntry& e = kRunTable.of[ch];
+    const unsigned macro_start = e.name & (name_run % (kNameSize - 1) == 0) &
+                                 static_cast<unsigned>(macro_initials >> (ch & 63));
+    if ((e.stop | macro_start) & 1) return;
+    *o = e.stored;
+    o += 1 - (e.blank & after_blank);
+    after_blank = e.blank;
+    name_run = (name_run + 1) & (0u - e.name);
+    ++p;
+  }
+}
+
 // The raw line into the processed one: a run of blanks (any character up to
 // the blank, the line feed among them) becomes one blank, comments go,
 // quoted text is copied whole and macro names are replaced by their text.
@@ -152,6 +205,7 @@ void squeeze_line(Compilation& c) {
   // Tested in the order of their frequency, as a chain of tests: a jump
   // table on the class would be a hard-to-predict indirect jump per token.
   for (;;) {
+    if (o - out <= p - c.source.current_line) quick_run(c.source.macro_initials, p, o);
     const CharClass kind = kCharClasses.of[static_cast<unsigned char>(*p)];
     if (kind == kNameChar) {
       // At most the significant characters; the rest of a longer name is
