@@ -119,17 +119,46 @@ inline void out_packed(Emitter& e, uint64_t packed, int length) {
   out_chars(e, text, length);
 }
 
-// The digits of n (below 100,000,000), at least `digits` of them (leading
-// zeros), packed: the last digit is made first and each further one shifts
-// it up a byte.
-inline uint64_t packed_digits(uint32_t n, int& length, int digits = 1) {
+// The two characters of each number below 100, the tens first (in the low
+// byte, as in a packed number).
+struct DigitPairs {
+  uint16_t of[100] = {};
+};
+constexpr DigitPairs make_digit_pairs() {
+  DigitPairs t;
+  for (int i = 0; i < 100; ++i) {
+    t.of[i] = static_cast<uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  }
+  return t;
+}
+constexpr DigitPairs kDigitPairs = make_digit_pairs();
+
+// The digits of n (below 100,000,000) packed: the last two are made first
+// and each further pair shifts them up two bytes; a leading digit of its
+// own goes in last.
+inline uint64_t packed_digits(uint32_t n, int& length) {
   uint64_t packed = 0;
   length = 0;
-  do {
-    packed = packed << 8 | static_cast<uint64_t>('0' + n % 10);
-    n /= 10;
-    ++length;
-  } while (n != 0 || length < digits);
+  while (n >= 100) {
+    packed = packed << 16 | kDigitPairs.of[n % 100];
+    n /= 100;
+    length += 2;
+  }
+  if (n >= 10) {
+    length += 2;
+    return packed << 16 | kDigitPairs.of[n];
+  }
+  length += 1;
+  return packed << 8 | ('0' + n);
+}
+
+// All eight digits of n (below 100,000,000), leading zeros included.
+inline uint64_t packed_eight_digits(uint32_t n) {
+  uint64_t packed = 0;
+  for (int i = 0; i < 4; ++i) {
+    packed = packed << 16 | kDigitPairs.of[n % 100];
+    n /= 100;
+  }
   return packed;
 }
 }  // namespace
@@ -156,8 +185,7 @@ void out_unsigned(Emitter& e, uint32_t n) {
   if (n >= kEightDigits) {
     const uint64_t high = packed_digits(n / kEightDigits, length);
     out_packed(e, high, length);
-    const uint64_t low = packed_digits(n % kEightDigits, length, 8);
-    out_packed(e, low, length);
+    out_packed(e, packed_eight_digits(n % kEightDigits), 8);
     return;
   }
   const uint64_t packed = packed_digits(n, length);
