@@ -206,6 +206,10 @@ struct SourceState {
   // One bit per first character of a defined macro name (its low six bits):
   // a name whose bit is clear is no macro, and needs no search.
   uint64_t macro_initials = 0;
+  // The lowest and the highest of the characters a name those bits admit
+  // may begin with (lowest above highest while there is none).
+  uint8_t macro_lowest = 0xFF;
+  uint8_t macro_highest = 0;
 };
 
 // A report the emitter makes but cannot word itself (a full stage): the

@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/output.h"
 #include "compiler/source/input.h"
@@ -161,29 +165,76 @@ constexpr RunTable make_run_table() {
 }
 constexpr RunTable kRunTable = make_run_table();
 
+// Whether a name starts at p for the quick run that began at entry: at its
+// first character and at every eighth after it (the characters past the
+// significant ones are scanned as a name of their own).
+inline bool at_name_start(const char* entry, const char* p) {
+  unsigned run = 0;  // name characters just before p, since entry
+  for (const char* q = p; q != entry && is_alnum(char_at(q - 1)); --q) ++run;
+  return run % (kNameSize - 1) == 0;
+}
+
 // The quick run of squeeze_line: plain characters, blanks and the names no
-// macro may begin, from p on. Each character costs one test, whether the
-// run stops, and no other branch, so that nothing inside a line is
-// mispredicted: a blank is stored as one, and the next blank of its run
-// over it; a name may begin a macro at its first character and at every
-// eighth after it (the characters past the significant ones are scanned as
-// a name of their own). Stops on the first character it leaves to the
-// careful way. It stores at most one byte for every character it passes,
-// so it is used only where the output stands no further into its line than
-// p into the raw one: then it cannot pass the end of the output line.
-inline void quick_run(uint64_t macro_initials, const char*& p, char*& o) {
-  unsigned name_run = 0;  // name characters just passed
-  unsigned after_blank = 0;
+// macro may begin, from p on, up to the first character it leaves to the
+// careful way (the line's end, quotes, the slash, which may open a comment,
+// and the start of a name a macro may begin with). A blank is stored as one
+// and the further blanks of its run are passed over. It stores at most one
+// byte for every character it passes, so it is used only where the output
+// stands no further into its line than p into the raw one: then it cannot
+// pass the end of the output line, and the output line has room for a
+// block of sixteen bytes wherever the raw one does.
+//
+// Most of a line needs nothing but copying: sixteen characters at a time
+// are tested at once, and copied whole up to the first that needs more (a
+// blank after a blank, a quote, the slash, any other character up to the
+// blank, and every character in the range of those a macro name may begin
+// with); that one goes the way of one character at a time.
+inline void quick_run(const Compilation& c, const char*& p, char*& o) {
+  const char* const entry = p;
+  const uint64_t macro_initials = c.source.macro_initials;
+#if defined(__SSE2__)
+  const char* const limit = c.source.current_line + kLineSize;  // of the raw line's bytes
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i quote = _mm_set1_epi8('"');
+  const __m128i apostrophe = _mm_set1_epi8('\'');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i lowest = _mm_set1_epi8(static_cast<char>(c.source.macro_lowest));
+  const __m128i highest = _mm_set1_epi8(static_cast<char>(c.source.macro_highest));
+#endif
   for (;;) {
+#if defined(__SSE2__)
+    while (p + 16 <= limit) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), block);
+      const __m128i in_range =
+          _mm_cmpeq_epi8(_mm_max_epu8(_mm_min_epu8(block, highest), lowest), block);
+      const __m128i special = _mm_or_si128(
+          _mm_or_si128(_mm_cmplt_epi8(block, blank), in_range),
+          _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_or_si128(_mm_cmpeq_epi8(block, apostrophe),
+                                                                  _mm_cmpeq_epi8(block, slash))));
+      const unsigned blanks =
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, blank)));
+      const unsigned after_blank =
+          p != entry && kRunTable.of[static_cast<unsigned char>(p[-1])].blank;
+      const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(special)) |
+                             (blanks & (blanks << 1 | after_blank));
+      if (stops == 0) {
+        p += 16;
+        o += 16;
+        continue;
+      }
+      const int taken = __builtin_ctz(stops);
+      p += taken;
+      o += taken;
+      break;
+    }
+#endif
     const unsigned char ch = static_cast<unsigned char>(*p);
     const RunEntry& e = kRunTable.of[ch];
-    const unsigned macro_start = e.name & (name_run % (kNameSize - 1) == 0) &
-                                 static_cast<unsigned>(macro_initials >> (ch & 63));
-    if ((e.stop | macro_start) & 1) return;
-    *o = e.stored;
-    o += 1 - (e.blank & after_blank);
-    after_blank = e.blank;
-    name_run = (name_run + 1) & (0u - e.name);
+    if (e.stop) return;
+    if (e.name && (macro_initials >> (ch & 63) & 1) != 0 && at_name_start(entry, p)) return;
+    const bool after_blank = p != entry && kRunTable.of[static_cast<unsigned char>(p[-1])].blank;
+    if (!(e.blank && after_blank)) *o++ = e.stored;
     ++p;
   }
 }
@@ -205,7 +256,7 @@ void squeeze_line(Compilation& c) {
   // Tested in the order of their frequency, as a chain of tests: a jump
   // table on the class would be a hard-to-predict indirect jump per token.
   for (;;) {
-    if (o - out <= p - c.source.current_line) quick_run(c.source.macro_initials, p, o);
+    if (o - out <= p - c.source.current_line) quick_run(c, p, o);
     const CharClass kind = kCharClasses.of[static_cast<unsigned char>(*p)];
     if (kind == kNameChar) {
       // At most the significant characters; the rest of a longer name is
@@ -325,6 +376,13 @@ void define_macro(Compilation& c) {
     for (int k = 0; k < kNameSize; ++k) macro.slot[k] = static_cast<uint8_t>(name[k]);
   }
   c.source.macro_initials |= initial_bit(name[0]);
+  // Every name character with the same low six bits may begin a macro name.
+  for (int ch = 0; ch < 256; ++ch) {
+    if (is_alnum(ch) && (ch & 63) == (name[0] & 63)) {
+      if (ch < c.source.macro_lowest) c.source.macro_lowest = static_cast<uint8_t>(ch);
+      if (ch > c.source.macro_highest) c.source.macro_highest = static_cast<uint8_t>(ch);
+    }
+  }
   put_value(c.source.macro_fill, macro.slot + kMacroIndexOffset, 2);
   while (c.source.ch != 0 && is_blank(c)) take_char(c);
   int ch;

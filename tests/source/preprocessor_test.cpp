@@ -84,6 +84,19 @@ TEST(Preprocessor, Macros) {
   for (const Case& k : kCases) check(k);
 }
 
+// Plain text is copied many characters at a time: blanks, macro names and
+// name tails come out the same wherever they stand against those blocks.
+TEST(Preprocessor, MacrosAndBlanksAtEveryPlaceInALongLine) {
+  const std::string plain = "q=r+s*t-u;v=w;q=r+s*t-u;v=w;q=r+s*t-u;v=w;";
+  for (size_t k = 1; k <= plain.size(); ++k) {
+    const std::string before = plain.substr(0, k);
+    check({"a macro after plain text",
+           "#define N 7\n" + before + "  N\t M  abcdefghN 9N N\n",
+           {before + " 7 M abcdefgh7 9N 7"},
+           ""});
+  }
+}
+
 TEST(Preprocessor, LineTooLongAtOneHundredTwentyEightCharacters) {
   std::string m(60, 'm');
   std::string define = "#define M " + m + "\n";
