@@ -172,6 +172,10 @@ struct SourcePlace {
 struct SourceState {
   int main_unit = -1;  // -1 none open, 0 standard input
   int include_unit = -1;
+  // Whether the open main and include units are the console (known when
+  // they are opened): typed source is waited for line by line.
+  bool main_console = false;
+  bool include_console = false;
   SourcePlace main_place;
   SourcePlace include_place;
   bool line_from_include = false;  // which place the current line came from

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dos {
 
 TextReader::TextReader(ByteSource& source, size_t buffer_size)
@@ -59,6 +63,46 @@ int TextReader::read_char() { return next(); }
 int TextReader::read_line(char* buf, int size) {
   if (size < 1) return 0;
   int count = 0;
+#if defined(__SSE2__)
+  // Most lines are short and whole in the buffer: they are copied sixteen
+  // bytes at a time, each block tested at once for a line feed, a carriage
+  // return or Ctrl-Z, while a whole block lies within the data and fits
+  // before the line's terminator. A block is stored whole; the bytes past
+  // what was taken are overwritten by what comes next.
+  if (!after_cr_) {
+    const __m128i line_feed = _mm_set1_epi8('\n');
+    const __m128i carriage_return = _mm_set1_epi8('\r');
+    const __m128i end_mark = _mm_set1_epi8(static_cast<char>(kEndOfFileMark));
+    const char* const data = buffer_.data();
+    size_t pos = pos_;
+    const size_t len = len_;
+    while (pos + 16 <= len && count + 16 <= size - 1) {
+      const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + pos));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(buf + count), block);
+      const __m128i marks = _mm_or_si128(
+          _mm_cmpeq_epi8(block, line_feed),
+          _mm_or_si128(_mm_cmpeq_epi8(block, carriage_return), _mm_cmpeq_epi8(block, end_mark)));
+      const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(marks));
+      if (found == 0) {
+        count += 16;
+        pos += 16;
+        continue;
+      }
+      const int at = __builtin_ctz(found);
+      if (data[pos + static_cast<size_t>(at)] == '\n') {
+        count += at + 1;
+        pos_ = pos + static_cast<size_t>(at) + 1;
+        buf[count] = 0;
+        return count;
+      }
+      // A carriage return or Ctrl-Z: the general way below takes it.
+      count += at;
+      pos += static_cast<size_t>(at);
+      break;
+    }
+    pos_ = pos;
+  }
+#endif
   while (count < size - 1) {
     if (!after_cr_ && pos_ < len_) {
       const char* p = buffer_.data() + pos_;

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/output.h"
 #include "compiler/source/scan.h"
@@ -56,6 +60,26 @@ int open_include_file(Compilation& c, const char* name, char form, bool from_inc
   }
   return unit;
 }
+// The first NUL byte of the n bytes a line read stored (n below kLineSize),
+// or nullptr. Lines are short: with SSE2 sixteen bytes are tested at once
+// up to the first NUL, which is at the latest the terminator at n.
+const char* first_nul(const char* line, int n) {
+#if defined(__SSE2__)
+  static_assert((kReadSize - 2) / 16 * 16 + 16 <= kLineSize,
+                "every block tested lies in the line buffer");
+  for (int i = 0;; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+    const unsigned found =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
+    if (found != 0) {
+      const int at = i + __builtin_ctz(found);
+      return at < n ? line + at : nullptr;
+    }
+  }
+#else
+  return static_cast<const char*>(std::memchr(line, 0, static_cast<size_t>(n)));
+#endif
+}
 }  // namespace
 
 bool fetch_argument(Compilation& c, int index, char* arg) {
@@ -99,6 +123,7 @@ void open_next_source_file(Compilation& c) {
   if (!found) {
     if (c.source.sources_taken == 0) {
       c.source.main_unit = dos::kStdin;
+      c.source.main_console = c.platform.is_console(dos::kStdin);
       c.source.main_place = {kStandardInputName};
     } else {
       c.source.end_of_input = true;
@@ -117,6 +142,7 @@ void open_next_source_file(Compilation& c) {
   std::string base = name.substr(0, component + base_length);
   if (dot == std::string::npos) name += kSourceSuffix;
   c.source.main_unit = open_or_stop(c, name.c_str(), 'r');
+  c.source.main_console = c.platform.is_console(c.source.main_unit);
   c.source.main_place = {name};
   c.source.main_folder = dos::split_name(name).folder;
   if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
@@ -133,7 +159,7 @@ void read_line(Compilation& c) {
   bool from_include = c.source.include_unit != -1;
   int unit = from_include ? c.source.include_unit : c.source.main_unit;
   // Typed source: what was written so far shows before the wait for a line.
-  if (c.platform.is_console(unit)) flush_output(c.emit);
+  if (from_include ? c.source.include_console : c.source.main_console) flush_output(c.emit);
   int n = c.platform.read_line(unit, c.source.current_line, kReadSize);
   if (n == 0) {
     if (c.platform.read_failed(unit)) read_error(c);
@@ -145,7 +171,7 @@ void read_line(Compilation& c) {
       c.source.main_unit = -1;
     }
     c.source.current_line[0] = 0;
-    set_cursor(c, 0);
+    move_cursor_to(c, c.source.current_line);
     return;
   }
   SourcePlace& place = from_include ? c.source.include_place : c.source.main_place;
@@ -155,7 +181,7 @@ void read_line(Compilation& c) {
   // A NUL byte would end the line there and drop the rest unseen: it reads
   // as a blank, and the first of a line is reported.
   char* const line = c.source.current_line;
-  const char* const nul = static_cast<const char*>(std::memchr(line, 0, n));
+  const char* const nul = first_nul(line, n);
   if (nul != nullptr) std::replace(line + (nul - line), line + n, '\0', ' ');
   if (c.options.listing_unit != 0) {
     // Listed into the module, the line becomes an assembler comment.
@@ -163,7 +189,7 @@ void read_line(Compilation& c) {
       write_char(c.emit, ';', c.options.listing_unit);
     write_str(c.emit, line, c.options.listing_unit);
   }
-  set_cursor(c, 0);
+  move_cursor_to(c, line);
   if (nul != nullptr) {
     set_cursor(c, static_cast<int>(nul - line));  // the marker under it
     report_anyway(c, "illegal character");
@@ -212,6 +238,7 @@ void open_include(Compilation& c) {
   c.source.include_chain = from_include && unit != 0 ? c.source.include_chain + 1 : 0;
   if (unit != 0) {
     c.source.include_unit = unit;
+    c.source.include_console = c.platform.is_console(unit);
     // Its own quoted includes are looked for beside it.
     c.source.include_folder = dos::split_name(path).folder;
     c.source.include_place = {path};

@@ -354,7 +354,7 @@ void preprocess_line(Compilation& c) {
   }
   c.source.line[c.source.output_index + 1] = 0;
   scan_processed_line(c);
-  set_cursor(c, 0);
+  move_cursor_to(c, c.source.current_line);
 }
 
 void define_macro(Compilation& c) {

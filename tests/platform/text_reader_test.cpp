@@ -31,9 +31,10 @@ class ChunkSource : public dos::ByteSource {
 };
 
 // All lines read_line delivers with the given size, each as the bytes stored.
-std::vector<std::string> lines_of(const std::string& raw, int size, size_t step) {
+std::vector<std::string> lines_of(const std::string& raw, int size, size_t step,
+                                  size_t buffer = 16) {
   ChunkSource src(raw, step);
-  dos::TextReader reader(src, 16);
+  dos::TextReader reader(src, buffer);
   std::vector<std::string> lines;
   std::vector<char> buf(size + 1, 'x');
   for (;;) {
@@ -110,24 +111,40 @@ TEST(TextReader, ReadLineAgreesWithReadCharOnMixedText) {
       unsigned pick = next_random() % 64;
       raw += pick < 60 ? alphabet[pick % 6] : alphabet[6 + pick % 2];
     }
-    const int size = 1 + static_cast<int>(next_random() % 12);
     const size_t step = 1 + next_random() % 20;
-
-    ChunkSource char_src(raw, step);
-    dos::TextReader by_char(char_src, 16);
-    std::vector<std::string> expected;
-    std::string line;
-    for (int ch = by_char.read_char(); ch >= 0; ch = by_char.read_char()) {
-      line += static_cast<char>(ch);
-      if (ch == '\n' || static_cast<int>(line.size()) == size - 1) {
-        expected.push_back(line);
-        line.clear();
+    auto by_chars = [&](const std::string& text, int size) {
+      ChunkSource char_src(text, step);
+      dos::TextReader by_char(char_src, 16);
+      std::vector<std::string> expected;
+      std::string line;
+      for (int ch = by_char.read_char(); ch >= 0; ch = by_char.read_char()) {
+        line += static_cast<char>(ch);
+        if (ch == '\n' || static_cast<int>(line.size()) == size - 1) {
+          expected.push_back(line);
+          line.clear();
+        }
       }
-    }
-    if (!line.empty()) expected.push_back(line);
-    if (size == 1) expected.clear();  // a line of size 1 holds no character
+      if (!line.empty()) expected.push_back(line);
+      if (size == 1) expected.clear();  // a line of size 1 holds no character
+      return expected;
+    };
+    const int size = 1 + static_cast<int>(next_random() % 12);
+    EXPECT_EQ(lines_of(raw, size, step), by_chars(raw, size))
+        << "round " << round << ", size " << size;
 
-    EXPECT_EQ(lines_of(raw, size, step), expected) << "round " << round << ", size " << size;
+    // Longer lines, with runs of plain bytes, from a larger buffer.
+    std::string text;
+    const int text_length = static_cast<int>(next_random() % 200);
+    for (int i = 0; i < text_length; ++i) {
+      const char plain[] = {'a', 'b', ' ', '\0'};
+      const char ends[] = {'\n', '\r', '\n', '\r', '\n', '\r', '\x1a', '\xff'};
+      const unsigned pick = next_random() % 64;
+      text += pick < 56 ? plain[pick % 4] : ends[pick - 56];
+    }
+    const int long_size = 1 + static_cast<int>(next_random() % 60);
+    const size_t long_step = 1 + next_random() % 200;
+    EXPECT_EQ(lines_of(text, long_size, long_step, 256), by_chars(text, long_size))
+        << "round " << round << ", long size " << long_size;
   }
 }
 
