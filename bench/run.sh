@@ -41,9 +41,11 @@ command -v tcc >/dev/null || die "tcc is not installed (Debian package tcc)"
 command -v bcc >/dev/null || die "bcc is not installed (Debian package bcc)"
 # bcc is a driver; its compiler stage is a separate program, found through the driver.
 mkdir -p "$data/out"
-# The timed runs write into memory (tmpfs) where the host has it: hundreds of
-# megabytes written to disk in quick succession make the kernel hold writers
-# back at random moments, which times the disk, not the tools.
+# The timed runs write into memory (tmpfs) where the host has it, their console text too:
+# hundreds of megabytes written to disk in quick succession make the kernel hold writers
+# back at random moments, and a file on disk truncated and written again is flushed when
+# it is closed (ext4 does so to keep its data safe), which took 0.2 to 0.5 ms of a run that
+# writes a banner: that times the disk, not the tools.
 timed=$data/out
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   timed=$(mktemp -d /dev/shm/vekbench.XXXXXX)
@@ -153,8 +155,8 @@ run_one() {
     limit) cmd=("$limit" "$ratio") in=$src out=$out.out ;;
   esac
   rm -f "$timed/$tool".*
-  figures=$("$data/measure" "$in" "$out" "$data/out/$tool.err" "${cmd[@]}") || rc=$?
-  [ "$rc" = 0 ] || die "$tool fails (status $rc) on $src: $(head -c 300 "$data/out/$tool.err")"
+  figures=$("$data/measure" "$in" "$out" "$timed/$tool.err" "${cmd[@]}") || rc=$?
+  [ "$rc" = 0 ] || die "$tool fails (status $rc) on $src: $(head -c 300 "$timed/$tool.err")"
   local wall user sys kib
   read -r wall user sys kib <<<"$figures"
   echo "$tool $wall $((user + sys)) $kib" >>"$results"
