@@ -70,26 +70,22 @@ bool out_chars_slowly(Emitter& e, const char* s, int n);
 // room for them, they go in one copy of that fixed size and the position
 // moves by n: what lies beyond is overwritten by the next text. False when
 // a full stage dropped a byte.
-// Where a block of `block` bytes of generated text may go at once, and the
-// position that moves as text is put there: in the open stage, else in the
-// output buffer; nullptr where the slow way must take the text.
-inline char* room_for(Emitter& e, int block, int*& position) {
-  if (e.stage_next != 0) {
-    if (e.stage_next + block > kStageSize) return nullptr;
-    position = &e.stage_next;
-    return e.stage.data() + e.stage_next;
-  }
-  if (e.output_by_lines || e.output_fill + block > kOutputBufferSize) return nullptr;
-  position = &e.output_fill;
-  return e.output_buffer.data() + e.output_fill;
-}
-
 template <int kReadable = 0>
 inline bool out_chars(Emitter& e, const char* s, int n) {
   const int block = kReadable != 0 ? kReadable : n;
+  char* at;
   int* position;
-  char* const at = room_for(e, block, position);
-  if (at == nullptr) return out_chars_slowly(e, s, n);
+  if (e.stage_next != 0) {
+    if (e.stage_next + block > kStageSize) return out_chars_slowly(e, s, n);
+    at = e.stage.data() + e.stage_next;
+    position = &e.stage_next;
+  } else {
+    if (e.output_by_lines || e.output_fill + block > kOutputBufferSize) {
+      return out_chars_slowly(e, s, n);
+    }
+    at = e.output_buffer.data() + e.output_fill;
+    position = &e.output_fill;
+  }
   std::memcpy(at, s, static_cast<size_t>(block));
   *position += n;
   return true;
@@ -116,20 +112,9 @@ inline void new_line(Emitter& e) {
   out_byte(e, '\n');
   poll_console(e);
 }
-// A template and its line feed, which goes in the place of the block's
-// terminator: one copy of the block where it has room.
 inline void out_line(Emitter& e, const Text& t) {
-  int* position;
-  char* const at = room_for(e, static_cast<int>(sizeof t.chars), position);
-  if (at == nullptr) {
-    out_text(e, t);
-    new_line(e);
-    return;
-  }
-  std::memcpy(at, t.chars, sizeof t.chars);
-  at[t.size] = '\n';
-  *position += t.size + 1;
-  poll_console(e);
+  out_text(e, t);
+  new_line(e);
 }
 inline void out_line(Emitter& e, const char* s) {
   out_str(e, s);
