@@ -80,13 +80,11 @@ LibraryFile scan_library_file(const std::string& file, const std::string& text) 
     std::string_view line = code_part(all.substr(
         start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
     start = newline == std::string_view::npos ? all.size() : newline + 1;
-    // A label starts its line, written "$name" when the name begins with
-    // "__" (NASM's own macro names do); "$name" and "name" are one symbol.
-    size_t label = line.size() > 1 && line[0] == '$' && line[1] == '_' ? 1 : 0;
-    if (label < line.size() && line[label] == '_') {
-      size_t end = label;
+    // A label starts its line.
+    if (!line.empty() && line[0] == '_') {
+      size_t end = 0;
       while (end < line.size() && name_char(line[end])) ++end;
-      defined.push_back(line.substr(label, end - label));
+      defined.push_back(line.substr(0, end));
     }
     for_each_name(line, [&](size_t at, size_t length) { used.push_back(line.substr(at, length)); });
   }
@@ -189,7 +187,12 @@ LibraryModuleText translate_library_module(const std::string& module, const std:
     std::string renamed;
     size_t copied = 0;
     for_each_name(t.nasm, [&](size_t at, size_t length) {
-      renamed += t.nasm.substr(copied, at - copied) + library_name(t.nasm.substr(at, length), name);
+      // A name that begins with "__" reaches NASM as "$name"; its library
+      // name begins with "_@" and needs no "$", which goes with the old name.
+      size_t from =
+          at > 0 && t.nasm[at - 1] == '$' && t.nasm.compare(at, 2, "__") == 0 ? at - 1 : at;
+      renamed +=
+          t.nasm.substr(copied, from - copied) + library_name(t.nasm.substr(at, length), name);
       copied = at + length;
     });
     result.text += renamed + t.nasm.substr(copied) + "\n";
