@@ -26,6 +26,13 @@ void dos_reply(Machine& m, const DosResult& r) {
 
 uint64_t linear(uint16_t segment, uint16_t offset) { return (uint64_t{segment} << 4) + offset; }
 
+// The bytes from linear address `start` to the end of the program's segment
+// (the only mapped memory), 0 when `start` lies outside it.
+uint64_t room_from(uint64_t start) {
+  return start >= kSegmentBase && start < kSegmentBase + 0x10000 ? kSegmentBase + 0x10000 - start
+                                                                 : 0;
+}
+
 // Whether segment:offset .. +count-1 lies inside the program's segment (the
 // only mapped memory).
 bool in_segment(uint16_t segment, uint16_t offset, uint32_t count) {
@@ -92,8 +99,7 @@ void bad_buffer(Machine& m, uint16_t int_ip) {
 bool name_at(Machine& m, uint16_t int_ip, int segment_reg, int offset_reg, std::string* name) {
   uint16_t segment = reg16(m.uc, segment_reg), offset = reg16(m.uc, offset_reg);
   uint64_t start = linear(segment, offset);
-  uint64_t room =
-      start >= kSegmentBase && start < kSegmentBase + 0x10000 ? kSegmentBase + 0x10000 - start : 0;
+  uint64_t room = room_from(start);
   char text[kMaxDosPath + 1];
   size_t length = std::min<uint64_t>(room, sizeof text);
   if (length > 0) uc_mem_read(m.uc, start, text, length);
@@ -175,12 +181,12 @@ void dos_service(Machine& m, uint16_t int_ip) {
     case 0x09: {
       // The string must end inside the program's segment, like 3Fh's and
       // 40h's buffers; the scan is charged as well as the output.
-      uint64_t start = ds_dx(m);
-      if (start < kSegmentBase || start >= kSegmentBase + 0x10000) {
+      uint64_t start = ds_dx(m), room = room_from(start);
+      if (room == 0) {
         bad_buffer(m, int_ip);
         return;
       }
-      std::vector<uint8_t> text(kSegmentBase + 0x10000 - start);
+      std::vector<uint8_t> text(room);
       uc_mem_read(m.uc, start, text.data(), text.size());
       auto end = std::find(text.begin(), text.end(), '$');
       size_t length = static_cast<size_t>(end - text.begin());
