@@ -269,8 +269,10 @@ void dos_service(Machine& m, uint16_t int_ip) {
           input_timed_out(m, int_ip);
           return;
         }
-        if (r.ok() && !charge(m, r.value, int_ip)) return;
-        if (r.ok()) uc_mem_write(m.uc, ds_dx(m), buffer.data(), r.value);
+        if (r.ok()) {
+          if (!charge(m, r.value, int_ip)) return;
+          uc_mem_write(m.uc, ds_dx(m), buffer.data(), r.value);
+        }
       } else {
         if (!charge(m, count, int_ip)) return;
         uc_mem_read(m.uc, ds_dx(m), buffer.data(), count);
