@@ -26,8 +26,7 @@ _@_dclose:
         mov si,sp
         mov bx,[si+2]
         mov ah,3Eh
-        int 21h
-        jmp _@_zero
+        jmp _@_dos0
 _@_dseek:
         mov si,sp
         mov bx,[si+6]
@@ -50,15 +49,13 @@ _@_ddel:
         mov si,sp
         mov dx,[si+2]
         mov ah,41h
-        int 21h
-        jmp _@_zero
+        jmp _@_dos0
 _@_dren:
         mov si,sp
         mov dx,[si+4]
         mov di,[si+2]
         mov ah,56h
-        int 21h
-        jmp _@_zero
+        jmp _@_dos0
 _@_fls:
         mov si,sp
         mov si,[si+2]
@@ -80,7 +77,10 @@ _@_dos:
 .error: mov bx,-1
         xor cx,cx
         ret
-; BX = 0, or -1 when the carry is set; CX zero.
+; _@_dos0 calls DOS, then goes on as _@_zero.
+; _@_zero: BX = 0, or -1 when the carry is set; CX zero.
+_@_dos0:
+        int 21h
 _@_zero:
         jc _@_dos.error
         xor bx,bx

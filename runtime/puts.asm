@@ -11,12 +11,10 @@ _@puts:
         jnz .done
         mov al,10
         call _@_putc
-        inc bx                  ; -1 stays an error, 10 becomes 0
-        jz .fail
+        cmp bx,-1               ; -1 stays the error, 10 becomes 0
+        je .done
         xor bx,bx
 .done:  ret
-.fail:  dec bx
-        ret
 _@putstr:
         mov si,sp
         mov di,[si+2]

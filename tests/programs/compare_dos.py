@@ -145,11 +145,11 @@ def compare(tools, folder, name):
     if theirs.status is None:
         return theirs.note
     report = left
-    if program.expected is not None and mine.stdout != program.expected:
-        report += "vek86 does not match %s.out:\n" % name
-        report += run_programs.show_diff(program.expected, mine.stdout)
-    if program.expected is not None and mine.status != program.status:
-        report += "vek86 exit status: expected %d, got %d\n" % (program.status, mine.status)
+    mismatch = ""
+    if program.expected is not None:
+        mismatch = run_programs.fixture_differences(program, mine)
+    if mismatch:
+        report += "vek86 does not match %s.out and .status:\n%s" % (name, mismatch)
     if theirs.stdout != mine.stdout:
         report += "DOSBox's standard output differs from vek86's:\n"
         report += run_programs.show_diff(mine.stdout, theirs.stdout, "stdout (vek86 / DOSBox)")
@@ -170,8 +170,7 @@ def main():
     parser.add_argument("--dosbox", default="dosbox")
     parser.add_argument("programs", nargs="+")
     tools = parser.parse_args()
-    for tool in ("vekrun", "vek", "vek2nasm", "vek86"):  # builds run in the program's folder
-        setattr(tools, tool, os.path.abspath(getattr(tools, tool)))
+    run_programs.absolute_tools(tools)
     failed = skipped = 0
     for path in tools.programs:
         folder, name = os.path.split(os.path.abspath(path[:-2] if path.endswith(".c") else path))

@@ -174,6 +174,23 @@ def left_differences(program, sandbox):
                             program.name + ".left", "the run")
 
 
+def fixture_differences(program, got):
+    """How a run's output and status differ from NAME.out and NAME.status ("" if not)."""
+    report = ""
+    if got.stdout != program.expected:
+        report += show_diff(program.expected, got.stdout)
+    if got.status != program.status:
+        report += "exit status: expected %d, got %d\n" % (program.status, got.status)
+    return report
+
+
+def absolute_tools(tools):
+    """Makes the tools given absolute paths, as programs build in their own folder."""
+    for tool in ("vekrun", "vek", "vek2nasm", "vek86"):
+        if getattr(tools, tool):
+            setattr(tools, tool, os.path.abspath(getattr(tools, tool)))
+
+
 def read_optional(path, default=b""):
     if os.path.exists(path):
         with open(path, "rb") as f:
@@ -217,13 +234,9 @@ def check_program(name, tools):
                 report += left_differences(program, sandbox)
     else:
         got = run_vekrun(tools.vekrun, name + ".c", program.args, program.stdin, HERE)
-    expected, status = program.expected, program.status
     if got.status is None:
         return got.note + "\n"
-    if got.stdout != expected:
-        report += show_diff(expected, got.stdout)
-    if got.status != status:
-        report += "exit status: expected %d, got %d\n" % (status, got.status)
+    report += fixture_differences(program, got)
     if report and got.note:
         report += "messages:\n" + got.note
     return report or None
@@ -241,9 +254,7 @@ def main():
     parser.add_argument("--vek86")
     parser.add_argument("names", nargs="*")
     tools = parser.parse_args()
-    for tool in ("vekrun", "vek", "vek2nasm", "vek86"):  # programs run in this folder
-        if getattr(tools, tool):
-            setattr(tools, tool, os.path.abspath(getattr(tools, tool)))
+    absolute_tools(tools)
     names = tools.names or all_programs()
     failed = 0
     for name in names:
