@@ -216,23 +216,14 @@ struct SourceState {
   uint8_t macro_highest = 0;
 };
 
-// A report the emitter makes but cannot word itself (a full stage): the
-// run's error routine and the compilation it reports for, set when the
-// compilation is made.
-struct ErrorHook {
-  void (*routine)(void* context, const char* message);
-  void* context;
-  void operator()(const char* message) const { routine(context, message); }
-};
-
 // The emitter (emit/): the staging buffer and the output unit's buffer, the
-// platform that takes the text, and the way it reports an error.
+// platform that takes the text, and the compilation whose error() reports
+// what the emitter cannot word itself (a full stage).
 struct Emitter {
-  Emitter(dos::Platform& platform, ErrorHook report_error)
-      : platform(platform), report_error(report_error) {}
+  Emitter(dos::Platform& platform, Compilation& owner) : platform(platform), owner(owner) {}
 
   dos::Platform& platform;
-  ErrorHook report_error;
+  Compilation& owner;
   int output_unit = dos::kStdout;
   // Index 0 is never used, so that position 0 can mean "off".
   std::array<char, kStageSize + 1> stage{};
@@ -306,8 +297,7 @@ struct ModuleState {
 };
 
 struct Compilation {
-  explicit Compilation(dos::Platform& platform)
-      : emit(platform, {&report_error, this}), platform(platform) {}
+  explicit Compilation(dos::Platform& platform) : emit(platform, *this), platform(platform) {}
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
 
@@ -327,10 +317,6 @@ struct Compilation {
   // parse/operators.h): signed and unsigned columns, filled at start.
   std::array<CodeRoutine, 16> signed_ops{};
   std::array<CodeRoutine, 16> unsigned_ops{};
-
- private:
-  // The emitter's error hook: error() (diagnostics/) on this compilation.
-  static void report_error(void* compilation, const char* message);
 };
 
 }  // namespace vek

@@ -104,8 +104,4 @@ void handle_console_key(Emitter& e, int key) {
   if (key == dos::kCtrlC) stop_with_code(kExitAbort);
 }
 
-void Compilation::report_error(void* compilation, const char* message) {
-  error(*static_cast<Compilation*>(compilation), message);
-}
-
 }  // namespace vek

@@ -86,7 +86,7 @@ bool out_chars_slowly(Emitter& e, const char* s, int n) {
     std::memcpy(e.stage.data() + e.stage_next, s, static_cast<size_t>(piece));
     e.stage_next += piece;
   }
-  for (int i = piece < 0 ? 0 : piece; i < n; ++i) e.report_error("staging buffer overflow");
+  for (int i = piece < 0 ? 0 : piece; i < n; ++i) error(e.owner, "staging buffer overflow");
   return piece >= n;
 }
 

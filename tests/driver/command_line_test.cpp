@@ -57,7 +57,7 @@ TEST_F(CommandLine, ListingUnitThreeIsAcceptedButNotWritable) {
 }
 
 TEST_F(CommandLine, RedirectedOutputTakesTheModuleAndNoFileIsMade) {
-  write_file(folder_ + "/prog.c", "#asm\n PROG\n#endasm\n");
+  scratch_.write("prog.c", "#asm\n PROG\n#endasm\n");
   RunResult r = run_vek({"prog"}, folder_);  // prog.C is found as prog.c
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n PROG\n INCLUDE EPILOG.H\n END\n", r.out), "");
@@ -65,8 +65,8 @@ TEST_F(CommandLine, RedirectedOutputTakesTheModuleAndNoFileIsMade) {
 }
 
 TEST_F(CommandLine, SeveralFilesMakeOneModuleInOrder) {
-  write_file(folder_ + "/a.c", "#define X  one\n#asm\n A\n#endasm\n");
-  write_file(folder_ + "/b.x", "#ifdef X\n#asm\n B\n#endasm\n#endif\n");
+  scratch_.write("a.c", "#define X  one\n#asm\n A\n#endasm\n");
+  scratch_.write("b.x", "#ifdef X\n#asm\n B\n#endasm\n#endif\n");
   RunResult r = run_vek({"a", "-o", "b.x"}, folder_);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n A\n B\n INCLUDE EPILOG.H\n END\n", r.out), "");
@@ -113,9 +113,9 @@ TEST_F(CommandLine, ErrorsGiveStatusOneAndTheWholeModule) {
 TEST_F(CommandLine, IncludesAreFoundThroughVekincludeAndBesideTheSource) {
   scratch_.make_folder("lib");
   scratch_.make_folder("src");
-  write_file(folder_ + "/lib/lib.h", "#asm\n LIB\n#endasm\n");
-  write_file(folder_ + "/src/near.h", "#asm\n NEAR\n#endasm\n");
-  write_file(folder_ + "/src/main.c", "#include <lib.h>\n#include \"near.h\"\n");
+  scratch_.write("lib/lib.h", "#asm\n LIB\n#endasm\n");
+  scratch_.write("src/near.h", "#asm\n NEAR\n#endasm\n");
+  scratch_.write("src/main.c", "#include <lib.h>\n#include \"near.h\"\n");
   ASSERT_EQ(setenv("VEKINCLUDE", (folder_ + "/none:" + folder_ + "/lib").c_str(), 1), 0);
   RunResult r = run_vek({"src/main.c"}, folder_);
   unsetenv("VEKINCLUDE");
@@ -129,8 +129,8 @@ TEST_F(CommandLine, IncludesAreFoundThroughVekincludeAndBesideTheSource) {
 TEST_F(CommandLine, AnArgumentLongerThanTheBufferIsRefused) {
   const std::string a125(125, 'a');
   scratch_.make_folder("D");
-  write_file(folder_ + "/D/" + a125 + ".C", "main(){}\n");
-  write_file(folder_ + "/D/" + std::string(123, 'b') + ".c", "#asm\n FITS\n#endasm\n");
+  scratch_.write("D/" + a125 + ".C", "main(){}\n");
+  scratch_.write("D/" + std::string(123, 'b') + ".c", "#asm\n FITS\n#endasm\n");
   struct Case {
     std::vector<std::string> args;
     int status;

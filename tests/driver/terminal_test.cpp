@@ -176,38 +176,39 @@ TEST_F(TerminalTest, TheModuleFileIsNamedAfterTheFirstSource) {
       {"dotted folder, plain name", {"v1.2/prog"}, {"v1.2/prog.C"}, "v1.2/prog.MAC"},
   };
   for (const Case& k : kCases) {
-    std::string base = folder_ + "/" + std::to_string(&k - kCases);
+    const std::string case_folder = std::to_string(&k - kCases);
+    std::string base = folder_ + "/" + case_folder;
     std::string run = base + "/run";
     ASSERT_EQ(
         system(("mkdir -p '" + run + "' '" + base + "/src' '" + run + "/sub' '" + run + "/v1.2'")
                    .c_str()),
         0);
-    for (const char* s : k.sources) {
-      std::string where = std::string(k.name) == "parent folder" ? base : run;
-      write_file(where + "/" + s, kAsm);
-    }
+    // The sources and the module lie in the run's folder, or for "parent
+    // folder" in the case's.
+    const std::string where =
+        std::string(k.name) == "parent folder" ? case_folder : case_folder + "/run";
+    for (const char* s : k.sources) scratch_.write(where + "/" + s, kAsm);
     Terminal t(k.args, run, false);
     ASSERT_TRUE(t.started());
     EXPECT_EQ(t.wait(), 0) << k.name << t.seen();
-    std::string where = std::string(k.name) == "parent folder" ? base : run;
-    EXPECT_EQ(line_diff(kModule, read_file(where + "/" + k.module)), "") << k.name;
+    EXPECT_EQ(line_diff(kModule, scratch_.read(where + "/" + k.module)), "") << k.name;
   }
 }
 
 TEST_F(TerminalTest, SeveralSourcesGoIntoTheModuleOfTheFirst) {
-  write_file(folder_ + "/one.c", kAsm);
-  write_file(folder_ + "/two.c", "#asm\n Y\n#endasm\n");
+  scratch_.write("one.c", kAsm);
+  scratch_.write("two.c", "#asm\n Y\n#endasm\n");
   Terminal t({"one", "two"}, folder_, false);
   ASSERT_TRUE(t.started());
   EXPECT_EQ(t.wait(), 0);
-  EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n X\n Y\n INCLUDE EPILOG.H\n END\n",
-                      read_file(folder_ + "/one.MAC")),
-            "");
+  EXPECT_EQ(
+      line_diff(" INCLUDE PROLOG.H\n X\n Y\n INCLUDE EPILOG.H\n END\n", scratch_.read("one.MAC")),
+      "");
   EXPECT_FALSE(file_exists(folder_ + "/two.MAC"));
 }
 
 TEST_F(TerminalTest, PauseWaitsForEnterAfterEachReport) {
-  write_file(folder_ + "/bad.c", "#endif\n");
+  scratch_.write("bad.c", "#endif\n");
   Terminal t({"-p", "bad"}, folder_, false);
   ASSERT_TRUE(t.started());
   ASSERT_TRUE(t.wait_for("**** no matching #if..."));
@@ -218,9 +219,8 @@ TEST_F(TerminalTest, PauseWaitsForEnterAfterEachReport) {
   EXPECT_FALSE(t.exited());
   t.key("\r");
   EXPECT_EQ(t.wait(), 1);
-  EXPECT_EQ(
-      line_diff(" INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n", read_file(folder_ + "/bad.MAC")),
-      "");
+  EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n", scratch_.read("bad.MAC")),
+            "");
 }
 
 // With -l2 every line read is listed on the terminal. The program looks at

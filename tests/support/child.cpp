@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/write_all.h"
+
 extern char** environ;
 
 namespace test_support {
@@ -36,16 +38,9 @@ int input_of(const ChildOptions& options) {
   if (!options.stdin_path.empty()) return open(options.stdin_path.c_str(), O_RDONLY);
   const int fd = temp_file();
   if (fd < 0) return fd;
-  const char* p = options.stdin_text.data();
-  size_t left = options.stdin_text.size();
-  while (left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n <= 0) {
-      close(fd);
-      return -1;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
+  if (!dos::write_all(fd, options.stdin_text.data(), options.stdin_text.size())) {
+    close(fd);
+    return -1;
   }
   lseek(fd, 0, SEEK_SET);
   return fd;

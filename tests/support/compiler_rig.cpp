@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/driver/driver.h"
@@ -66,18 +64,6 @@ RunResult run_vek(const std::vector<std::string>& args, const std::string& folde
   std::vector<std::string> argv{VEK_PATH};
   argv.insert(argv.end(), args.begin(), args.end());
   return test_support::run_child(argv, options);
-}
-
-void write_file(const std::string& path, const std::string& content) {
-  std::ofstream f(path, std::ios::binary);
-  f << content;
-}
-
-std::string read_file(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 bool file_exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }

@@ -61,8 +61,6 @@ using RunResult = test_support::ChildResult;
 RunResult run_vek(const std::vector<std::string>& args, const std::string& folder,
                   const std::string& stdin_text = "", const std::string& out_path = "");
 
-void write_file(const std::string& path, const std::string& content);
-std::string read_file(const std::string& path);
 bool file_exists(const std::string& path);
 
 }  // namespace vek::test
