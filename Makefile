@@ -8,7 +8,7 @@ RUN_DEPS   := nasm libunicorn-dev
 TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang clang-format libclang-rt-14-dev python3 dosbox
 BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc valgrind
 
-.PHONY: demo test format-check fuzz bench deps-build deps-test deps-bench build build-asan clean
+.PHONY: demo test format-check fuzz bench deps-build deps-test deps-bench build build-asan build-tsan clean
 
 # Installs the Debian packages that are missing (one apt-get update at most).
 define install_missing
@@ -36,6 +36,11 @@ build-asan: deps-test
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE=ON >/dev/null
 	cmake --build build-asan -j $(JOBS)
 
+# The threaded part (the platform's block writer) under ThreadSanitizer.
+build-tsan: deps-test
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DVEK_SANITIZE_THREAD=ON -DVEK_TESTS=ON >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target platform_tests vek
+
 demo: build
 	@bash examples/demo.sh build
 
@@ -45,10 +50,11 @@ FORMAT_FILES = $(shell find compiler platform runner daytell comparo tests fuzz 
 format-check: deps-test
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "formatting: no drift from .clang-format"
 
-test: deps-test format-check build build-asan
+test: deps-test format-check build build-asan build-tsan
 	cd build && ctest --output-on-failure -j $(JOBS)
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	bash tests/tsan_check.sh build-tsan build
 	bash fuzz/run.sh $(TEST_FUZZ_SECONDS)
 
 # Fuzzing: FUZZ_SECONDS per target, FUZZ_WORKERS parallel workers.
@@ -65,4 +71,4 @@ bench: deps-bench
 	bash bench/run.sh
 
 clean:
-	rm -rf build build-asan build-fuzz build-release
+	rm -rf build build-asan build-tsan build-fuzz build-release

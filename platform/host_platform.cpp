@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/arguments.h"
+#include "platform/block_writer.h"
 #include "platform/buffer.h"
 #include "platform/file_names.h"
 #include "platform/text_reader.h"
@@ -21,6 +23,10 @@ namespace dos {
 namespace {
 
 constexpr size_t kWriteBuffer = 32 * 1024;
+// A unit writes this much of the text too big for its buffer itself before
+// it hands the rest to the block writer: a run whose output stays below it
+// starts no thread.
+constexpr size_t kWrittenHere = 2048 * 1024;
 
 class FdSource : public ByteSource {
  public:
@@ -82,13 +88,17 @@ struct HostPlatform::Unit {
   std::unique_ptr<TextReader> reader;
   // Writing units:
   bool writes = false;
-  bool failed = false;
+  std::atomic<bool> failed{false};  // set by the block writer too
   Buffer out;
   size_t out_len = 0;
+  size_t written_here = 0;  // of the text too big for the buffer
 };
 
-// Writes a unit's buffered text. False once a write on the unit failed.
+// Writes a unit's buffered text in the caller, after all text handed to the
+// block writer, so that everything reaches the files in the order written.
+// False once a write on the unit failed.
 bool HostPlatform::write_now(Unit& u) {
+  writer_->drain();
   if (u.failed) return false;
   if (u.out_len == 0) return true;
   size_t n = u.out_len;
@@ -97,7 +107,7 @@ bool HostPlatform::write_now(Unit& u) {
   return !u.failed;
 }
 
-HostPlatform::HostPlatform(int argc, char** argv) {
+HostPlatform::HostPlatform(int argc, char** argv) : writer_(std::make_unique<BlockWriter>()) {
   struct sigaction ignore = {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -232,7 +242,12 @@ bool HostPlatform::write_bytes(int unit, const char* data, size_t n) {
   if (u->out_len + n > u->out.size()) {
     if (!write_now(*u)) return false;
     if (n >= u->out.size()) {
-      if (!write_all(u->fd, data, n)) u->failed = true;
+      if (u->terminal || u->written_here < kWrittenHere) {
+        u->written_here += n;
+        if (!write_all(u->fd, data, n)) u->failed = true;
+      } else {
+        writer_->hand_over(u->fd, data, n, &u->failed);
+      }
       return !u->failed;
     }
   }

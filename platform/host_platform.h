@@ -4,10 +4,13 @@
 // unit 2 reads keys from the controlling terminal (see keyboard.h). Every
 // unit is buffered: a write is a copy into memory. A terminal's buffer is
 // written at every line feed (so console messages appear as they are
-// written) and when it fills; a file's when it fills. Everything is written
-// by the caller's thread: a writer thread cost more processor time in
-// waking and switching than it saved in wall time. A failed write is
-// remembered: later writes on that unit fail too and flush() reports it. A
+// written) and when it fills; a file's when it fills. Text too big for a
+// buffer is written at once, by the caller for a terminal and for a file's
+// first half MiB, later by the block writer (block_writer.h) on a thread of
+// its own, while the program goes on: a short run starts no thread. Every
+// other write waits until the text handed over is written. A failed write is
+// remembered: later writes on that unit fail too (after a hand-over, within
+// a few blocks of the one that failed) and flush() reports it. A
 // write to a pipe whose reader has gone is such a failure too: while a
 // HostPlatform lives, SIGPIPE is ignored, so the program reports it instead
 // of being killed. The destructor flushes and closes everything and gives
@@ -24,6 +27,8 @@
 #include "platform/platform.h"
 
 namespace dos {
+
+class BlockWriter;
 
 class HostPlatform : public Platform {
  public:
@@ -61,6 +66,7 @@ class HostPlatform : public Platform {
   void prepare_read(Unit& u);
   int add_unit(std::unique_ptr<Unit> u);
 
+  std::unique_ptr<BlockWriter> writer_;  // before the units: outlives them
   std::vector<std::string> args_;
   std::vector<std::unique_ptr<Unit>> units_;  // index = unit number
   Keyboard keyboard_;

@@ -96,7 +96,8 @@ TEST(HostPlatform, WrittenFileHoldsEveryByteAfterClose) {
 }
 
 // Blocks too big for a buffer, small ones and bytes written around them
-// keep their order.
+// keep their order, also once the blocks go to the block writer (after the
+// first few MiB).
 TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   ScratchDir dir;
   dos::HostPlatform p = make_host();
@@ -114,8 +115,12 @@ TEST(HostPlatform, BlocksAndBytesKeepTheirOrder) {
   ASSERT_TRUE(p.write_bytes(unit, "xy", 2));
   expected += "xy";
   put_block('b', kBlock);  // behind buffered bytes: written after them
-  for (int i = 0; i < 40; ++i) {
+  for (int i = 0; i < 200; ++i) {
     put_block(static_cast<char>('c' + i % 20), i % 3 == 0 ? kBlock : 1 + i * 997 % kBlock);
+    if (i % 50 == 0) {
+      ASSERT_TRUE(p.write_bytes(unit, "uv", 2));
+      expected += "uv";
+    }
   }
   ASSERT_EQ(p.write_char(unit, 'z'), 'z');
   expected += 'z';
