@@ -63,7 +63,7 @@ constexpr int kNameSize = 9;       // 8 significant characters and a terminator
 // Text of the output unit held back before it goes to the platform.
 constexpr int kOutputBufferSize = 64 * 1024;
 // Remembered global slots (a search aid, not a capacity).
-constexpr int kGlobalHints = 512;
+constexpr int kGlobalHints = 4096;
 
 // Symbol record layout (byte offsets), identical in both tables.
 constexpr int kIdentityOffset = 0;

@@ -69,7 +69,7 @@ constexpr Text kCaseEntry = " DW ";
 constexpr Text kCaseSeparator = ",";
 constexpr Text kCaseTableEnd = " DW 0";
 constexpr Text kReturn = " RET";
-constexpr Text kJump = " JMP ";
+constexpr Text kJumpLabel = " JMP _VEK";  // and the label's number
 constexpr Lines kTestJumpHead = {" OR BX,BX", " JNZ $+5", Text()};
 
 // Binary operators: DX op BX, result in BX.
@@ -136,11 +136,7 @@ void zero_test_jump(Emitter& e, const Text& skip, int label) {
 constexpr Text kUnpushed = " XCHG DX,BX";  // as long as kPush
 static_assert(kUnpushed.size == kPush.size, "unpush rewrites the push in place");
 
-void const_line(Emitter& e, const Text& head, int n) {
-  out_text(e, head);
-  out_dec(e, n);
-  new_line(e);
-}
+void const_line(Emitter& e, const Text& head, int n) { number_line(e, head, n); }
 
 }  // namespace
 
@@ -151,11 +147,7 @@ void put_label(Emitter& e, int n) {
   out_unsigned(e, static_cast<uint32_t>(n));
 }
 
-void define_label(Emitter& e, int n) {
-  put_label(e, n);
-  put_colon(e);
-  new_line(e);
-}
+void define_label(Emitter& e, int n) { label_line(e, kLabelPrefix, static_cast<uint32_t>(n), ':'); }
 
 void fetch_static(Emitter& e, const uint8_t* symbol) {
   out_text(e, is_byte_object(symbol) ? kFetchStaticChar : kFetchStaticWord);
@@ -257,11 +249,7 @@ void case_table_end(Emitter& e) { out_line(e, kCaseTableEnd); }
 
 void return_from_function(Emitter& e) { out_line(e, kReturn); }
 
-void jump_to(Emitter& e, int label) {
-  out_text(e, kJump);
-  put_label(e, label);
-  new_line(e);
-}
+void jump_to(Emitter& e, int label) { label_line(e, kJumpLabel, static_cast<uint32_t>(label), 0); }
 
 void test_jump(Emitter& e, int label) {
   out_lines(e, kTestJumpHead);

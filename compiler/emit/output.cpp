@@ -161,20 +161,66 @@ inline uint64_t packed_eight_digits(uint32_t n) {
   }
   return packed;
 }
-}  // namespace
 
 // The 16-bit signed value: its low 16 bits as an int16_t, so that 65535 is
 // -1 and -32768 (whose negation does not fit) comes out right.
-void out_dec(Emitter& e, int n) {
+inline uint64_t packed_dec(int n, int& length) {
   const int16_t v = static_cast<int16_t>(n);
   const unsigned magnitude = static_cast<uint16_t>(v < 0 ? -static_cast<int32_t>(v) : v);
-  int length;
   uint64_t packed = packed_digits(magnitude, length);
   if (v < 0) {
     packed = packed << 8 | '-';
     ++length;
   }
+  return packed;
+}
+
+// A template, at most eight characters packed and the line feed: the
+// template's block, one 8-byte store and the line feed where the stage or
+// the output buffer has room for them all, else the three writes.
+void packed_line(Emitter& e, const Text& head, uint64_t packed, int length) {
+  int* position;
+  char* const at = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+                       ? room_for(e, static_cast<int>(sizeof head.chars) + 8, position)
+                       : nullptr;
+  if (at == nullptr) {
+    out_text(e, head);
+    out_packed(e, packed, length);
+    new_line(e);
+    return;
+  }
+  std::memcpy(at, head.chars, sizeof head.chars);
+  std::memcpy(at + head.size, &packed, 8);
+  at[head.size + length] = '\n';
+  *position += head.size + length + 1;
+  poll_console(e);
+}
+}  // namespace
+
+void out_dec(Emitter& e, int n) {
+  int length;
+  const uint64_t packed = packed_dec(n, length);
   out_packed(e, packed, length);
+}
+
+void number_line(Emitter& e, const Text& head, int n) {
+  int length;
+  const uint64_t packed = packed_dec(n, length);
+  packed_line(e, head, packed, length);
+}
+
+void label_line(Emitter& e, const Text& head, uint32_t n, char after) {
+  int length;
+  uint64_t packed = n < 10000000 ? packed_digits(n, length) : 0;
+  if (packed == 0) {  // eight digits or more: in two parts
+    out_text(e, head);
+    out_unsigned(e, n);
+    if (after != 0) out_byte(e, after);
+    new_line(e);
+    return;
+  }
+  if (after != 0) packed |= uint64_t{static_cast<unsigned char>(after)} << (8 * length++);
+  packed_line(e, head, packed, length);
 }
 
 // Label numbers of nine or ten digits go in two parts: the digits above the

@@ -1,6 +1,7 @@
-// Generated text: every piece of it goes through out_chars, into the
-// staging buffer while a stage is open, else to the output unit through the
-// output buffer; new_line ends each line.
+// Generated text: every piece of it goes into the staging buffer while a
+// stage is open, else to the output unit through the output buffer, by
+// out_chars or by a line writer that puts a whole line where out_chars
+// would; every line ends with a line feed and a poll of the console.
 #pragma once
 
 #include <cstring>
@@ -64,28 +65,33 @@ struct Text {
 // full and at each line end on a terminal. False when a byte was dropped.
 bool out_chars_slowly(Emitter& e, const char* s, int n);
 
+// Where a block of `block` bytes of generated text may go at once, and the
+// position that moves as text is put there: in the open stage, else in the
+// output buffer; nullptr where the slow way must take the text.
+inline char* room_for(Emitter& e, int block, int*& position) {
+  if (e.stage_next != 0) {
+    if (e.stage_next + block > kStageSize) return nullptr;
+    position = &e.stage_next;
+    return e.stage.data() + e.stage_next;
+  }
+  if (e.output_by_lines || e.output_fill + block > kOutputBufferSize) return nullptr;
+  position = &e.output_fill;
+  return e.output_buffer.data() + e.output_fill;
+}
+
 // The one writer of generated text: the n characters at s (printable ones,
 // or a line feed) into the open stage, else to the output unit. kReadable
 // bytes at s may be read (0: n). Where the stage or the output buffer has
 // room for them, they go in one copy of that fixed size and the position
 // moves by n: what lies beyond is overwritten by the next text. False when
-// a full stage dropped a byte.
+// a full stage dropped a byte. The line writers below (out_line,
+// number_line, label_line) put a whole line in one copy the same way.
 template <int kReadable = 0>
 inline bool out_chars(Emitter& e, const char* s, int n) {
   const int block = kReadable != 0 ? kReadable : n;
-  char* at;
   int* position;
-  if (e.stage_next != 0) {
-    if (e.stage_next + block > kStageSize) return out_chars_slowly(e, s, n);
-    at = e.stage.data() + e.stage_next;
-    position = &e.stage_next;
-  } else {
-    if (e.output_by_lines || e.output_fill + block > kOutputBufferSize) {
-      return out_chars_slowly(e, s, n);
-    }
-    at = e.output_buffer.data() + e.output_fill;
-    position = &e.output_fill;
-  }
+  char* const at = room_for(e, block, position);
+  if (at == nullptr) return out_chars_slowly(e, s, n);
   std::memcpy(at, s, static_cast<size_t>(block));
   *position += n;
   return true;
@@ -112,15 +118,30 @@ inline void new_line(Emitter& e) {
   out_byte(e, '\n');
   poll_console(e);
 }
+// A template and its line feed, which goes in the place of the block's
+// terminator: one copy of the block where it has room.
 inline void out_line(Emitter& e, const Text& t) {
-  out_text(e, t);
-  new_line(e);
+  int* position;
+  char* const at = room_for(e, static_cast<int>(sizeof t.chars), position);
+  if (at == nullptr) {
+    out_text(e, t);
+    new_line(e);
+    return;
+  }
+  std::memcpy(at, t.chars, sizeof t.chars);
+  at[t.size] = '\n';
+  *position += t.size + 1;
+  poll_console(e);
 }
 inline void out_line(Emitter& e, const char* s) {
   out_str(e, s);
   new_line(e);
 }
 inline void put_colon(Emitter& e) { out_byte(e, ':'); }
+// Whole lines of a template and a number: `head` then the 16-bit signed n;
+// `head` then label number n and the character `after` (none when 0).
+void number_line(Emitter& e, const Text& head, int n);
+void label_line(Emitter& e, const Text& head, uint32_t n, char after);
 
 // The output buffer. hand_over_output gives its text to the platform and
 // tells whether the platform took it; flush_output does the same and stops

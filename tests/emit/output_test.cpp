@@ -44,6 +44,39 @@ TEST(OutUnsigned, WritesEveryDigitOfLabelNumbers) {
   }
 }
 
+// Whole lines of a template and a number, at the lengths where the number
+// stops fitting the one store (seven digits and the colon, eight digits) and
+// the output buffer's edge, where the line goes in pieces.
+TEST(NumberLines, WriteTheTemplateTheNumberAndTheLineFeed) {
+  const uint32_t kLabels[] = {0u, 9u, 9999999u, 10000000u, 99999999u, 100000000u, 4294967295u};
+  for (const uint32_t n : kLabels) {
+    for (bool staged : {false, true}) {
+      Rig rig;
+      Compilation& c = *rig.c;
+      StageMark m = staged ? set_stage(c.emit) : StageMark{};
+      label_line(c.emit, "_VEK", n, ':');
+      label_line(c.emit, " JMP _VEK", n, 0);
+      if (staged) commit_stage(c.emit, m);
+      const std::string digits = std::to_string(n);
+      EXPECT_EQ(rig.out(), "_VEK" + digits + ":\n JMP _VEK" + digits + "\n") << n;
+    }
+  }
+  for (const int n : {0, -1, 32767, -32768, 65535}) {
+    Rig rig;
+    number_line(rig.c->emit, " MOV BX,", n);
+    EXPECT_EQ(rig.out(), " MOV BX," + std::to_string(static_cast<int16_t>(n)) + "\n") << n;
+  }
+  // Lines across the edge of the output buffer, at every offset from it.
+  Rig rig;
+  Compilation& c = *rig.c;
+  std::string expected;
+  for (int i = 0; i < kOutputBufferSize / 10 + 40; ++i) {
+    number_line(c.emit, " ADD SP,", i);
+    expected += " ADD SP," + std::to_string(static_cast<int16_t>(i)) + "\n";
+  }
+  EXPECT_EQ(rig.out(), expected);
+}
+
 TEST(OutStr, StopsAtControlCharactersAndHighBytes) {
   Rig rig;
   out_str(rig.c->emit, "ab\ncd");
