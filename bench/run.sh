@@ -9,25 +9,24 @@
 #                     times as many (tools alternate within every round)
 #   GCC_MAX=100000    largest size on which gcc -O0 -S is timed (it is far slower); 0 = never
 #   VEK=path          time this vek binary instead of building the Makefile's build/
-#   PGO=0             do not build and time the profile-guided release vek
 #   BASE=path         also time this vek binary, as "base" (an earlier build, say)
 #
-# "vek" is the build `make build` (and so `make demo`) makes, RelWithDebInfo in build/; "pgo"
-# is the profile-guided release build of bench/pgo_build.sh, timed beside it. For every size
-# it prints the median wall time (and the fastest run), the median processor time (user plus
-# system, every thread), source lines per second and peak resident memory of each tool, and
-# the ratios of vek to tcc, to bcc's compiler stage and to the read-and-write limit (a
-# program that only reads the source and writes as many bytes as vek writes for it): speed
-# above 1 means vek is the faster one, cpu below 1 that it uses less processor time. The
-# empty file is also timed with "null", a statically linked program that does nothing: the
-# least any process start costs. vek, pgo, base, null and limit are timed as copies, as
-# cmake --install places a program (see timed_copy). Every run is spawned and measured by
-# bench/measure.c, and each tool's output file of the run before is removed before the run.
+# "vek" is the build `make build` (and so `make demo`) makes and `cmake --install` installs:
+# RelWithDebInfo in build/, guided by a profile of vek's own runs trained while it is built
+# (compiler/profile/). For every size it prints the median wall time (and the fastest run),
+# the median processor time (user plus system, every thread), source lines per second and
+# peak resident memory of each tool, and the ratios of vek to tcc, to bcc's compiler stage
+# and to the read-and-write limit (a program that only reads the source and writes as many
+# bytes as vek writes for it): speed above 1 means vek is the faster one, cpu below 1 that it
+# uses less processor time. The empty file is also timed with "null", a statically linked
+# program that does nothing: the least any process start costs. vek, base, null and limit
+# are timed as copies, as cmake --install places a program (see timed_copy). Every run is
+# spawned and measured by bench/measure.c, and each tool's output file of the run before is
+# removed before the run.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=$root/build-release
-data=$build/bench-data
+data=$root/build-release/bench-data
 runs=${RUNS:-5}
 gcc_max=${GCC_MAX:-100000}
 sizes=("$@")
@@ -66,7 +65,6 @@ gcc -static -O2 -o "$null" "$data/null.c" 2>>"$data/build.log" || {
 }
 
 vek=${VEK:-}
-pgo=""
 if [ -z "$vek" ]; then
   say "building vek as make build does, in $root/build"
   cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -74,13 +72,6 @@ if [ -z "$vek" ]; then
     vek=$root/build/compiler/vek
   else
     say "bench: the build failed (see $data/build.log); timing the peers only"
-  fi
-  if [ "${PGO:-1}" != 0 ]; then
-    say "building a profile-guided release vek in $build"
-    pgo=$(bash "$root/bench/pgo_build.sh" "$build" 2>>"$data/build.log") || {
-      pgo=""
-      say "bench: the profile-guided build failed (see $data/build.log)"
-    }
   fi
 fi
 if [ -n "$vek" ] && [ ! -x "$vek" ]; then die "no vek binary at $vek"; fi
@@ -95,7 +86,6 @@ timed_copy() {  # timed_copy PATH NAME: prints the copy's path
   install -m 755 "$1" "$data/timed/$2" && printf '%s\n' "$data/timed/$2"
 }
 [ -z "$vek" ] || vek=$(timed_copy "$vek" vek)
-[ -z "$pgo" ] || pgo=$(timed_copy "$pgo" pgo)
 [ -z "${BASE:-}" ] || BASE=$(timed_copy "$BASE" base)
 null=$(timed_copy "$null" null)
 limit=$(timed_copy "$data/rw_limit" limit)
@@ -146,7 +136,6 @@ run_one() {
   local -a cmd
   case $tool in
     vek) cmd=("$vek") in=$src out=$out.mac ;;
-    pgo) cmd=("$pgo") in=$src out=$out.mac ;;
     base) cmd=("$BASE") in=$src out=$out.mac ;;
     null) cmd=("$null") in=$src out=$out.out ;;
     tcc) cmd=(tcc -w -c -o "$out.o" "$src") out=/dev/null ;;
@@ -175,7 +164,6 @@ printf 'vek benchmark: %d runs per tool from 100000 lines, %d below; tools alter
 printf 'median wall and cpu (user + system, all threads) time, peak RSS; outputs in %s\n' "$timed"
 printf 'host: %s, %s CPUs, load %s\n' "$(uname -sr)" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'vek: %s\n' "${vek:-none}"
-[ -z "$pgo" ] || printf 'pgo: %s\n' "$pgo"
 [ -z "${BASE:-}" ] || printf 'base: %s\n' "$BASE"
 printf 'peers: tcc -c; bcc compiler stage (%s -0); gcc -std=gnu89 -O0 -S up to %s lines\n' \
   "$bcc_cc1" "$gcc_max"
@@ -196,7 +184,6 @@ for n in "${sizes[@]}"; do
       say "bench: vek is left out at $n lines"
     fi
   fi
-  if [ -n "$pgo" ] && check_vek "$pgo" "$src"; then tools+=(pgo); fi
   if [ -n "${BASE:-}" ] && check_vek "$BASE" "$src"; then tools+=(base); fi
   tools+=(tcc bcc)
   if [ "$bytes" = 0 ]; then tools+=(null); else tools+=(limit); fi
@@ -228,7 +215,7 @@ for n in "${sizes[@]}"; do
       "$(awk -v u="$med" -v l="$lines" 'BEGIN {if (l) printf "%.0f", l / (u / 1e6); else print "-"}')" \
       "$mem" "$(seconds "$fastest")"
   done
-  for mine in vek pgo base; do
+  for mine in vek base; do
     [ -n "${median_us[$mine.$n]:-}" ] || continue
     for peer in tcc bcc limit gcc; do
       [ -n "${median_us[$peer.$n]:-}" ] || continue
