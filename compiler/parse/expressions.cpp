@@ -43,6 +43,12 @@ constexpr AssignmentOperator kAssignmentOperators[] = {
     {"=", nullptr},
 };
 
+constexpr const AssignmentOperator& kPlainAssignment =
+    kAssignmentOperators[sizeof kAssignmentOperators / sizeof kAssignmentOperators[0] - 1];
+static_assert(kPlainAssignment.op == nullptr && kPlainAssignment.text[0] == '=' &&
+                  kPlainAssignment.text[1] == 0,
+              "the plain assignment ends the list");
+
 // The first characters of the assignment operators.
 constexpr const char kAssignmentStarts[] = "|^&+-*/%><=";
 constexpr CharSet kAssignmentStartSet(kAssignmentStarts);
@@ -360,10 +366,17 @@ Operand assignment_level(Compilation& c, ExprRecord& r) {
   skip_blanks(c);
   if (!kAssignmentStartSet.has(c.source.ch)) return k;
   const AssignmentOperator* chosen = nullptr;
-  for (const AssignmentOperator& a : kAssignmentOperators) {
-    if (match_text(c, a.text)) {
-      chosen = &a;
-      break;
+  if (c.source.ch == '=') {
+    // Only the plain assignment begins with "=" ("==" was taken by the
+    // equality level): it is the last of the list, the only one to match.
+    chosen = &kPlainAssignment;
+    move_cursor_to(c, cursor_text(c) + 1);
+  } else {
+    for (const AssignmentOperator& a : kAssignmentOperators) {
+      if (match_text(c, a.text)) {
+        chosen = &a;
+        break;
+      }
     }
   }
   if (chosen == nullptr) return k;

@@ -147,6 +147,7 @@ struct KeywordStatement {
   const char* word;
   void (*compile)(Compilation&);
   int kind;
+  int length = literal_length(word);
 };
 constexpr KeywordStatement kKeywordsBeforeLabel[] = {
     {"if", if_statement, kIfStatement},
@@ -208,7 +209,7 @@ int compile_statement(Compilation& c) {
     return c.function.last_statement;
   }
   for (const KeywordStatement& k : kKeywordsBeforeLabel) {
-    if (k.word[0] == first && match_word_text(c, k.word)) {
+    if (k.word[0] == first && match_keyword_rest(c, k.word, k.length)) {
       k.compile(c);
       c.function.last_statement = k.kind;
       if (k.kind == kCaseStatement || k.kind == kDefaultStatement) return labelled_statement(c);
@@ -220,7 +221,7 @@ int compile_statement(Compilation& c) {
     return labelled_statement(c);
   }
   for (const KeywordStatement& k : kKeywordsAfterLabel) {
-    if (k.word[0] == first && match_word_text(c, k.word)) {
+    if (k.word[0] == first && match_keyword_rest(c, k.word, k.length)) {
       k.compile(c);
       require_semicolon(c);
       c.function.last_statement = k.kind;

@@ -78,25 +78,8 @@ int prefix_length(const char* text, const char* literal) {
   return n;
 }
 
-int word_length(const char* text, const char* literal, int limit) {
-  int k = 0;
-  while (k < limit && text[k] == literal[k] && char_at(text + k) >= ' ' &&
-         char_at(literal + k) >= ' ') {
-    ++k;
-  }
-  if (is_alnum(text[k]) || is_alnum(literal[k])) return 0;
-  return k;
-}
-
 bool match_rest(Compilation& c, const char* literal) {
   int n = prefix_length(cursor_text(c), literal);
-  if (n == 0) return false;
-  move_cursor_to(c, cursor_text(c) + n);  // n characters of the line, none the terminator
-  return true;
-}
-
-bool match_word_rest(Compilation& c, const char* literal) {
-  int n = word_length(cursor_text(c), literal, static_cast<int>(std::strlen(literal)));
   if (n == 0) return false;
   move_cursor_to(c, cursor_text(c) + n);  // n characters of the line, none the terminator
   return true;

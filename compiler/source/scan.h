@@ -94,10 +94,8 @@ constexpr bool is_alnum(int ch) { return kNameChars.of[static_cast<uint8_t>(ch)]
 // Scans a name into buf (kNameSize bytes): 8 significant characters.
 bool scan_name(Compilation& c, char* buf);
 int prefix_length(const char* text, const char* literal);
-int word_length(const char* text, const char* literal, int limit);
-// The whole tests, for a literal whose first character is the current one.
+// The whole test, for a literal whose first character is the current one.
 bool match_rest(Compilation& c, const char* literal);
-bool match_word_rest(Compilation& c, const char* literal);
 // Most tries fail on the first character, so that test is made in line.
 inline bool match_text(Compilation& c, const char* literal) {
   skip_blanks(c);
@@ -121,9 +119,23 @@ inline bool match(Compilation& c, const char (&literal)[N]) {
     return match_rest(c, literal);
   }
 }
-inline bool match_word_text(Compilation& c, const char* literal) {  // limit = its length
-  skip_blanks(c);
-  return c.source.ch == char_at(literal) && match_word_rest(c, literal);
+constexpr int literal_length(const char* literal) {
+  int n = 0;
+  while (literal[n] != 0) ++n;
+  return n;
+}
+// A keyword of `length` letters whose first is the current character (the
+// caller tested it): its other letters, and after them no name character.
+// The line's terminator differs from every letter, so nothing past it is
+// read.
+inline bool match_keyword_rest(Compilation& c, const char* word, int length) {
+  const char* text = cursor_text(c);
+  for (int i = 1; i < length; ++i) {
+    if (text[i] != word[i]) return false;
+  }
+  if (is_alnum(text[length])) return false;
+  move_cursor_to(c, text + length);
+  return true;
 }
 // A keyword given as a string constant: its characters, and after them no
 // name character.

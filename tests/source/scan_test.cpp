@@ -18,18 +18,23 @@ struct LineRig : Rig {
   explicit LineRig(const std::string& source) : Rig(source) { preprocess_line(*c); }
 };
 
-TEST(Scan, WordLengthMatchesWholeWordsOnly) {
+// A keyword statement's word is matched whole, with no name character after
+// it; the cursor then stands past it.
+TEST(Scan, KeywordMatchesWholeWordsOnly) {
   struct Case {
     const char* text;
     const char* word;
-    int length;
+    int length;  // 0: no match
   };
   const Case kCases[] = {{"char c", "char", 4}, {"char*p", "char", 4}, {"charge", "char", 0},
                          {"int", "int", 3},     {"integer", "int", 0}, {"in", "int", 0},
-                         {"", "int", 0}};
+                         {"i2", "if", 0},       {"if(x)", "if", 2},    {"do_it", "do", 0}};
   for (const Case& k : kCases) {
-    EXPECT_EQ(word_length(k.text, k.word, static_cast<int>(std::string(k.word).size())), k.length)
-        << k.text;
+    LineRig rig(std::string(k.text) + "\n");
+    Compilation& c = *rig.c;
+    ASSERT_EQ(c.source.ch, k.word[0]) << k.text;
+    EXPECT_EQ(match_keyword_rest(c, k.word, literal_length(k.word)), k.length != 0) << k.text;
+    EXPECT_EQ(std::string(cursor_text(c)), std::string(k.text).substr(k.length)) << k.text;
   }
   EXPECT_EQ(prefix_length("abc", ""), 0);
   EXPECT_EQ(prefix_length("<=", "<"), 1);
