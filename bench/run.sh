@@ -5,8 +5,10 @@
 #   bench/run.sh [LINES...]          default sizes: 0 2000 10000 100000 1000000 (0: an empty file)
 #
 # Environment:
-#   RUNS=5            timed runs per tool at 100000 lines and more; smaller sizes get eight
-#                     times as many (tools alternate within every round)
+#   RUNS=9            timed runs per tool at 1000000 lines and more; from 100000 lines four
+#                     times as many, below that eight times (tools alternate within every
+#                     round): on a shared host single runs swing by a third and more, and
+#                     only a median of many runs holds still
 #   GCC_MAX=100000    largest size on which gcc -O0 -S is timed (it is far slower); 0 = never
 #   VEK=path          time this vek binary instead of building the Makefile's build/
 #   BASE=path         also time this vek binary, as "base" (an earlier build, say)
@@ -27,7 +29,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 data=$root/build-release/bench-data
-runs=${RUNS:-5}
+runs=${RUNS:-9}
 gcc_max=${GCC_MAX:-100000}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(0 2000 10000 100000 1000000)
@@ -159,8 +161,8 @@ median() {
 seconds() { awk -v u="$1" 'BEGIN {printf "%.4f", u / 1e6}'; }
 quotient() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 
-printf 'vek benchmark: %d runs per tool from 100000 lines, %d below; tools alternating\n' \
-  "$runs" "$((runs * 8))"
+printf 'vek benchmark: %d runs per tool from 1000000 lines, %d from 100000, %d below; tools alternating\n' \
+  "$runs" "$((runs * 4))" "$((runs * 8))"
 printf 'median wall and cpu (user + system, all threads) time, peak RSS; outputs in %s\n' "$timed"
 printf 'host: %s, %s CPUs, load %s\n' "$(uname -sr)" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
 printf 'vek: %s\n' "${vek:-none}"
@@ -189,6 +191,7 @@ for n in "${sizes[@]}"; do
   if [ "$bytes" = 0 ]; then tools+=(null); else tools+=(limit); fi
   if [ "$gcc_max" -gt 0 ] && [ "$n" -le "$gcc_max" ]; then tools+=(gcc); fi
   rounds=$runs
+  [ "$n" -ge 1000000 ] || rounds=$((runs * 4))
   [ "$n" -ge 100000 ] || rounds=$((runs * 8))
 
   results=$data/out/results.$n
