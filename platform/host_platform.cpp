@@ -26,7 +26,7 @@ constexpr size_t kWriteBuffer = 32 * 1024;
 // A unit writes this much of the text too big for its buffer itself before
 // it hands the rest to the block writer: a run whose output stays below it
 // starts no thread.
-constexpr size_t kWrittenHere = 2048 * 1024;
+constexpr size_t kWrittenHere = 2 * 1024 * 1024;
 
 class FdSource : public ByteSource {
  public:

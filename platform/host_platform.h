@@ -6,7 +6,7 @@
 // written at every line feed (so console messages appear as they are
 // written) and when it fills; a file's when it fills. Text too big for a
 // buffer is written at once, by the caller for a terminal and for a file's
-// first half MiB, later by the block writer (block_writer.h) on a thread of
+// first 2 MiB, later by the block writer (block_writer.h) on a thread of
 // its own, while the program goes on: a short run starts no thread. Every
 // other write waits until the text handed over is written. A failed write is
 // remembered: later writes on that unit fail too (after a hand-over, within
