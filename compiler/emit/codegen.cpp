@@ -69,7 +69,8 @@ constexpr Text kCaseEntry = " DW ";
 constexpr Text kCaseSeparator = ",";
 constexpr Text kCaseTableEnd = " DW 0";
 constexpr Text kReturn = " RET";
-constexpr Text kJumpLabel = " JMP _VEK";  // and the label's number
+constexpr Text kJump = " JMP ";
+constexpr Text kJumpLabel = kJump + kLabelPrefix;  // and the label's number
 constexpr Lines kTestJumpHead = {" OR BX,BX", " JNZ $+5", Text()};
 
 // Binary operators: DX op BX, result in BX.
@@ -136,8 +137,6 @@ void zero_test_jump(Emitter& e, const Text& skip, int label) {
 constexpr Text kUnpushed = " XCHG DX,BX";  // as long as kPush
 static_assert(kUnpushed.size == kPush.size, "unpush rewrites the push in place");
 
-void const_line(Emitter& e, const Text& head, int n) { number_line(e, head, n); }
-
 }  // namespace
 
 int new_label(ModuleState& m) { return static_cast<int>(++m.label_counter); }
@@ -157,7 +156,7 @@ void fetch_static(Emitter& e, const uint8_t* symbol) {
 }
 
 void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbol) {
-  const_line(e, kLocalAddress, value(symbol) - f.stack_level);
+  number_line(e, kLocalAddress, value(symbol) - f.stack_level);
   out_line(e, kLocalAddressTail);
 }
 
@@ -177,8 +176,8 @@ void fetch_indirect(Emitter& e, int type) {
 
 void copy_to_secondary(Emitter& e) { out_line(e, kCopyToSecondary); }
 void swap_registers(Emitter& e) { out_line(e, kSwap); }
-void load_primary_const(Emitter& e, int n) { const_line(e, kPrimaryConst, n); }
-void load_secondary_const(Emitter& e, int n) { const_line(e, kSecondaryConst, n); }
+void load_primary_const(Emitter& e, int n) { number_line(e, kPrimaryConst, n); }
+void load_secondary_const(Emitter& e, int n) { number_line(e, kSecondaryConst, n); }
 
 void load_literal_address(Emitter& e, const FunctionState& f, int offset) {
   out_text(e, kLiteralAddress);
@@ -212,13 +211,13 @@ void double_primary(Emitter& e) { out_line(e, kDouble); }
 void adjust_stack(Emitter& e, FunctionState& f, int new_level) {
   const int d = new_level - f.stack_level;
   f.stack_level = new_level;
-  if (d > 0) const_line(e, kStackUp, d);
-  if (d < 0) const_line(e, kStackDown, -d);
+  if (d > 0) number_line(e, kStackUp, d);
+  if (d < 0) number_line(e, kStackDown, -d);
 }
 
 void pass_argument_count(Emitter& e, int count) {
   if (count != 0) {
-    const_line(e, kArgumentCount, count);
+    number_line(e, kArgumentCount, count);
   } else {
     out_line(e, kNoArguments);
   }
@@ -283,7 +282,7 @@ void logical_not_primary(Emitter& e) { out_lines(e, kLogicalNot); }
 
 void increment_by(Emitter& e, int k) {
   if (k > 2) {
-    const_line(e, kAddConst, k);
+    number_line(e, kAddConst, k);
     return;
   }
   for (int i = 0; i < k; ++i) out_line(e, kIncrement);
@@ -291,7 +290,7 @@ void increment_by(Emitter& e, int k) {
 
 void decrement_by(Emitter& e, int k) {
   if (k > 2) {
-    const_line(e, kSubtractConst, k);
+    number_line(e, kSubtractConst, k);
     return;
   }
   for (int i = 0; i < k; ++i) out_line(e, kDecrement);

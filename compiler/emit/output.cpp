@@ -209,16 +209,18 @@ void number_line(Emitter& e, const Text& head, int n) {
   packed_line(e, head, packed, length);
 }
 
+// Seven digits and the character after them fill the one 8-byte store;
+// a longer number goes in pieces.
 void label_line(Emitter& e, const Text& head, uint32_t n, char after) {
-  int length;
-  uint64_t packed = n < 10000000 ? packed_digits(n, length) : 0;
-  if (packed == 0) {  // eight digits or more: in two parts
+  if (n >= 10000000) {
     out_text(e, head);
     out_unsigned(e, n);
     if (after != 0) out_byte(e, after);
     new_line(e);
     return;
   }
+  int length;
+  uint64_t packed = packed_digits(n, length);
   if (after != 0) packed |= uint64_t{static_cast<unsigned char>(after)} << (8 * length++);
   packed_line(e, head, packed, length);
 }

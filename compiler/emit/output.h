@@ -59,6 +59,14 @@ struct Text {
   char chars[kCapacity + 1] = {};  // terminated: kCapacity characters at most
   int size = 0;                    // 0 ends a table of lines
 };
+// Two templates written one after the other, as one.
+constexpr Text operator+(const Text& a, const Text& b) {
+  Text t;
+  for (int i = 0; i < a.size; ++i) t.chars[i] = a.chars[i];
+  for (int i = 0; i < b.size; ++i) t.chars[a.size + i] = b.chars[i];
+  t.size = a.size + b.size;
+  return t;
+}
 
 // The slow way for out_chars: into a full stage, each byte past its end is
 // reported and dropped; into the output buffer, which is handed over when

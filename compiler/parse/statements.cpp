@@ -3,6 +3,7 @@
 #include "compiler/parse/statements.h"
 
 #include <cstring>
+#include <string>
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
@@ -147,7 +148,7 @@ struct KeywordStatement {
   const char* word;
   void (*compile)(Compilation&);
   int kind;
-  int length = literal_length(word);
+  int length = static_cast<int>(std::char_traits<char>::length(word));
 };
 constexpr KeywordStatement kKeywordsBeforeLabel[] = {
     {"if", if_statement, kIfStatement},

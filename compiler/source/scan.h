@@ -119,11 +119,6 @@ inline bool match(Compilation& c, const char (&literal)[N]) {
     return match_rest(c, literal);
   }
 }
-constexpr int literal_length(const char* literal) {
-  int n = 0;
-  while (literal[n] != 0) ++n;
-  return n;
-}
 // A keyword of `length` letters whose first is the current character (the
 // caller tested it): its other letters, and after them no name character.
 // The line's terminator differs from every letter, so nothing past it is

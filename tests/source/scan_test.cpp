@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "compiler/parse/expressions.h"
@@ -33,7 +34,8 @@ TEST(Scan, KeywordMatchesWholeWordsOnly) {
     LineRig rig(std::string(k.text) + "\n");
     Compilation& c = *rig.c;
     ASSERT_EQ(c.source.ch, k.word[0]) << k.text;
-    EXPECT_EQ(match_keyword_rest(c, k.word, literal_length(k.word)), k.length != 0) << k.text;
+    EXPECT_EQ(match_keyword_rest(c, k.word, static_cast<int>(std::strlen(k.word))), k.length != 0)
+        << k.text;
     EXPECT_EQ(std::string(cursor_text(c)), std::string(k.text).substr(k.length)) << k.text;
   }
   EXPECT_EQ(prefix_length("abc", ""), 0);
