@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 
+#include "runner/line_text.h"
 #include "runner/tools.h"
 #include "runner/translate.h"
 
@@ -73,13 +74,9 @@ LibraryFile scan_library_file(const std::string& file, const std::string& text) 
   LibraryFile result;
   result.file = file;
   std::vector<std::string_view> defined, used;
-  const std::string_view all(text);
-  size_t start = 0;
-  while (start < all.size()) {
-    size_t newline = all.find('\n', start);
-    std::string_view line = code_part(all.substr(
-        start, newline == std::string_view::npos ? std::string_view::npos : newline - start));
-    start = newline == std::string_view::npos ? all.size() : newline + 1;
+  Lines lines(text);
+  for (std::string_view whole; lines.next(whole);) {
+    const std::string_view line = code_part(whole);
     // A label starts its line.
     if (!line.empty() && line[0] == '_') {
       size_t end = 0;
@@ -166,12 +163,9 @@ LibraryModuleText translate_library_module(const std::string& module, const std:
   LibraryModuleText result;
   result.text = "; library module " + name + ", compiled by vek, translated by vek2nasm\n";
   int number = 0;
-  size_t start = 0;
-  while (start < module.size()) {
-    size_t newline = module.find('\n', start);
-    std::string line =
-        module.substr(start, newline == std::string::npos ? std::string::npos : newline - start);
-    start = newline == std::string::npos ? module.size() : newline + 1;
+  Lines lines(module);
+  for (std::string_view view; lines.next(view);) {
+    const std::string line(view);
     ++number;
     LineTranslation t = translate_line(line);
     if (t.kind == LineKind::kError) {

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 namespace runner {
 
@@ -36,5 +37,28 @@ inline bool is_name(const std::string& s) {
 inline std::string nasm_name(const std::string& s) {
   return s.size() > 1 && s[0] == '_' && s[1] != '_' ? s : "$" + s;
 }
+
+// Walks a text line by line: each line without its line feed, the last one
+// whether a line feed ends it or not.
+class Lines {
+ public:
+  explicit Lines(std::string_view text) : text_(text) {}
+  // The next line; false when the text is done.
+  bool next(std::string_view& line) {
+    if (start_ >= text_.size()) return false;
+    const size_t newline = text_.find('\n', start_);
+    ended_ = newline != std::string_view::npos;
+    line = text_.substr(start_, ended_ ? newline - start_ : std::string_view::npos);
+    start_ = ended_ ? newline + 1 : text_.size();
+    return true;
+  }
+  // Whether a line feed ended the last line given.
+  bool ended() const { return ended_; }
+
+ private:
+  std::string_view text_;
+  size_t start_ = 0;
+  bool ended_ = false;
+};
 
 }  // namespace runner

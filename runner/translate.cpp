@@ -492,16 +492,13 @@ Translation translate_module(const std::string& module, const std::string& runti
   // the first line that asks for it.
   int anonymous = 0, wanted_anonymous = 0;
   std::pair<int, std::string> forward_line;
-  size_t start = 0;
-  while (start < module.size()) {
-    size_t newline = module.find('\n', start);
-    std::string text =
-        module.substr(start, newline == std::string::npos ? newline : newline - start);
-    start = newline == std::string::npos ? module.size() : newline + 1;
+  Lines module_lines(module);
+  for (std::string_view view; module_lines.next(view);) {
+    std::string text(view);
     ++number;
     // A CR before the line feed is part of the line end (a module saved on
     // DOS); any other CR is refused with the line.
-    if (newline != std::string::npos && !text.empty() && text.back() == '\r') text.pop_back();
+    if (module_lines.ended() && !text.empty() && text.back() == '\r') text.pop_back();
     LineTranslation t = translate_line(text);
     if (t.kind == LineKind::kError) return fail(number, "cannot translate (" + t.error + ")", text);
     bool is_text = t.kind != LineKind::kBlank && t.kind != LineKind::kComment;
