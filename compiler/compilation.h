@@ -167,24 +167,26 @@ struct SourcePlace {
   bool at_line_start = true;  // the last piece read ended with its line end
 };
 
+// A source file being read: the main one or the include file.
+struct SourceFile {
+  int unit = -1;  // -1 none open; 0 (the main file only) standard input
+  // Whether the unit is the console (known when it is opened): typed source
+  // is waited for line by line.
+  bool console = false;
+  SourcePlace place;
+  // Where its quoted includes are looked for first: its folder ("" for the
+  // current one, else ending in '/').
+  std::string folder;
+};
+
 // The source side (source/): the files, the current line and the cursor on
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
-  int main_unit = -1;  // -1 none open, 0 standard input
-  int include_unit = -1;
-  // Whether the open main and include units are the console (known when
-  // they are opened): typed source is waited for line by line.
-  bool main_console = false;
-  bool include_console = false;
-  SourcePlace main_place;
-  SourcePlace include_place;
-  bool line_from_include = false;  // which place the current line came from
+  SourceFile main;
+  SourceFile include;
+  bool line_from_include = false;  // which file the current line came from
   int include_chain = 0;           // include files opened from include files in a row
-  // Where include files are looked for (source/input.cpp): the folders of the
-  // main source and of the open include file ("" for the current folder,
-  // else ending in '/'), and the folders for a name in angle brackets.
-  std::string main_folder;
-  std::string include_folder;
+  // The folders for a name in angle brackets (source/input.cpp).
   std::vector<std::string> library_folders;
   int argument_index = 0;  // the last command-line argument looked at for a source
   int sources_taken = 0;

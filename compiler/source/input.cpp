@@ -50,7 +50,7 @@ int open_include_file(Compilation& c, const char* name, char form, bool from_inc
   int unit = try_open("");
   if (unit != 0 || name[0] == '/') return unit;
   if (form == '"') {
-    const std::string& holder = from_include ? c.source.include_folder : c.source.main_folder;
+    const std::string& holder = (from_include ? c.source.include : c.source.main).folder;
     if (!holder.empty()) unit = try_open(holder);
   } else if (form == '<') {
     for (const std::string& library : c.source.library_folders) {
@@ -79,6 +79,14 @@ const char* first_nul(const char* line, int n) {
 #else
   return static_cast<const char*>(std::memchr(line, 0, static_cast<size_t>(n)));
 #endif
+}
+
+// The file is read from now on from `unit`, opened by `name`.
+void start_reading(Compilation& c, SourceFile& file, int unit, const std::string& name) {
+  file.unit = unit;
+  file.console = c.platform.is_console(unit);
+  file.place = {name};
+  file.folder = dos::split_name(name).folder;
 }
 }  // namespace
 
@@ -112,7 +120,7 @@ int open_or_stop(Compilation& c, const char* name, char mode) {
 // The first "." and the 10-character limit of the base name concern the
 // last path component only; the folder part is kept whole.
 void open_next_source_file(Compilation& c) {
-  c.source.main_unit = -1;
+  c.source.main.unit = -1;
   char arg[kArgumentSize];
   bool found = false;
   while (!found) {
@@ -122,14 +130,11 @@ void open_next_source_file(Compilation& c) {
   }
   if (!found) {
     if (c.source.sources_taken == 0) {
-      c.source.main_unit = dos::kStdin;
-      c.source.main_console = c.platform.is_console(dos::kStdin);
-      c.source.main_place = {kStandardInputName};
+      start_reading(c, c.source.main, dos::kStdin, kStandardInputName);
     } else {
       c.source.end_of_input = true;
     }
     ++c.source.sources_taken;
-    c.source.main_folder.clear();
     empty_line(c);
     return;
   }
@@ -141,10 +146,7 @@ void open_next_source_file(Compilation& c) {
   if (base_length > static_cast<size_t>(kBaseLimit)) base_length = kBaseLimit;
   std::string base = name.substr(0, component + base_length);
   if (dot == std::string::npos) name += kSourceSuffix;
-  c.source.main_unit = open_or_stop(c, name.c_str(), 'r');
-  c.source.main_console = c.platform.is_console(c.source.main_unit);
-  c.source.main_place = {name};
-  c.source.main_folder = dos::split_name(name).folder;
+  start_reading(c, c.source.main, open_or_stop(c, name.c_str(), 'r'), name);
   if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
     set_output_unit(c.emit, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
   }
@@ -154,27 +156,23 @@ void open_next_source_file(Compilation& c) {
 
 void read_line(Compilation& c) {
   poll_console(c.emit);
-  if (c.source.main_unit == -1) open_next_source_file(c);
+  if (c.source.main.unit == -1) open_next_source_file(c);
   if (c.source.end_of_input) return;
-  bool from_include = c.source.include_unit != -1;
-  int unit = from_include ? c.source.include_unit : c.source.main_unit;
+  const bool from_include = c.source.include.unit != -1;
+  SourceFile& file = from_include ? c.source.include : c.source.main;
   // Typed source: what was written so far shows before the wait for a line.
-  if (from_include ? c.source.include_console : c.source.main_console) flush_output(c.emit);
-  int n = c.platform.read_line(unit, c.source.current_line, kReadSize);
+  if (file.console) flush_output(c.emit);
+  int n = c.platform.read_line(file.unit, c.source.current_line, kReadSize);
   if (n == 0) {
-    if (c.platform.read_failed(unit)) read_error(c);
-    c.platform.close(unit);
-    if (from_include) {
-      c.source.include_unit = -1;
-      c.source.include_chain = 0;
-    } else {
-      c.source.main_unit = -1;
-    }
+    if (c.platform.read_failed(file.unit)) read_error(c);
+    c.platform.close(file.unit);
+    file.unit = -1;
+    if (from_include) c.source.include_chain = 0;
     c.source.current_line[0] = 0;
     move_cursor_to(c, c.source.current_line);
     return;
   }
-  SourcePlace& place = from_include ? c.source.include_place : c.source.main_place;
+  SourcePlace& place = file.place;
   if (place.at_line_start) ++place.line;
   place.at_line_start = c.source.current_line[n - 1] == '\n';
   c.source.line_from_include = from_include;
@@ -227,23 +225,19 @@ void open_include(Compilation& c) {
     set_cursor(c, 0);
     set_cursor(c, at);
   }
-  const bool from_include = c.source.include_unit != -1;
+  const bool from_include = c.source.include.unit != -1;
   int unit = 0;
   std::string path;
   if (!from_include || c.source.include_chain < kIncludeChainLimit) {
     unit = open_include_file(c, cursor_text(c), form, from_include, &path);
   }
   // Only one include file is read at a time: one still open is given up.
-  if (from_include) c.platform.close(c.source.include_unit);
+  if (from_include) c.platform.close(c.source.include.unit);
   c.source.include_chain = from_include && unit != 0 ? c.source.include_chain + 1 : 0;
   if (unit != 0) {
-    c.source.include_unit = unit;
-    c.source.include_console = c.platform.is_console(unit);
-    // Its own quoted includes are looked for beside it.
-    c.source.include_folder = dos::split_name(path).folder;
-    c.source.include_place = {path};
+    start_reading(c, c.source.include, unit, path);
   } else {
-    c.source.include_unit = -1;
+    c.source.include.unit = -1;
     error(c, "open failure on include file");
   }
   empty_line(c);
