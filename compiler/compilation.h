@@ -299,14 +299,15 @@ struct ModuleState {
 };
 
 struct Compilation {
-  explicit Compilation(dos::Platform& platform) : emit(platform, *this), platform(platform) {}
+  explicit Compilation(dos::Platform& platform) : emit(platform, *this) {}
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
+  // The host the compilation reads, writes and asks through: the emitter's.
+  dos::Platform& platform() { return emit.platform; }
 
   // The emitter comes first: at the compilation's own address, a routine
   // that passes both needs one register for them.
   Emitter emit;
-  dos::Platform& platform;
   dos::StackGuard stack_guard;
   Options options;
   DiagnosticsState diagnostics;

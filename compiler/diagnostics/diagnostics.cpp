@@ -38,7 +38,7 @@ void write_marker_block(Compilation& c, const char* message, int unit) {
 void wait_for_enter(Compilation& c) {
   flush_output(c.emit);  // the text so far shows before the wait
   for (;;) {
-    int key = c.platform.read_key();
+    int key = c.platform().read_key();
     if (key == -1 || key == '\n' || key == '\r') return;
   }
 }

@@ -78,8 +78,8 @@ void read_options(Compilation& c) {
 // the way shows here at the latest.
 void close_output(Compilation& c) {
   const bool handed_over = hand_over_output(c.emit);
-  const bool closed = c.emit.output_unit > dos::kConsole ? c.platform.close(c.emit.output_unit)
-                                                         : c.platform.flush(c.emit.output_unit);
+  const bool closed = c.emit.output_unit > dos::kConsole ? c.platform().close(c.emit.output_unit)
+                                                         : c.platform().flush(c.emit.output_unit);
   if (!handed_over || !closed) output_failed(c.emit);
 }
 
@@ -87,7 +87,7 @@ void compile(Compilation& c) {
   set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
   write_str(c.emit, kBanner, dos::kConsole);
   read_options(c);
-  c.source.library_folders = library_include_folders(c.platform);
+  c.source.library_folders = library_include_folders(c.platform());
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);

@@ -45,7 +45,7 @@ int open_include_file(Compilation& c, const char* name, char form, bool from_inc
                       std::string* path) {
   auto try_open = [&](const std::string& prefix) {
     *path = prefix + name;
-    return c.platform.open(path->c_str(), 'r');
+    return c.platform().open(path->c_str(), 'r');
   };
   int unit = try_open("");
   if (unit != 0 || name[0] == '/') return unit;
@@ -84,7 +84,7 @@ const char* first_nul(const char* line, int n) {
 // The file is read from now on from `unit`, opened by `name`.
 void start_reading(Compilation& c, SourceFile& file, int unit, const std::string& name) {
   file.unit = unit;
-  file.console = c.platform.is_console(unit);
+  file.console = c.platform().is_console(unit);
   file.place = {name};
   file.folder = dos::split_name(name).folder;
 }
@@ -92,7 +92,7 @@ void start_reading(Compilation& c, SourceFile& file, int unit, const std::string
 
 bool fetch_argument(Compilation& c, int index, char* arg) {
   char whole[kArgumentSize + 1];  // one byte more than fits shows a cut
-  if (!c.platform.argument(index, whole, sizeof whole)) return false;
+  if (!c.platform().argument(index, whole, sizeof whole)) return false;
   const bool fits = std::strlen(whole) < kArgumentSize;
   whole[kArgumentSize - 1] = 0;  // as much as fits, shown when it did not
   if (!fits) {
@@ -110,7 +110,7 @@ void read_error(Compilation& c) {
 }
 
 int open_or_stop(Compilation& c, const char* name, char mode) {
-  int unit = c.platform.open(name, mode);
+  int unit = c.platform().open(name, mode);
   if (unit != 0) return unit;
   write_str(c.emit, kOpenError, dos::kConsole);
   write_line(c.emit, name, dos::kConsole);
@@ -147,7 +147,7 @@ void open_next_source_file(Compilation& c) {
   std::string base = name.substr(0, component + base_length);
   if (dot == std::string::npos) name += kSourceSuffix;
   start_reading(c, c.source.main, open_or_stop(c, name.c_str(), 'r'), name);
-  if (c.source.sources_taken == 0 && c.platform.is_console(dos::kStdout)) {
+  if (c.source.sources_taken == 0 && c.platform().is_console(dos::kStdout)) {
     set_output_unit(c.emit, open_or_stop(c, (base + kModuleSuffix).c_str(), 'w'));
   }
   c.source.sources_taken = 1;
@@ -162,10 +162,10 @@ void read_line(Compilation& c) {
   SourceFile& file = from_include ? c.source.include : c.source.main;
   // Typed source: what was written so far shows before the wait for a line.
   if (file.console) flush_output(c.emit);
-  int n = c.platform.read_line(file.unit, c.source.current_line, kReadSize);
+  int n = c.platform().read_line(file.unit, c.source.current_line, kReadSize);
   if (n == 0) {
-    if (c.platform.read_failed(file.unit)) read_error(c);
-    c.platform.close(file.unit);
+    if (c.platform().read_failed(file.unit)) read_error(c);
+    c.platform().close(file.unit);
     file.unit = -1;
     if (from_include) c.source.include_chain = 0;
     c.source.current_line[0] = 0;
@@ -232,7 +232,7 @@ void open_include(Compilation& c) {
     unit = open_include_file(c, cursor_text(c), form, from_include, &path);
   }
   // Only one include file is read at a time: one still open is given up.
-  if (from_include) c.platform.close(c.source.include.unit);
+  if (from_include) c.platform().close(c.source.include.unit);
   c.source.include_chain = from_include && unit != 0 ? c.source.include_chain + 1 : 0;
   if (unit != 0) {
     start_reading(c, c.source.include, unit, path);
