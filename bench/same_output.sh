@@ -10,6 +10,9 @@
 # with -l2 also the one file that both streams share when they are sent to
 # the same place (the listing and the module interleave there as the buffers
 # are written); prints the first differences and exits 1 when there are any.
+# A source the old vek refuses (status other than 0) may compile now, or
+# be refused in other words: such differences are counted apart and do not
+# fail the check.
 set -uo pipefail
 
 [ $# = 2 ] || { echo "usage: bench/same_output.sh OLD_VEK NEW_VEK" >&2; exit 2; }
@@ -35,7 +38,7 @@ run() {  # run VEK SRC OPTION NAME: everything the compilation shows, in one fil
   fi
 }
 
-compared=0 differing=0
+compared=0 differing=0 refused_before=0
 for src in "$root"/tests/programs/*.c "$root"/examples/*.c "$root"/fuzz/corpus/compile/* \
            "$work"/src/*.c; do
   for option in "" -l1 -l2 "-l2 shared"; do
@@ -43,6 +46,14 @@ for src in "$root"/tests/programs/*.c "$root"/examples/*.c "$root"/fuzz/corpus/c
     run "$new" "$src" "$option" new
     compared=$((compared + 1))
     if ! cmp -s "$work/out.old" "$work/out.new"; then
+      if [ "$option" != "-l2 shared" ] && ! grep -qx "status 0" "$work/out.old"; then
+        refused_before=$((refused_before + 1))
+        continue
+      fi
+      if [ "$option" = "-l2 shared" ] && ! tail -n 1 "$work/out.old" | grep -qx "status 0"; then
+        refused_before=$((refused_before + 1))
+        continue
+      fi
       differing=$((differing + 1))
       if [ "$differing" -le 3 ]; then
         echo "differs: ${src#"$root"/} ${option:-(no option)}"
@@ -51,5 +62,6 @@ for src in "$root"/tests/programs/*.c "$root"/examples/*.c "$root"/fuzz/corpus/c
     fi
   done
 done
-echo "$compared compilations compared, $differing differ"
+echo "$compared compilations compared, $differing differ" \
+  "($refused_before more differ where the old vek refused the source)"
 [ "$differing" = 0 ]
