@@ -150,6 +150,10 @@ struct Options {
   bool monitor = false;  // -m: each function's first line on the console
   bool pause = false;    // -p: a wait for Enter after each report
   int listing_unit = 0;  // -l#: the unit the source lines are listed to, 0 none
+  // -c: C's lexical rules where they and the dialect's differ (names
+  // significant to 31 characters, constants typed as C has them, octal
+  // constants, the ANSI escapes); without it, the dialect's.
+  bool c_mode = false;
 };
 
 // The error reporting of the run (diagnostics/).

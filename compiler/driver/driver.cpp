@@ -56,6 +56,9 @@ void read_options(Compilation& c) {
         case 'A':
           c.options.alarm = true;
           break;
+        case 'C':
+          c.options.c_mode = true;
+          break;
         case 'M':
           c.options.monitor = true;
           break;
