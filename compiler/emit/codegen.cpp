@@ -56,6 +56,10 @@ constexpr Text kPush = " PUSH BX  ;";
 constexpr Text kPop = " POP DX";
 constexpr Lines kSwapStackTop = {" MOV SI,SP", " XCHG [SI],BX", Text()};
 constexpr Text kDouble = " ADD BX,BX";
+// IMUL writes DX: the left operand waits in SI meanwhile.
+constexpr Text kScaleHead = " MOV SI,DX";
+constexpr Text kScaleFactor = " MOV AX,";
+constexpr Lines kScaleTail = {" IMUL BX", " MOV BX,AX", " MOV DX,SI", Text()};
 constexpr Text kStackUp = " ADD SP,";
 constexpr Text kStackDown = " SUB SP,";
 
@@ -207,6 +211,17 @@ void pop_secondary(Emitter& e, FunctionState& f) {
 
 void swap_stack_top(Emitter& e) { out_lines(e, kSwapStackTop); }
 void double_primary(Emitter& e) { out_line(e, kDouble); }
+
+void scale_primary(Emitter& e, int size) {
+  if (size == 1) return;
+  if (size == 2 || size == 4) {
+    for (int n = size; n > 1; n /= 2) out_line(e, kDouble);
+    return;
+  }
+  out_line(e, kScaleHead);
+  number_line(e, kScaleFactor, size);
+  out_lines(e, kScaleTail);
+}
 
 void adjust_stack(Emitter& e, FunctionState& f, int new_level) {
   const int d = new_level - f.stack_level;

@@ -30,6 +30,9 @@ void push_primary(Emitter& e, FunctionState& f);   // stack level -= 2
 void pop_secondary(Emitter& e, FunctionState& f);  // stack level += 2
 void swap_stack_top(Emitter& e);
 void double_primary(Emitter& e);
+// BX times an element size (DX kept): doublings for 2 and 4, else a
+// multiplication.
+void scale_primary(Emitter& e, int size);
 void adjust_stack(Emitter& e, FunctionState& f, int new_level);  // sets the stack level
 
 // Calls and jumps.

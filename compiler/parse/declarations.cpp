@@ -6,9 +6,13 @@
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
+#include "compiler/parse/declarators.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/parse/functions.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
+#include "compiler/types/symbol_types.h"
 
 namespace vek {
 namespace {
@@ -31,53 +35,102 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
   --counter;
 }
 
+// initialiser of a local: the assignment of the expression to it.
+void initialise_local(Compilation& c, uint8_t* entry, TypeId type) {
+  StageMark mark = set_stage(c.emit);
+  load_local_address(c.emit, c.function, entry);
+  ExprRecord target;
+  target.kind = ExprKind::kIndirectLvalue;
+  target.type = type;
+  target.symbol = entry;
+  assign(c, nullptr, target);
+  commit_stage(c.emit, mark);
+}
+
 }  // namespace
 
-// file-declaration: ["char" | "int"] declarator { "," declarator } ";"
-// declarator: ["(*" | "*"] name [")"] ["()" | "[" size "]"] ["=" initialiser]
-int declare_global(Compilation& c, int storage_class) {
-  int object_type = 0;
-  if (match_word(c, "char")) {
-    object_type = kCharType;
-  } else if (match_word(c, "int")) {
-    object_type = kIntType;
-  } else if (storage_class == kExternal) {
-    object_type = kIntType;
-  } else {
-    return 0;
+namespace {
+// The dimension a file-level record keeps: an array's length (0 unsized),
+// 0 for a pointer or a function returning one, else 1.
+int record_dimension(const Compilation& c, TypeId type) {
+  switch (c.types.kind(type)) {
+    case TypeKind::kArray:
+      return c.types[type].length > 0 ? c.types[type].length : 0;
+    case TypeKind::kPointer:
+      return 0;
+    case TypeKind::kFunction:
+      return c.types.is_pointer(c.types.target(type)) ? 0 : 1;
+    default:
+      return 1;
   }
-  for (;;) {
+}
+
+// Whether a function declarator is followed by a body (or by the
+// declarations of an identifier list): a definition.
+bool at_function_body(Compilation& c) {
+  skip_blanks(c);
+  return c.source.ch == '{' || at_specifier(c);
+}
+
+}  // namespace
+
+// file-declaration: specifiers declarator [ "=" initialiser ]
+//                   { "," declarator [ "=" initialiser ] } ";"
+//                 | specifiers function-declarator body
+int declare_global(Compilation& c, int storage_class) {
+  Specifiers spec;
+  if (!read_specifiers(c, spec) && storage_class != kExternal) return 0;
+  if (spec.storage == kExternal) storage_class = kExternal;
+  for (bool first = true;; first = false) {
     if (at_statement_end(c)) break;
-    int id = kVariable;
-    int dimension = 1;
-    if (match(c, "(*")) {
-      id = kPointer;
-      dimension = 0;
+    Declarator d;
+    read_declarator(c, spec.type, d, false);
+    if (first && d.function && d.named && storage_class != kExternal && at_function_body(c)) {
+      define_declared_function(c, d, spec.has_type);
+      return 1;
     }
-    if (match(c, "*")) {
-      id = kPointer;
-      dimension = 0;
+    TypeId type = d.type;
+    // The dialect reads "(*f)()" at file level as a function.
+    if (!c.options.c_mode && d.parenthesised_pointer && c.types.is_pointer(type) &&
+        c.types.is_function(c.types.target(type))) {
+      type = c.types.target(type);
     }
-    char name[kNameSize] = {};
-    if (!scan_name(c, name)) {
-      illegal_symbol(c);
-    } else if (find_global(c, name) != nullptr) {
-      already_defined(c);
+    const bool function = c.types.is_function(type);
+    uint8_t* known = d.named ? find_global(c, d.name) : nullptr;
+    // A function may be declared again (a prototype, then its definition).
+    if (known != nullptr && !(function && identity(known) == kFunction)) already_defined(c);
+    int element = record_bytes(c.types, type).type;
+    int id = record_bytes(c.types, type).identity;
+    // "(*f)()" keeps the dimension of a pointer, as a function returning one.
+    int dimension = type != d.type ? 0 : record_dimension(c, type);
+    const int element_size = c.types.element_size(type);
+    if (id == kArray && element_size != 1 && element_size != 2) {
+      // The data of an array of arrays is its bytes.
+      element = kCharType;
+      dimension = c.types.size(type);
     }
-    match(c, ")");
-    if (match(c, "()")) {
-      id = kFunction;
-    } else if (match(c, "[")) {
-      if (id == kPointer) error(c, "no pointer arrays");
-      dimension = array_size(c);
-      id = kArray;
-    }
+    // A function's record keeps the type word it was declared with.
+    const int type_byte =
+        function ? (c.types.size(c.types.target(type)) == 1 ? kCharType : kIntType) : element;
     if (storage_class == kExternal) {
-      external(c.emit, name, id, object_type, dimension);
-    } else if (id != kFunction) {
-      id = global_initialiser(c, object_type >> 2, id, dimension, name);
+      external(c.emit, d.name, id, type_byte, dimension);
+    } else if (!function) {
+      id = global_initialiser(c, element >> 2, id, dimension, d.name);
+      if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
+        type = c.types.pointer_to(c.types.target(type));
+      }
     }
-    add_symbol(c, name, id, object_type, dimension, kGlobalTable, storage_class);
+    // A prototype declares a function of another module until one defines it
+    // here; the dialect's "f();" one of this module.
+    const int record_class = function && storage_class != kExternal && c.types[type].prototyped
+                                 ? kDeclaredExternal
+                                 : storage_class;
+    if (known == nullptr) {
+      remember_type(c, add_symbol(c, d.name, id, type_byte, dimension, kGlobalTable, record_class),
+                    type);
+    } else if (function) {
+      remember_type(c, known, type);
+    }
     if (!match(c, ",")) break;
   }
   require_semicolon(c);
@@ -126,39 +179,63 @@ int global_initialiser(Compilation& c, int size, int identity, int dimension, co
   return identity;
 }
 
-// local-declaration: declarator { "," declarator }   (after "char" / "int")
-// declarator: ["*"] name ["[" size "]"]
-void declare_local(Compilation& c, int type) {
+// local-declaration: specifiers declarator [ "=" expression ]
+//                    { "," declarator [ "=" expression ] }
+// Before the block's first statement the locals are counted and reserved
+// together; a declaration after a statement, or one with an initialiser,
+// reserves each local as it comes.
+void declare_local(Compilation& c) {
+  Specifiers spec;
+  read_specifiers(c, spec);
   if (c.function.switch_context) error(c, "not allowed in switch");
   if (c.function.goto_used) error(c, "not allowed with goto");
-  if (c.function.declared_bytes < 0) {
-    error(c, "must declare first in block");
-    // The block's locals were already reserved: count these afresh so the
-    // next statement reserves them at offsets that fit.
-    c.function.declared_bytes = 0;
-  }
+  if (spec.storage == kStatic) error(c, "static locals are not supported");
   for (;;) {
     if (at_statement_end(c)) return;
-    int id = kVariable;
-    if (match(c, "*")) id = kPointer;
-    char name[kNameSize] = {};
-    if (!scan_name(c, name)) illegal_symbol(c);
-    int size = 2;
-    if (match(c, "[")) {
-      if (id == kPointer) error(c, "no pointer arrays");
-      const int n = array_size(c);
-      if (n != 0) {
-        id = kArray;
-        size = type == kCharType ? n : 2 * n;
-      } else {
-        id = kPointer;
+    Declarator d;
+    read_declarator(c, spec.type, d, false);
+    TypeId type = d.type;
+    if (c.types.is_function(type)) {
+      // A function declared in a block is the file's.
+      if (d.named && find_global(c, d.name) == nullptr) {
+        remember_type(
+            c, add_symbol(c, d.name, kFunction, kIntType, 0, kGlobalTable, kDeclaredExternal),
+            type);
       }
-    } else if (type == kCharType && id == kVariable) {
-      size = 1;
+      if (!match(c, ",")) return;
+      continue;
     }
-    c.function.declared_bytes += size;
-    add_symbol(c, name, id, type, c.function.stack_level - c.function.declared_bytes, kLocalTable,
-               kAutomatic);
+    if (c.types.kind(type) == TypeKind::kArray && c.types[type].length <= 0) {
+      // An unsized local array is a pointer.
+      type = c.types.pointer_to(c.types.target(type));
+    }
+    const int size =
+        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 ? c.types.size(type) : 2;
+    skip_blanks(c);
+    const bool initialised = c.source.ch == '=' && c.source.nch != '=';
+    if (initialised && c.function.declared_bytes >= 0) reserve_locals(c);
+    int offset;
+    if (c.function.declared_bytes < 0) {
+      adjust_stack(c.emit, c.function, c.function.stack_level - size);
+      if (c.function.compound_depth > 1) c.function.block_locals += size;
+      offset = c.function.stack_level;
+    } else {
+      c.function.declared_bytes += size;
+      offset = c.function.stack_level - c.function.declared_bytes;
+    }
+    const RecordBytes bytes = record_bytes(c.types, type);
+    uint8_t* entry =
+        add_symbol(c, d.name, bytes.identity, bytes.type, offset, kLocalTable, kAutomatic);
+    remember_type(c, entry, type);
+    if (initialised) {
+      take_char(c);
+      if (c.types.kind(type) == TypeKind::kArray) {
+        error(c, "array initialisers are not supported");
+        skip_junk(c);
+      } else {
+        initialise_local(c, entry, type);
+      }
+    }
     if (!match(c, ",")) return;
   }
 }

@@ -407,7 +407,10 @@ void assignment_level(Compilation& c, ExprRecord& r) {
     must_be_lvalue(c);
     return;
   }
-  const BinaryOperator* op = chosen->op;
+  assign(c, chosen->op, r);
+}
+
+void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
   if (target.kind == ExprKind::kIndirectLvalue) {
     if (op) {

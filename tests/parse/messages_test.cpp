@@ -24,17 +24,22 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       // Declarations.
       {"int 5;", "illegal symbol"},
       {"int x; int x;", "already defined"},
-      {"int *q[3];", "no pointer arrays"},
       {"char z[-4];", "negative size illegal"},
       {"int v[2] = {1, 2, 3};", "missing token"},
       {"char c = \"x\";", "must assign to char pointer or array"},
       {"int *p = 5;", "cannot assign to pointer"},
       {"int x; int y = x;", "must be constant expression"},
       {"int x", "no semicolon"},
-      {"t() { int *q[2]; }", "no pointer arrays"},
       {"t() { int g; switch (g) { int i; } }", "not allowed in switch"},
       {"t() { goto l; l: { int i; } }", "not allowed with goto"},
-      {"t() { int a; a = 1; int b; }", "must declare first in block"},
+      {"float f;", "float is not supported"},
+      {"t() { double d; }", "double is not supported"},
+      {"struct s *p;", "struct is not supported"},
+      {"t() { union u *p; }", "union is not supported"},
+      {"t() { static int n; }", "static locals are not supported"},
+      {"t() { int a[2] = 1; }", "array initialisers are not supported"},
+      {"short char c;", "invalid combination of type words"},
+      {"char int x;", "invalid combination of type words"},
       // Functions.
       {"5;", "illegal function or declaration"},
       {"f() { } f() { }", "already defined"},
@@ -42,9 +47,10 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"f(a, a) int a; { }", "already defined"},
       {"f(1) { }", "illegal argument name"},
       {"f(a b) int a, b; { }", "no comma"},
-      {"f(a, b) int a; { }", "wrong number of arguments"},
       {"f(a) int b; { }", "not an argument"},
-      {"f(a) int *a[]; { }", "no pointer arrays"},
+      {"int f(int a, char *s);\nt() { f(1); }", "wrong number of arguments"},
+      {"int f(void);\nt() { f(1); }", "wrong number of arguments"},
+      {"int f(char *s, ...);\nt() { f(); }", "wrong number of arguments"},
       {"f(a) int 5; { }", "illegal symbol"},
       // The report skips the token after the name, so "}" goes on the next line.
       {"f(a, b) int a; int a; { a = b;\n}", "invalid expression"},
@@ -121,7 +127,8 @@ TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
   std::string names;
   for (int k = 0; k < 45; ++k) names += ", v" + std::to_string(k);
   const FatalCase kCases[] = {
-      {"int *p[] = {\n" + values + "1};", "no pointer arrays", "literal queue overflow"},
+      {"int *p = 5, q[] = {\n" + values + "1};", "cannot assign to pointer",
+       "literal queue overflow"},
       {"int g;\nt() { while (g @) while (g) while (g) while (g) while (g) while (g) while (g)\n"
        "while (g) while (g) while (g) while (g) ; }",
        "missing token", "too many active loops"},

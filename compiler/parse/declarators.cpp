@@ -1,0 +1,307 @@
+// Declaration specifiers, declarators and parameter lists, read into types.
+#include "compiler/parse/declarators.h"
+
+#include <cstring>
+#include <memory>
+
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/parse/constants.h"
+#include "compiler/source/scan.h"
+
+namespace vek {
+namespace {
+
+enum class Word : uint8_t {
+  kVoid,
+  kChar,
+  kShort,
+  kInt,
+  kLong,
+  kSigned,
+  kUnsigned,
+  kConst,
+  kVolatile,
+  kRegister,
+  kAuto,
+  kStatic,
+  kExtern,
+  kFloat,
+  kDouble,
+  kStruct,
+  kUnion,
+  kEnum,
+  kTypedef,
+};
+
+struct SpecifierWord {
+  const char* text;
+  Word word;
+};
+constexpr SpecifierWord kSpecifierWords[] = {
+    {"void", Word::kVoid},         {"char", Word::kChar},   {"short", Word::kShort},
+    {"int", Word::kInt},           {"long", Word::kLong},   {"signed", Word::kSigned},
+    {"unsigned", Word::kUnsigned}, {"const", Word::kConst}, {"volatile", Word::kVolatile},
+    {"register", Word::kRegister}, {"auto", Word::kAuto},   {"static", Word::kStatic},
+    {"extern", Word::kExtern},     {"float", Word::kFloat}, {"double", Word::kDouble},
+    {"struct", Word::kStruct},     {"union", Word::kUnion}, {"enum", Word::kEnum},
+    {"typedef", Word::kTypedef},
+};
+
+// The specifier word at the cursor (after its blanks), and its length; the
+// cursor does not move.
+const SpecifierWord* word_at_cursor(Compilation& c, int& length) {
+  skip_blanks(c);
+  if (!is_alpha(c.source.ch)) return nullptr;
+  const char* text = cursor_text(c);
+  int n = 0;
+  while (is_alnum(char_at(text + n))) ++n;
+  for (const SpecifierWord& w : kSpecifierWords) {
+    if (static_cast<int>(std::strlen(w.text)) == n && std::strncmp(text, w.text, n) == 0) {
+      length = n;
+      return &w;
+    }
+  }
+  return nullptr;
+}
+
+// What vek does not compile yet, each named in its message.
+const char* refused_word(Word w) {
+  switch (w) {
+    case Word::kFloat:
+      return "float is not supported";
+    case Word::kDouble:
+      return "double is not supported";
+    case Word::kStruct:
+      return "struct is not supported";
+    case Word::kUnion:
+      return "union is not supported";
+    case Word::kEnum:
+      return "enum is not supported";
+    case Word::kTypedef:
+      return "typedef is not supported";
+    case Word::kLong:
+      return "long is not supported";
+    case Word::kUnsigned:
+      return "unsigned is not supported";
+    default:
+      return nullptr;
+  }
+}
+
+// One step of a declarator's shape, outermost first in the text.
+struct Suffix {
+  bool function = false;
+  int length = -1;  // an array's
+  ParameterList list;
+};
+
+// A declarator as written: its stars, the declarator in its parentheses or
+// its name, and the suffixes after them.
+struct Shape {
+  int stars = 0;
+  std::unique_ptr<Shape> inner;
+  std::vector<Suffix> suffixes;
+};
+
+TypeId apply_shape(Compilation& c, const Shape& s, TypeId type) {
+  for (int i = 0; i < s.stars; ++i) type = c.types.pointer_to(type);
+  for (auto i = s.suffixes.rbegin(); i != s.suffixes.rend(); ++i) {
+    if (!i->function) {
+      type = c.types.array_of(type, i->length);
+    } else if (i->list.prototyped) {
+      std::vector<TypeId> types;
+      for (const Parameter& p : i->list.parameters) types.push_back(p.type);
+      type = c.types.function_type(type, types, i->list.variadic);
+    } else {
+      type = c.types.function_returning(type);
+    }
+  }
+  return s.inner ? apply_shape(c, *s.inner, type) : type;
+}
+
+void skip_qualifiers(Compilation& c) {
+  for (;;) {
+    if (!match_word(c, "const") && !match_word(c, "volatile")) return;
+  }
+}
+
+// size: [ constant-expression ] "]"   (after "[")
+// Sizes count up to the segment: a constant the dialect wrapped to a
+// negative int (40000) is its unsigned value; one written negative is an
+// error.
+int array_length(Compilation& c) {
+  if (match(c, "]")) return -1;
+  skip_blanks(c);
+  const bool written_negative = c.source.ch == '-';
+  int size = 0;
+  if (!constant_expression(c, size)) size = 1;
+  if (size < 0 && written_negative) {
+    error(c, "negative size illegal");
+    size = -size;
+  }
+  need_token(c, "]");
+  return static_cast<uint16_t>(size);
+}
+
+void read_shape(Compilation& c, Shape& s, Declarator& d) {
+  while (match(c, "*")) {
+    ++s.stars;
+    skip_qualifiers(c);
+  }
+  skip_blanks(c);
+  if (c.source.ch == '(' && (c.source.nch == '*' || c.source.nch == '(')) {
+    take_char(c);
+    s.inner = std::make_unique<Shape>();
+    read_shape(c, *s.inner, d);
+    if (s.inner->stars == 1 && !s.inner->inner && s.inner->suffixes.empty()) {
+      d.parenthesised_pointer = true;
+    }
+    need_token(c, ")");
+  } else if (is_alpha(c.source.ch)) {
+    d.named = scan_name(c, d.name);
+  }
+  for (;;) {
+    if (match(c, "[")) {
+      Suffix a;
+      a.length = array_length(c);
+      s.suffixes.push_back(std::move(a));
+    } else if (match(c, "(")) {
+      Suffix f;
+      f.function = true;
+      read_parameter_list(c, f.list);
+      s.suffixes.push_back(std::move(f));
+    } else {
+      return;
+    }
+  }
+}
+
+// The shape that holds the name: the innermost.
+const Shape& named_shape(const Shape& s) { return s.inner ? named_shape(*s.inner) : s; }
+
+}  // namespace
+
+void read_parameter_list(Compilation& c, ParameterList& s) {
+  if (match(c, ")")) return;
+  int length = 0;
+  if (!at_specifier(c) && !(c.source.ch == '.' && c.source.nch == '.')) {
+    // An identifier list: the names of a definition in the old style.
+    for (;;) {
+      Parameter p;
+      if (!scan_name(c, p.name)) {
+        error(c, "illegal argument name");
+        skip_junk(c);
+      }
+      s.parameters.push_back(p);
+      if (!match(c, ",")) break;
+    }
+    need_token(c, ")");
+    return;
+  }
+  s.prototyped = true;
+  const SpecifierWord* w = word_at_cursor(c, length);
+  if (w != nullptr && w->word == Word::kVoid) {
+    const char* p = cursor_text(c) + length;
+    while (*p == ' ') ++p;
+    if (*p == ')') {
+      move_cursor_to(c, p + 1);
+      return;
+    }
+  }
+  for (;;) {
+    if (match(c, "...")) {
+      s.variadic = true;
+      break;
+    }
+    Specifiers spec;
+    if (!read_specifiers(c, spec)) {
+      error(c, "illegal argument name");
+      skip_junk(c);
+      break;
+    }
+    Declarator d;
+    read_declarator(c, spec.type, d, true);
+    Parameter p;
+    std::memcpy(p.name, d.name, sizeof p.name);
+    p.type = adjusted_parameter(c, d.type);
+    s.parameters.push_back(p);
+    if (!match(c, ",")) break;
+  }
+  need_token(c, ")");
+}
+
+bool at_specifier(Compilation& c) {
+  int length = 0;
+  return word_at_cursor(c, length) != nullptr;
+}
+
+bool read_specifiers(Compilation& c, Specifiers& s) {
+  int counts[sizeof kSpecifierWords / sizeof kSpecifierWords[0]] = {};
+  for (;;) {
+    int length = 0;
+    const SpecifierWord* w = word_at_cursor(c, length);
+    if (w == nullptr) break;
+    move_cursor_to(c, cursor_text(c) + length);
+    ++counts[static_cast<int>(w->word)];
+    s.any = true;
+    if (const char* refused = refused_word(w->word)) {
+      error(c, refused);
+      continue;
+    }
+    switch (w->word) {
+      case Word::kStatic:
+        s.storage = kStatic;
+        break;
+      case Word::kExtern:
+        s.storage = kExternal;
+        break;
+      default:
+        break;
+    }
+  }
+  if (!s.any) return false;
+  auto count = [&](Word w) { return counts[static_cast<int>(w)]; };
+  s.has_type = count(Word::kVoid) + count(Word::kChar) + count(Word::kShort) + count(Word::kInt) +
+                   count(Word::kLong) + count(Word::kSigned) + count(Word::kUnsigned) >
+               0;
+  if (count(Word::kVoid)) {
+    s.type = basic::kVoid;
+  } else if (count(Word::kChar)) {
+    s.type = count(Word::kUnsigned) ? basic::kUnsignedChar : basic::kChar;
+  } else if (count(Word::kShort)) {
+    s.type = count(Word::kUnsigned) ? basic::kUnsignedShort : basic::kShort;
+  } else if (count(Word::kLong)) {
+    s.type = count(Word::kUnsigned) ? basic::kUnsignedLong : basic::kLong;
+  } else {
+    s.type = count(Word::kUnsigned) ? basic::kUnsigned : basic::kInt;
+  }
+  const int bases =
+      count(Word::kVoid) + count(Word::kChar) + count(Word::kShort) + (count(Word::kLong) ? 1 : 0);
+  const bool byte_or_void = count(Word::kVoid) + count(Word::kChar) > 0;
+  if (bases > 1 || count(Word::kInt) > 1 || (count(Word::kInt) && byte_or_void) ||
+      (count(Word::kSigned) && count(Word::kUnsigned)) ||
+      (count(Word::kVoid) && count(Word::kSigned) + count(Word::kUnsigned) > 0)) {
+    error(c, "invalid combination of type words");
+  }
+  return true;
+}
+
+void read_declarator(Compilation& c, TypeId base, Declarator& d, bool abstract) {
+  Shape s;
+  read_shape(c, s, d);
+  if (!d.named && !abstract) illegal_symbol(c);
+  d.type = apply_shape(c, s, base);
+  const Shape& named = named_shape(s);
+  if (!named.suffixes.empty() && named.suffixes.front().function) {
+    d.function = true;
+    d.list = named.suffixes.front().list;
+  }
+}
+
+TypeId adjusted_parameter(Compilation& c, TypeId type) {
+  if (c.types.kind(type) == TypeKind::kArray) return c.types.pointer_to(c.types.target(type));
+  if (c.types.is_function(type)) return c.types.pointer_to(type);
+  return type;
+}
+
+}  // namespace vek
