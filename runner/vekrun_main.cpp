@@ -24,12 +24,14 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runner/emulator.h"
-#include "runner/library.h"
+#include "runner/machine/emulator.h"
 #include "runner/tools.h"
-#include "runner/translate.h"
+#include "runner/translate/library.h"
+#include "runner/translate/line_text.h"
+#include "runner/translate/translate.h"
 
 namespace {
 
@@ -214,12 +216,10 @@ void report_undefined(const std::string& source, const std::string& name) {
 // report above (once per name); other messages pass as NASM wrote them.
 void report_nasm_messages(const std::string& source, const std::string& messages) {
   std::set<std::string> reported;
-  size_t start = 0;
-  while (start < messages.size()) {
-    size_t newline = messages.find('\n', start);
-    size_t end = newline == std::string::npos ? messages.size() : newline + 1;
-    std::string line = messages.substr(start, end - start);
-    start = end;
+  runner::Lines lines(messages);
+  for (std::string_view text; lines.next(text);) {
+    std::string line(text);
+    if (lines.ended()) line += '\n';
     size_t open = line.find("symbol `");
     size_t close = open == std::string::npos ? open : line.find('\'', open + 8);
     if (close != std::string::npos && (line.compare(close, 13, "' not defined") == 0 ||
@@ -235,13 +235,10 @@ void report_nasm_messages(const std::string& source, const std::string& messages
 // The lines of a text, without their line ends (LF, or CR LF).
 std::vector<std::string> text_lines(const std::string& text) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
-    if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  runner::Lines walker(text);
+  for (std::string_view line; walker.next(line);) {
+    if (walker.ended() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
   }
   return lines;
 }

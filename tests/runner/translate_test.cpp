@@ -1,6 +1,6 @@
 // The translator on every line form the compiler writes, its refusals, and
 // the module-level checks and linking.
-#include "runner/translate.h"
+#include "runner/translate/translate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/emulator.h"
+#include "runner/machine/emulator.h"
 
 #include <poll.h>
 #include <unicorn/unicorn.h>
@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "platform/write_all.h"
-#include "runner/decoder.h"
-#include "runner/dos_files.h"
-#include "runner/machine.h"
+#include "runner/machine/decoder.h"
+#include "runner/machine/dos_files.h"
+#include "runner/machine/machine.h"
 
 // The CPU emulator library loses a block of its own bookkeeping whenever a
 // program writes over code it has translated (the allocation is made in

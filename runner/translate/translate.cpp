@@ -1,13 +1,14 @@
-#include "runner/translate.h"
+#include "runner/translate/translate.h"
 
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <set>
 
-#include "runner/library.h"
-#include "runner/line_text.h"
-#include "runner/masm.h"
+#include "runner/translate/library.h"
+#include "runner/translate/line_text.h"
+#include "runner/translate/masm.h"
+#include "runner/translate/operands.h"
 
 namespace runner {
 namespace {
@@ -99,42 +100,15 @@ const Form kForms[] = {
     {"CMP DX,BX", nullptr, false},
 };
 
-const char* const kRegisters[] = {"AX", "BX", "CX", "DX", "SI", "DI", "SP", "BP",
-                                  "AL", "BL", "CL", "DL", "AH", "BH", "CH", "DH"};
-
-// A decimal number with an optional minus sign, canonicalised ("08" -> "8")
-// and range-checked: a byte takes -128..255, a word -32768..65535.
-bool parse_number(const std::string& s, bool byte, std::string* canonical) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && s[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  if (i == s.size()) return false;
-  long value = 0;
-  for (; i < s.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    value = value * 10 + (s[i] - '0');
-    if (value > 65535) return false;
-  }
-  if (negative) value = -value;
-  if (byte ? (value < -128 || value > 255) : (value < -32768 || value > 65535)) return false;
-  *canonical = std::to_string(value);
-  return true;
-}
-
 // Reduces an operand to its shape (a register, "[SI]", "%m", "%n",
 // "OFFSET %m+%n", "$+%n") and collects its values. Numbers are checked later
 // against the form they appear in.
 bool classify_operand(const std::string& text, std::string* shape,
                       std::vector<std::string>* values) {
   std::string u = upper(text);
-  for (const char* reg : kRegisters) {
-    if (u == reg) {
-      *shape = reg;
-      return true;
-    }
+  if (const Register* r = find_register(u); r && !r->segment) {
+    *shape = r->name;
+    return true;
   }
   if (u == "[SI]" || u == "[BX]") {
     *shape = u;
@@ -184,7 +158,8 @@ bool fill_form(const Form& form, const std::vector<std::string>& values, std::st
   for (size_t i = 0; i < filled.size(); ++i) {
     if (!numeric[i]) {
       filled[i] = nasm_name(values[i]);
-    } else if (!parse_number(values[i], form.byte_value, &filled[i])) {
+    } else if (long value = 0; !parse_number(values[i], NumberForm::kDecimal, &value, &filled[i]) ||
+                               !fits(value, form.byte_value ? Size::kByte : Size::kWord)) {
       return false;
     }
   }
