@@ -1,6 +1,7 @@
 // vek86 and vekrun on hostile programs, each run as a child process with a
 // time limit: whatever the program does, the tool ends with its status and
 // message and keeps the output written before.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -169,11 +170,32 @@ TEST(HostileInput, WhatIsNoComIsRefusedWithStatus120) {
   EXPECT_EQ(r.err, "vek2nasm: FOLDER.COM is a folder\n");
 }
 
-// Short C programs through vekrun.
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> folder_entries(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+// 8,000 lines each reserving 128 KiB: NASM would write a 1 GB image.
+std::string huge_data_source() {
+  std::string source = "main() { }\n#asm\n";
+  for (int i = 0; i < 8000; ++i) source += " DW 65535 DUP (0)\n";
+  return source + "#endasm\n";
+}
+
+// Short C programs through vekrun; its working folders (in TMPDIR) are gone
+// after each, and nothing but them was made.
 TEST(HostileInput, CProgramsThroughVekrun) {
   struct Case {
     const char* name;
-    const char* source;
+    std::string source;
     std::vector<std::string> options;
     int status;
     const char* err;
@@ -199,6 +221,13 @@ TEST(HostileInput, CProgramsThroughVekrun) {
        121,
        "vekrun: timed out after 1 s waiting for input at CS:IP 1000:",
        "ask\n"},
+      {"data past the segment",
+       huge_data_source(),
+       {},
+       117,
+       "vekrun: PROG.C: line 3: the data reserved passes the 64 KiB segment (more than 65280 "
+       "bytes):  DW 65535 DUP (0)\n",
+       ""},
   };
   ScratchDir dir;
   // Standard input that never ends nor delivers: a FIFO this process holds
@@ -206,6 +235,7 @@ TEST(HostileInput, CProgramsThroughVekrun) {
   ASSERT_EQ(mkfifo((dir.path() + "/input").c_str(), 0600), 0);
   int writer = open((dir.path() + "/input").c_str(), O_RDWR);
   ASSERT_GE(writer, 0);
+  dir.make_folder("tmp");
   for (const Case& c : kCases) {
     dir.write("PROG.C", c.source);
     std::vector<std::string> argv = {VEKRUN_PATH};
@@ -214,12 +244,16 @@ TEST(HostileInput, CProgramsThroughVekrun) {
     ChildOptions options;
     options.dir = dir.path();
     options.stdin_path = dir.path() + "/input";
+    options.environment["TMPDIR"] = dir.path() + "/tmp";
     options.seconds = 30;
     ChildResult r = run_child(argv, options);
     EXPECT_FALSE(r.timed_out) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(folder_entries(dir.path() + "/tmp"), std::vector<std::string>()) << c.name;
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"PROG.C", "input", "tmp"}))
+        << c.name;
   }
   close(writer);
 }
