@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/machine/dos_files.h"
 #include "runner/machine/emulator.h"
 #include "runner/tools.h"
 #include "runner/translate/library.h"
@@ -318,6 +319,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vekrun: arguments too long for a command tail (at most %zu bytes)\n",
                  runner::kMaxTail);
     return kStatusToolMissing;
+  }
+
+  // A drive folder that cannot be used is a bad command line, found before
+  // anything is compiled.
+  if (!output) {
+    runner::MemoryIo unused;
+    runner::DosFiles drive(unused);
+    std::string why;
+    if (!drive.open_root(options.root, &why)) {
+      std::fprintf(stderr, "vekrun: %s\n", why.c_str());
+      return kStatusToolMissing;
+    }
   }
 
   if (!make_work_folder(work.keep, &work.path)) {
