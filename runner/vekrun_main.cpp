@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -296,6 +297,7 @@ void report_untranslatable(const std::string& source, const std::string& module,
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   runner::RunOptions options;
   options.root = ".";
   WorkFolder work;
@@ -321,6 +323,16 @@ int main(int argc, char** argv) {
     return kStatusToolMissing;
   }
 
+  // -t covers the compiler, NASM and the run alike, from vekrun's start.
+  std::chrono::steady_clock::time_point deadline_at =
+      started + std::chrono::seconds(options.seconds);
+  const std::chrono::steady_clock::time_point* deadline = options.seconds ? &deadline_at : nullptr;
+  options.started = started;
+  auto timed_out = [&](const char* step) {
+    std::fprintf(stderr, "vekrun: timed out after %u s %s\n", options.seconds, step);
+    return runner::kStatusTimedOut;
+  };
+
   // A drive folder that cannot be used is a bad command line, found before
   // anything is compiled.
   if (!output) {
@@ -345,8 +357,9 @@ int main(int argc, char** argv) {
   // With its standard output not a terminal, vek writes the module there.
   const std::string self_dir = own_folder();
   std::string compiler = find_compiler(self_dir);
-  int status =
-      runner::run_program({compiler, source}, "/dev/null", module_path, console_path, &g_child);
+  int status = runner::run_program({compiler, source}, "/dev/null", module_path, console_path,
+                                   &g_child, deadline);
+  if (status == runner::kProgramTimedOut) return timed_out("while compiling");
   std::string console, module;
   runner::read_file(console_path, &console);
   if (status < 0 && compiler == "vek") {
@@ -376,7 +389,8 @@ int main(int argc, char** argv) {
     return kStatusToolMissing;
   }
   status = runner::assemble(asm_path, com_path, work.keep ? work.path + "/prog.lst" : "",
-                            messages_path, &g_child);
+                            messages_path, &g_child, deadline);
+  if (status == runner::kProgramTimedOut) return timed_out("while assembling");
   if (status != 0) {
     std::string messages;
     runner::read_file(messages_path, &messages);
