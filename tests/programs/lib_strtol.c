@@ -1,6 +1,6 @@
 /* strtol, strtoul, atol and labs return a long in DX:AX; this program reads
-   the high word from DX with an #asm line right after each call (the low
-   word is the int result). Expected output worked out by hand from C's
+   the high word from DX with high() right after each call (the low word is
+   the int result). Expected output worked out by hand from C's
    rules with a 32-bit long: the end is s itself when there is no digit, an
    out-of-range value is clamped with errno ERANGE (34), a bad base gives 0
    with errno EINVAL (22), strtoul negates after a '-'. */
@@ -9,6 +9,15 @@
 
 int hi, lo;
 char *end;
+
+/* DX as the last call left it: nothing between a call and high() touches
+   it. */
+high()
+{
+#asm
+ MOV BX,DX
+#endasm
+}
 
 /* Converts s with strtoul when u is 1, else with strtol, and prints the
    long, the length read and errno. */
@@ -21,9 +30,7 @@ int u, base;
 		lo = strtoul(s, &end, base);
 	else
 		lo = strtol(s, &end, base);
-#asm
- MOV _hi,DX
-#endasm
+	hi = high();
 	if (u)
 		printf("strtoul [%s] %d: %lu", s, base, hi, lo);
 	else
@@ -61,29 +68,19 @@ main()
 	lo = strtol("77", 0, 8);
 	printf("no end: %d\n", lo);
 	lo = atol("  -65536");
-#asm
- MOV _hi,DX
-#endasm
-	printf("atol: %ld\n", hi, lo);
+	hi = high();
+	printf("atol: %ld", hi, lo);
 	lo = atol("70000");
-#asm
- MOV _hi,DX
-#endasm
-	printf("atol: %ld\n", hi, lo);
+	hi = high();
+	printf(" %ld\n", hi, lo);
 	lo = labs(-2, 31072);
-#asm
- MOV _hi,DX
-#endasm
-	printf("labs: %ld\n", hi, lo);
+	hi = high();
+	printf("labs: %ld", hi, lo);
 	lo = labs(0, 5);
-#asm
- MOV _hi,DX
-#endasm
-	printf("labs: %ld\n", hi, lo);
+	hi = high();
+	printf(" %ld", hi, lo);
 	lo = labs(-32768, 0);
-#asm
- MOV _hi,DX
-#endasm
-	printf("labs: %ld\n", hi, lo);
+	hi = high();
+	printf(" %ld\n", hi, lo);
 	return 0;
 }
