@@ -1,11 +1,7 @@
-// The error routine, the reporters beside it, the stop with a code and the
-// console poll.
+// The error routine and the reporters beside it.
 #include "compiler/diagnostics/diagnostics.h"
 
 #include <string>
-
-#include "compiler/emit/output.h"
-#include "compiler/source/scan.h"
 
 namespace vek {
 
@@ -69,38 +65,8 @@ void fatal_error(Compilation& c, const char* message) {
   stop_with_code(kExitFatal);
 }
 
-void illegal_symbol(Compilation& c) {
-  error(c, "illegal symbol");
-  skip_junk(c);
-}
-
 void already_defined(Compilation& c) { error(c, "already defined"); }
 
 void must_be_lvalue(Compilation& c) { error(c, "must be lvalue"); }
-
-bool need_token(Compilation& c, const char* token) {
-  if (match_text(c, token)) return true;
-  error(c, "missing token");
-  return false;
-}
-
-void skip_junk(Compilation& c) {
-  if (is_alnum(next_byte(c))) {
-    while (is_alnum(c.source.ch)) next_byte(c);
-  } else {
-    while (!is_alnum(c.source.ch) && c.source.ch != 0) next_byte(c);
-  }
-  skip_blanks(c);
-}
-
-void stop_with_code(int code) { throw StopRun{code}; }
-
-void handle_console_key(Emitter& e, int key) {
-  if (key == dos::kCtrlS) {
-    flush_output(e);              // the text so far shows during the pause
-    key = e.platform.read_key();  // the end of input resumes
-  }
-  if (key == dos::kCtrlC) stop_with_code(kExitAbort);
-}
 
 }  // namespace vek
