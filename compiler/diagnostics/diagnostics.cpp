@@ -14,7 +14,8 @@ constexpr int kBell = 7;
 // "file:line:column: message", the column the one of the current character
 // in the line shown below it, counted from 1.
 void write_place(Compilation& c, const char* message, int unit) {
-  const SourcePlace& place = (c.source.line_from_include ? c.source.include : c.source.main).place;
+  const size_t from = c.source.line_source;
+  const SourcePlace& place = (from == 0 ? c.source.main : c.source.includes[from - 1]).place;
   const std::string head = place.name + ":" + std::to_string(place.line) + ":" +
                            std::to_string(c.source.cursor + 1) + ": ";
   write_str(c.emit, head.c_str(), unit);

@@ -2,6 +2,7 @@
 // bounded time, with the status and console message its cause calls for, and
 // without a sanitizer report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -85,19 +86,28 @@ std::vector<VekCase> vek_cases() {
        "**** too many cases", " END\n"},
       {"include_missing", "#include \"absent.h\"\nmain(){}\n", 1,
        "**** open failure on include file", "_main"},
-      {"include_folder", "#include \"folder\"\nmain(){}\n", 1, "**** open failure on include file",
-       "_main"},
+      {"include_folder", "#include \"folder\"\nmain(){}\n", 1,
+       "**** include file is not a regular file", "_main"},
       {"include_itself", "#include \"prog.c\"\nint x;\nmain(){}\n", 1,
-       "**** open failure on include file", "_main"},
+       "**** include file includes itself", "_main"},
+      {"include_itself_by_another_spelling", "#include \"folder/../prog.c\"\nmain(){}\n", 1,
+       "**** include file includes itself", "_main"},
+      // A device that never ends, and a FIFO without a writer, whose open
+      // would wait for ever: neither is opened.
+      {"include_device", "#include \"/dev/zero\"\nmain(){}\n", 1,
+       "**** include file is not a regular file", "_main"},
+      {"include_fifo", "#include \"fifo\"\nmain(){}\n", 1,
+       "**** include file is not a regular file", "_main"},
   };
 }
 
-// Runs argv in a fresh folder that holds the source as prog.c and an empty
-// folder named "folder".
+// Runs argv in a fresh folder that holds the source as prog.c, an empty
+// folder named "folder" and a FIFO named "fifo".
 ChildResult run_beside_source(const std::string& source, const std::vector<std::string>& argv) {
   ScratchDir dir;
   dir.write("prog.c", source);
   dir.make_folder("folder");
+  EXPECT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
   ChildOptions options;
   options.dir = dir.path();
   return run_child(argv, options);
