@@ -42,7 +42,9 @@ constexpr int kExitMemory = 77;  // the memory watch
 constexpr int kExitAbort = 130;  // Ctrl-C at the keyboard
 
 // Capacities.
-constexpr int kLineSize = 128;
+// A physical line of up to kLineSize - 1 characters (the line feed not
+// counted) and its terminator; the processed line holds as many.
+constexpr int kLineSize = 8192;
 constexpr int kStageSize = 1200;
 constexpr int kLiteralSize = 800;
 constexpr int kMacroEntrySize = 11;
@@ -160,6 +162,7 @@ struct Options {
 struct DiagnosticsState {
   bool error_flag = false;       // suppresses reports until the next ";"
   bool errors_reported = false;  // sticky: the run reported at least one error
+  int reports = 0;               // errors reported so far
 };
 
 // A source file as an error report names it: the name it was opened by

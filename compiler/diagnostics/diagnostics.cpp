@@ -9,6 +9,8 @@ namespace {
 constexpr const char kMarker[] = "/\\";
 constexpr const char kMessagePrefix[] = "**** ";
 constexpr int kBell = 7;
+constexpr int kReportLimit = 300;  // reports in a run; the last ends it
+constexpr const char kTooManyErrors[] = "too many errors";
 
 // The first line of a report, in the form editors and make read:
 // "file:line:column: message", the column the one of the current character
@@ -39,12 +41,9 @@ void wait_for_enter(Compilation& c) {
     if (key == -1 || key == '\n' || key == '\r') return;
   }
 }
-}  // namespace
 
-void error(Compilation& c, const char* message) {
-  if (c.diagnostics.error_flag) return;
-  c.diagnostics.error_flag = true;
-  c.diagnostics.errors_reported = true;
+// The report itself: to the console, and to the listing unit when one is on.
+void report(Compilation& c, const char* message) {
   write_place(c, message, dos::kConsole);
   write_line(c.emit, c.source.current_line, dos::kConsole);
   write_marker_block(c, message, dos::kConsole);
@@ -53,6 +52,19 @@ void error(Compilation& c, const char* message) {
   if (c.options.listing_unit > 0) {
     write_place(c, message, c.options.listing_unit);
     write_marker_block(c, message, c.options.listing_unit);
+  }
+}
+}  // namespace
+
+void error(Compilation& c, const char* message) {
+  if (c.diagnostics.error_flag) return;
+  c.diagnostics.error_flag = true;
+  c.diagnostics.errors_reported = true;
+  report(c, message);
+  // Past this many, what follows is mostly the echo of the first ones.
+  if (++c.diagnostics.reports == kReportLimit) {
+    report(c, kTooManyErrors);
+    stop_with_code(kExitErrors);
   }
 }
 

@@ -16,8 +16,11 @@
 namespace vek {
 
 namespace {
-// 126 characters and the terminator; a longer physical line comes in pieces.
-constexpr int kReadSize = kLineSize - 1;
+// A read stores up to kLineSize - 1 characters and the terminator: a
+// physical line of as many (its line feed then comes as a piece of its own
+// and is passed over); the rest of a longer one is passed over, reported.
+constexpr int kReadSize = kLineSize;
+constexpr const char kLineTooLong[] = "line too long";
 // Include files open at once, the main file not counted; one more is an
 // error. Far above what programs nest, and a bound on what a chain of
 // files that reach one another by different names costs.
@@ -35,7 +38,6 @@ constexpr const char kArgumentTooLong[] = "argument too long: ";
 constexpr const char kSourceSuffix[] = ".C";
 constexpr const char kModuleSuffix[] = ".MAC";
 constexpr int kBaseLimit = 10;  // characters of the output's base name
-constexpr int kArgumentSize = kLineSize;
 
 std::string as_folder(const std::string& path) {
   return path.empty() || path.back() == '/' ? path : path + "/";
@@ -200,6 +202,48 @@ void open_next_source_file(Compilation& c) {
   empty_line(c);
 }
 
+namespace {
+// One read of at most `room` - 1 characters of the file into `at`: the
+// characters stored (0 at the file's end). Counts the physical lines begun,
+// turns NUL bytes into blanks (*nul, when still unset, gets the first) and
+// lists what it read.
+int read_piece(Compilation& c, SourceFile& file, char* at, int room, char** nul) {
+  const int n = c.platform().read_line(file.unit, at, room);
+  if (n == 0) return 0;
+  SourcePlace& place = file.place;
+  if (place.at_line_start) ++place.line;
+  place.at_line_start = at[n - 1] == '\n';
+  // A NUL byte would end the line there and drop the rest unseen.
+  const char* const first = first_nul(at, n);
+  if (first != nullptr) {
+    if (*nul == nullptr) *nul = at + (first - at);
+    std::replace(at + (first - at), at + n, '\0', ' ');
+  }
+  if (c.options.listing_unit != 0) {
+    // Listed into the module, the line becomes an assembler comment.
+    if (c.options.listing_unit == c.emit.output_unit)
+      write_char(c.emit, ';', c.options.listing_unit);
+    write_str(c.emit, at, c.options.listing_unit);
+  }
+  return n;
+}
+
+// After a read that filled the buffer without reaching a line end: passes
+// the rest of the physical line; true when there was any.
+bool pass_rest_of_line(Compilation& c, SourceFile& file) {
+  char rest[256];
+  bool passed = false;
+  while (!file.place.at_line_start) {
+    const int n = c.platform().read_line(file.unit, rest, sizeof rest);
+    if (n == 0) break;
+    file.place.at_line_start = rest[n - 1] == '\n';
+    passed = passed || n > 1 || rest[0] != '\n';
+  }
+  file.place.at_line_start = true;
+  return passed;
+}
+}  // namespace
+
 void read_line(Compilation& c) {
   poll_console(c.emit);
   if (c.source.main.unit == -1) open_next_source_file(c);
@@ -212,36 +256,43 @@ void read_line(Compilation& c) {
   SourceFile& file = current_file(c);
   // Typed source: what was written so far shows before the wait for a line.
   if (file.console) flush_output(c.emit);
-  int n = c.platform().read_line(file.unit, c.source.current_line, kReadSize);
+  char* const line = c.source.current_line;
+  char* nul = nullptr;
+  int n = read_piece(c, file, line, kReadSize, &nul);
   if (n == 0) {
     if (c.platform().read_failed(file.unit)) read_error(c);
     c.platform().close(file.unit);
     file.unit = -1;
-    c.source.current_line[0] = 0;
-    move_cursor_to(c, c.source.current_line);
+    line[0] = 0;
+    move_cursor_to(c, line);
     return;
   }
-  SourcePlace& place = file.place;
-  if (place.at_line_start) ++place.line;
-  place.at_line_start = c.source.current_line[n - 1] == '\n';
   c.source.line_source = from;
-  // A NUL byte would end the line there and drop the rest unseen: it reads
-  // as a blank, and the first of a line is reported.
-  char* const line = c.source.current_line;
-  const char* const nul = first_nul(line, n);
-  if (nul != nullptr) std::replace(line + (nul - line), line + n, '\0', ' ');
-  if (c.options.listing_unit != 0) {
-    // Listed into the module, the line becomes an assembler comment.
-    if (c.options.listing_unit == c.emit.output_unit)
-      write_char(c.emit, ';', c.options.listing_unit);
-    write_str(c.emit, line, c.options.listing_unit);
+  bool too_long = false;
+  for (;;) {
+    if (!file.place.at_line_start && n == kReadSize - 1) too_long = pass_rest_of_line(c, file);
+    // A backslash before the line end joins the next physical line to this
+    // one (not in an #asm block, whose lines are the assembler's).
+    if (too_long || !c.source.preprocessing || n < 2 || line[n - 1] != '\n' ||
+        line[n - 2] != '\\') {
+      break;
+    }
+    const int more = read_piece(c, file, line + n - 2, kReadSize - (n - 2), &nul);
+    if (more == 0) {  // the file ends there: the backslash and line end stay
+      line[n - 2] = '\\';
+      line[n - 1] = '\n';
+      line[n] = 0;
+      break;
+    }
+    n += more - 2;
   }
   move_cursor_to(c, line);
-  if (nul != nullptr) {
+  if (nul != nullptr && nul < line + n) {
     set_cursor(c, static_cast<int>(nul - line));  // the marker under it
     report_anyway(c, "illegal character");
     set_cursor(c, 0);
   }
+  if (too_long) report_anyway(c, kLineTooLong);
 }
 
 std::vector<std::string> library_include_folders(dos::Platform& platform) {

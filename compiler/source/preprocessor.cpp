@@ -241,7 +241,8 @@ inline void quick_run(const Compilation& c, const char*& p, char*& o) {
 }
 
 // The raw line into the processed one: a run of blanks (any character up to
-// the blank, the line feed among them) becomes one blank, comments go,
+// the blank, the line feed among them) becomes one blank, comments (both
+// kinds) go,
 // quoted text is copied whole and macro names are replaced by their text.
 // The plain characters, the blanks and the names are handled here with a
 // pointer into the line and a local output index; the cursor is brought up
@@ -300,6 +301,10 @@ void squeeze_line(Compilation& c) {
         ++p;
       } while (char_at(p) != 0 && char_at(p) <= ' ');
     } else if (kind == kLineEnd) {
+      break;
+    } else if (kind == kSlash && p[1] == '/') {
+      // A comment to the line's end.
+      while (kCharClasses.of[static_cast<unsigned char>(*p)] != kLineEnd) ++p;
       break;
     } else if (kind == kSlash && p[1] != '*') {
       put(*p++);
