@@ -152,8 +152,9 @@ int run_compiler(dos::Platform& platform) {
   } catch (const StopRun& stop) {
     status = stop.code;
     // A stop shows its code on the console as one character (the bell for
-    // 7, "M" for 77); an abort from the keyboard shows nothing more.
-    if (status != kExitAbort) platform.write_char(dos::kConsole, status);
+    // 7, "M" for 77); an abort from the keyboard, and the stop after too
+    // many errors (its report said so), show nothing more.
+    if (status != kExitAbort && status != kExitErrors) platform.write_char(dos::kConsole, status);
   }
   // A console that cannot be written has nowhere to say so: its failure
   // shows in the status alone, at the latest here.
