@@ -28,7 +28,7 @@ constexpr const char kBanner[] =
     "Free to copy and to use; offered as it is, with no warranty.\n"
     "\n";
 constexpr const char kUsage[] =
-    "usage: vek [file]... [-m] [-a] [-p] [-l#]"
+    "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#]"
     " [-o] [-q]\n";
 
 // Not above the blank, as a signed character (the end counts too).
