@@ -109,7 +109,6 @@ void compile(Compilation& c) {
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
-  init_operator_table(c);
   parse_top_level(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
   end_conditionals(c);
