@@ -44,7 +44,9 @@ constexpr int kExitMemory = 77;  // the memory watch
 constexpr int kExitAbort = 130;  // Ctrl-C at the keyboard
 
 // Capacities.
-constexpr int kLineSize = 128;
+// A physical line of up to kLineSize - 1 characters (the line feed not
+// counted) and its terminator; the processed line holds as many.
+constexpr int kLineSize = 8192;
 constexpr int kStageSize = 1200;
 constexpr int kLiteralSize = 800;
 constexpr int kMacroEntrySize = 11;
@@ -174,6 +176,7 @@ struct Options {
 struct DiagnosticsState {
   bool error_flag = false;       // suppresses reports until the next ";"
   bool errors_reported = false;  // sticky: the run reported at least one error
+  int reports = 0;               // errors reported so far
 };
 
 // A source file as an error report names it: the name it was opened by
@@ -185,7 +188,7 @@ struct SourcePlace {
   bool at_line_start = true;  // the last piece read ended with its line end
 };
 
-// A source file being read: the main one or the include file.
+// A source file being read: the main one or an include file.
 struct SourceFile {
   int unit = -1;  // -1 none open; 0 (the main file only) standard input
   // Whether the unit is the console (known when it is opened): typed source
@@ -201,9 +204,13 @@ struct SourceFile {
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
   SourceFile main;
-  SourceFile include;
-  bool line_from_include = false;  // which file the current line came from
-  int include_chain = 0;           // include files opened from include files in a row
+  // The include files being read, the innermost last: each one's lines come
+  // before the rest of the file that includes it. One that has ended stays
+  // (its unit -1) until the next line is read, so that a report on its last
+  // empty line still names it.
+  std::vector<SourceFile> includes;
+  // The file the current line came from: 0 the main one, k includes[k - 1].
+  size_t line_source = 0;
   // The folders for a name in angle brackets (source/input.cpp).
   std::vector<std::string> library_folders;
   int argument_index = 0;  // the last command-line argument looked at for a source
