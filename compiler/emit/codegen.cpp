@@ -45,6 +45,8 @@ constexpr Lines kStoreIndirectChar = {" MOV SI,DX", " MOV [SI],BL", Text()};
 constexpr Lines kStoreIndirectInt = {" MOV SI,DX", " MOV [SI],BX", Text()};
 constexpr Lines kFetchIndirectChar = {" MOV AL,[BX]", " CBW", " MOV BX,AX", Text()};
 constexpr Lines kFetchIndirectInt = {" MOV BX,[BX]", Text()};
+constexpr Lines kFetchUnsignedCharTail = {" XOR AH,AH", " MOV BX,AX", Text()};
+constexpr Text kFetchIndirectByte = " MOV AL,[BX]";
 constexpr Text kCopyToSecondary = " MOV DX,BX";
 constexpr Text kSwap = " XCHG BX,DX";
 constexpr Text kPrimaryConst = " MOV BX,";
@@ -90,6 +92,11 @@ constexpr Lines kMultiply = {" MOV AX,DX", " IMUL BX", " MOV BX,AX", Text()};
 constexpr Lines kDivide = {" MOV AX,DX", " CWD", " IDIV BX", " MOV BX,AX", Text()};
 constexpr Lines kRemainder = {" MOV AX,DX", " CWD",        " IDIV BX",
                               " MOV BX,AX", " XCHG BX,DX", Text()};
+// Unsigned: a zero high word for DIV, and SHR.
+constexpr Lines kUnsignedDivide = {" MOV AX,DX", " XOR DX,DX", " DIV BX", " MOV BX,AX", Text()};
+constexpr Lines kUnsignedRemainder = {" MOV AX,DX", " XOR DX,DX", " DIV BX", " MOV BX,DX", Text()};
+constexpr Lines kUnsignedShiftRight = {" MOV CL,BL", " SHR DX,CL", " MOV BX,DX", " XOR CX,CX",
+                                       Text()};
 
 // Comparisons producing 0 or 1: the jump skips the one-byte INC BX when the
 // relation does not hold.
@@ -176,6 +183,18 @@ void store_indirect(Emitter& e, int type) {
 
 void fetch_indirect(Emitter& e, int type) {
   out_lines(e, type == kCharType ? kFetchIndirectChar : kFetchIndirectInt);
+}
+
+void fetch_static_unsigned_char(Emitter& e, const uint8_t* symbol) {
+  out_text(e, kFetchStaticChar);
+  out_symbol_name(e, symbol);
+  new_line(e);
+  out_lines(e, kFetchUnsignedCharTail);
+}
+
+void fetch_indirect_unsigned_char(Emitter& e) {
+  out_line(e, kFetchIndirectByte);
+  out_lines(e, kFetchUnsignedCharTail);
 }
 
 void copy_to_secondary(Emitter& e) { out_line(e, kCopyToSecondary); }
@@ -290,6 +309,9 @@ void op_subtract(Emitter& e) { out_lines(e, kSubtract); }
 void op_multiply(Emitter& e) { out_lines(e, kMultiply); }
 void op_divide(Emitter& e) { out_lines(e, kDivide); }
 void op_remainder(Emitter& e) { out_lines(e, kRemainder); }
+void op_unsigned_divide(Emitter& e) { out_lines(e, kUnsignedDivide); }
+void op_unsigned_remainder(Emitter& e) { out_lines(e, kUnsignedRemainder); }
+void op_unsigned_shift_right(Emitter& e) { out_lines(e, kUnsignedShiftRight); }
 
 void negate_primary(Emitter& e) { out_lines(e, kNegate); }
 void complement_primary(Emitter& e) { out_lines(e, kComplement); }

@@ -20,6 +20,9 @@ void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbo
 void store_static(Emitter& e, const uint8_t* symbol);
 void store_indirect(Emitter& e, int type);  // kCharType / kIntType
 void fetch_indirect(Emitter& e, int type);
+// An unsigned char, widened with zeros: named, or at the address in BX.
+void fetch_static_unsigned_char(Emitter& e, const uint8_t* symbol);
+void fetch_indirect_unsigned_char(Emitter& e);
 void copy_to_secondary(Emitter& e);
 void swap_registers(Emitter& e);
 void load_primary_const(Emitter& e, int n);
@@ -68,6 +71,9 @@ void op_subtract(Emitter& e);
 void op_multiply(Emitter& e);
 void op_divide(Emitter& e);
 void op_remainder(Emitter& e);
+void op_unsigned_divide(Emitter& e);  // DIV after a zero high word
+void op_unsigned_remainder(Emitter& e);
+void op_unsigned_shift_right(Emitter& e);  // SHR
 
 // Unary operations.
 void negate_primary(Emitter& e);

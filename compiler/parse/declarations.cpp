@@ -85,6 +85,11 @@ int declare_global(Compilation& c, int storage_class) {
     if (at_statement_end(c)) break;
     Declarator d;
     read_declarator(c, spec.type, d, false);
+    if (spec.is_typedef) {
+      define_typedef(c, d);
+      if (!match(c, ",")) break;
+      continue;
+    }
     if (first && d.function && d.named && storage_class != kExternal && at_function_body(c)) {
       define_declared_function(c, d, spec.has_type);
       return 1;
@@ -195,6 +200,11 @@ void declare_local(Compilation& c) {
     Declarator d;
     read_declarator(c, spec.type, d, false);
     TypeId type = d.type;
+    if (spec.is_typedef) {
+      define_typedef(c, d);
+      if (!match(c, ",")) return;
+      continue;
+    }
     if (c.types.is_function(type)) {
       // A function declared in a block is the file's.
       if (d.named && find_global(c, d.name) == nullptr) {

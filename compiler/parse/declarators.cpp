@@ -6,6 +6,7 @@
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/parse/constants.h"
+#include "compiler/parse/operators.h"
 #include "compiler/source/scan.h"
 
 namespace vek {
@@ -56,12 +57,53 @@ const SpecifierWord* word_at_cursor(Compilation& c, int& length) {
   int n = 0;
   while (is_alnum(char_at(text + n))) ++n;
   for (const SpecifierWord& w : kSpecifierWords) {
-    if (static_cast<int>(std::strlen(w.text)) == n && std::strncmp(text, w.text, n) == 0) {
+    if (w.text[0] == text[0] && static_cast<int>(std::strlen(w.text)) == n &&
+        std::strncmp(text, w.text, n) == 0) {
       length = n;
       return &w;
     }
   }
   return nullptr;
+}
+
+// The type a typedef name at the cursor stands for (kNoType: none); the
+// cursor does not move, `length` is the name's.
+TypeId typedef_at_cursor(Compilation& c, int& length) {
+  if (c.symbol_types.typedefs.empty()) return kNoType;
+  skip_blanks(c);
+  if (!is_alpha(c.source.ch)) return kNoType;
+  const char* text = cursor_text(c);
+  int n = 0;
+  while (is_alnum(char_at(text + n))) ++n;
+  const int kept = n < kNameSize - 1 ? n : kNameSize - 1;
+  const auto found = c.symbol_types.typedefs.find(std::string(text, static_cast<size_t>(kept)));
+  if (found == c.symbol_types.typedefs.end()) return kNoType;
+  length = n;
+  return found->second;
+}
+
+// enum: "enum" [ tag ] [ "{" name [ "=" constant ] { "," name [ "=" constant ] } [ "," ] "}" ]
+// (after "enum"). The constants are ints, each one more than the last
+// unless given; an enumeration variable is an int.
+void read_enum(Compilation& c) {
+  char tag[kNameSize] = {};
+  scan_name(c, tag);
+  if (!match(c, "{")) return;
+  int next = 0;
+  while (!match(c, "}")) {
+    char name[kNameSize] = {};
+    if (!scan_name(c, name)) {
+      illegal_symbol(c);
+      break;
+    }
+    if (match(c, "=") && !constant_expression(c, next)) next = 0;
+    c.symbol_types.enum_constants[name] = next;
+    next = wrap16(long(next) + 1);
+    if (!match(c, ",")) {
+      need_token(c, "}");
+      break;
+    }
+  }
 }
 
 // What vek does not compile yet, each named in its message.
@@ -75,14 +117,8 @@ const char* refused_word(Word w) {
       return "struct is not supported";
     case Word::kUnion:
       return "union is not supported";
-    case Word::kEnum:
-      return "enum is not supported";
-    case Word::kTypedef:
-      return "typedef is not supported";
     case Word::kLong:
       return "long is not supported";
-    case Word::kUnsigned:
-      return "unsigned is not supported";
     default:
       return nullptr;
   }
@@ -232,15 +268,28 @@ void read_parameter_list(Compilation& c, ParameterList& s) {
 
 bool at_specifier(Compilation& c) {
   int length = 0;
-  return word_at_cursor(c, length) != nullptr;
+  return word_at_cursor(c, length) != nullptr || typedef_at_cursor(c, length) != kNoType;
+}
+
+void define_typedef(Compilation& c, const Declarator& d) {
+  if (d.named) c.symbol_types.typedefs[d.name] = d.type;
 }
 
 bool read_specifiers(Compilation& c, Specifiers& s) {
   int counts[sizeof kSpecifierWords / sizeof kSpecifierWords[0]] = {};
+  TypeId named = kNoType;  // a typedef name's type, or an enumeration's (int)
   for (;;) {
     int length = 0;
     const SpecifierWord* w = word_at_cursor(c, length);
-    if (w == nullptr) break;
+    if (w == nullptr) {
+      // A typedef name is a type only where no type word was written.
+      if (named != kNoType || s.has_type) break;
+      named = typedef_at_cursor(c, length);
+      if (named == kNoType) break;
+      move_cursor_to(c, cursor_text(c) + length);
+      s.any = true;
+      continue;
+    }
     move_cursor_to(c, cursor_text(c) + length);
     ++counts[static_cast<int>(w->word)];
     s.any = true;
@@ -255,11 +304,33 @@ bool read_specifiers(Compilation& c, Specifiers& s) {
       case Word::kExtern:
         s.storage = kExternal;
         break;
+      case Word::kTypedef:
+        s.is_typedef = true;
+        break;
+      case Word::kEnum:
+        read_enum(c);
+        named = basic::kInt;
+        break;
+      case Word::kVoid:
+      case Word::kChar:
+      case Word::kShort:
+      case Word::kInt:
+      case Word::kLong:
+      case Word::kSigned:
+      case Word::kUnsigned:
+        s.has_type = true;
+        break;
       default:
         break;
     }
   }
   if (!s.any) return false;
+  if (named != kNoType) {
+    if (s.has_type) error(c, "invalid combination of type words");
+    s.type = named;
+    s.has_type = true;
+    return true;
+  }
   auto count = [&](Word w) { return counts[static_cast<int>(w)]; };
   s.has_type = count(Word::kVoid) + count(Word::kChar) + count(Word::kShort) + count(Word::kInt) +
                    count(Word::kLong) + count(Word::kSigned) + count(Word::kUnsigned) >

@@ -12,9 +12,10 @@ namespace vek {
 // What the words before the declarators say.
 struct Specifiers {
   TypeId type = basic::kInt;
-  bool has_type = false;   // a type word was written (else int is meant)
-  int storage = kNoClass;  // kStatic or kExternal when written, else kNoClass
-  bool any = false;        // at least one word was read
+  bool has_type = false;    // a type word was written (else int is meant)
+  int storage = kNoClass;   // kStatic or kExternal when written, else kNoClass
+  bool is_typedef = false;  // the declarators name types
+  bool any = false;         // at least one word was read
 };
 
 // Whether the text at the cursor begins with a declaration specifier.
@@ -59,6 +60,9 @@ struct Declarator {
 // `base` is the type the specifiers gave. A missing name is reported
 // unless `abstract` allows it.
 void read_declarator(Compilation& c, TypeId base, Declarator& d, bool abstract);
+
+// Makes the declarator's name a type name (after "typedef").
+void define_typedef(Compilation& c, const Declarator& d);
 
 // The type of a parameter declared with this type: arrays and functions
 // are passed as pointers.

@@ -186,7 +186,8 @@ int labelled_statement(Compilation& c) {
   return compile_statement(c);
 }
 
-// The first letters of the words that begin a declaration.
+// The first letters of the words that begin a declaration (a typedef name
+// may begin with any).
 constexpr CharSet kDeclarationStarts("acdefilrstuv");
 
 }  // namespace
@@ -204,7 +205,7 @@ int compile_statement(Compilation& c) {
   watch_memory(c);
   if (at_end_of_input(c)) return c.function.last_statement;
   const int first = c.source.ch;  // no blank: at_end_of_input skipped them
-  if (kDeclarationStarts.has(first) && at_specifier(c)) {
+  if ((kDeclarationStarts.has(first) || !c.symbol_types.typedefs.empty()) && at_specifier(c)) {
     declare_local(c);
     require_semicolon(c);
     return c.function.last_statement;

@@ -264,6 +264,15 @@ void primary_level(Compilation& c, ExprRecord& r) {
       r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
       return;
     }
+    if (!c.symbol_types.enum_constants.empty()) {
+      const auto found = c.symbol_types.enum_constants.find(name);
+      if (found != c.symbol_types.enum_constants.end()) {
+        r.kind = ExprKind::kConstant;
+        r.value = found->second;
+        load_primary_const(c.emit, r.value);
+        return;
+      }
+    }
     entry = find_global(c, name);
     if (entry != nullptr && identity(entry) != kFunction) {
       r.symbol = entry;

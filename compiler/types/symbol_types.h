@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "compiler/types/types.h"
@@ -16,6 +17,10 @@ struct Compilation;
 
 struct SymbolTypes {
   std::unordered_map<const uint8_t*, TypeId> declared;
+  // Names that typedef made type names, and enumeration constants, by name
+  // (file scope: a later declaration of the name replaces them).
+  std::unordered_map<std::string, TypeId> typedefs;
+  std::unordered_map<std::string, int> enum_constants;
 };
 
 // The type of the symbol's object (a function's type for a function).

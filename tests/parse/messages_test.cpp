@@ -40,6 +40,8 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"t() { int a[2] = 1; }", "array initialisers are not supported"},
       {"short char c;", "invalid combination of type words"},
       {"char int x;", "invalid combination of type words"},
+      {"typedef int T; T char x;", "invalid combination of type words"},
+      {"enum e { A, 5 };", "illegal symbol"},
       // Functions.
       {"5;", "illegal function or declaration"},
       {"f() { } f() { }", "already defined"},
