@@ -122,6 +122,8 @@ void compare(Emitter& e, const Text& skip) {
 }
 
 // Unary operations.
+constexpr Lines kNarrowToChar = {" MOV AL,BL", " CBW", " MOV BX,AX", Text()};
+constexpr Lines kNarrowToUnsignedChar = {" XOR BH,BH", Text()};
 constexpr Lines kNegate = {" NEG BX", Text()};
 constexpr Lines kComplement = {" NOT BX", Text()};
 constexpr Lines kLogicalNot = {" OR BX,BX", " MOV BX,CX", " JNZ $+3", " INC BX", Text()};
@@ -314,6 +316,9 @@ void op_unsigned_remainder(Emitter& e) { out_lines(e, kUnsignedRemainder); }
 void op_unsigned_shift_right(Emitter& e) { out_lines(e, kUnsignedShiftRight); }
 
 void negate_primary(Emitter& e) { out_lines(e, kNegate); }
+void narrow_to_char(Emitter& e, bool is_unsigned) {
+  out_lines(e, is_unsigned ? kNarrowToUnsignedChar : kNarrowToChar);
+}
 void complement_primary(Emitter& e) { out_lines(e, kComplement); }
 void logical_not_primary(Emitter& e) { out_lines(e, kLogicalNot); }
 

@@ -76,6 +76,8 @@ void op_unsigned_remainder(Emitter& e);
 void op_unsigned_shift_right(Emitter& e);  // SHR
 
 // Unary operations.
+// BX made a char: its low byte sign-extended, or with a zero high byte.
+void narrow_to_char(Emitter& e, bool is_unsigned);
 void negate_primary(Emitter& e);
 void complement_primary(Emitter& e);
 void logical_not_primary(Emitter& e);

@@ -50,10 +50,8 @@ constexpr SpecifierWord kSpecifierWords[] = {
 
 // The specifier word at the cursor (after its blanks), and its length; the
 // cursor does not move.
-const SpecifierWord* word_at_cursor(Compilation& c, int& length) {
-  skip_blanks(c);
-  if (!is_alpha(c.source.ch)) return nullptr;
-  const char* text = cursor_text(c);
+const SpecifierWord* word_at(const char* text, int& length) {
+  if (!is_alpha(char_at(text))) return nullptr;
   int n = 0;
   while (is_alnum(char_at(text + n))) ++n;
   for (const SpecifierWord& w : kSpecifierWords) {
@@ -66,13 +64,15 @@ const SpecifierWord* word_at_cursor(Compilation& c, int& length) {
   return nullptr;
 }
 
-// The type a typedef name at the cursor stands for (kNoType: none); the
-// cursor does not move, `length` is the name's.
-TypeId typedef_at_cursor(Compilation& c, int& length) {
-  if (c.symbol_types.typedefs.empty()) return kNoType;
+const SpecifierWord* word_at_cursor(Compilation& c, int& length) {
   skip_blanks(c);
-  if (!is_alpha(c.source.ch)) return kNoType;
-  const char* text = cursor_text(c);
+  return word_at(cursor_text(c), length);
+}
+
+// The type a typedef name at `text` stands for (kNoType: none), and the
+// name's length.
+TypeId typedef_at(const Compilation& c, const char* text, int& length) {
+  if (c.symbol_types.typedefs.empty() || !is_alpha(char_at(text))) return kNoType;
   int n = 0;
   while (is_alnum(char_at(text + n))) ++n;
   const int kept = n < kNameSize - 1 ? n : kNameSize - 1;
@@ -80,6 +80,13 @@ TypeId typedef_at_cursor(Compilation& c, int& length) {
   if (found == c.symbol_types.typedefs.end()) return kNoType;
   length = n;
   return found->second;
+}
+
+// The same at the cursor, which does not move.
+TypeId typedef_at_cursor(Compilation& c, int& length) {
+  if (c.symbol_types.typedefs.empty()) return kNoType;
+  skip_blanks(c);
+  return typedef_at(c, cursor_text(c), length);
 }
 
 // enum: "enum" [ tag ] [ "{" name [ "=" constant ] { "," name [ "=" constant ] } [ "," ] "}" ]
@@ -269,6 +276,24 @@ void read_parameter_list(Compilation& c, ParameterList& s) {
 bool at_specifier(Compilation& c) {
   int length = 0;
   return word_at_cursor(c, length) != nullptr || typedef_at_cursor(c, length) != kNoType;
+}
+
+bool at_parenthesised_type(Compilation& c) {
+  skip_blanks(c);
+  if (c.source.ch != '(') return false;
+  const char* text = cursor_text(c) + 1;
+  while (*text == ' ') ++text;
+  int length = 0;
+  return word_at(text, length) != nullptr || typedef_at(c, text, length) != kNoType;
+}
+
+TypeId read_type_name(Compilation& c) {
+  Specifiers spec;
+  if (!read_specifiers(c, spec)) error(c, "invalid expression");
+  Declarator d;
+  read_declarator(c, spec.type, d, true);
+  if (d.named) error(c, "invalid expression");
+  return d.type;
 }
 
 void define_typedef(Compilation& c, const Declarator& d) {

@@ -61,6 +61,12 @@ struct Declarator {
 // unless `abstract` allows it.
 void read_declarator(Compilation& c, TypeId base, Declarator& d, bool abstract);
 
+// Whether the cursor stands on a "(" that opens a type name (a cast, or
+// the operand of sizeof): a type word or typedef name follows it on the line.
+bool at_parenthesised_type(Compilation& c);
+// type-name: specifiers abstract-declarator
+TypeId read_type_name(Compilation& c);
+
 // Makes the declarator's name a type name (after "typedef").
 void define_typedef(Compilation& c, const Declarator& d);
 

@@ -383,6 +383,74 @@ void logical_or_level(Compilation& c, ExprRecord& r) {
   logical_level<logical_and_level>(c, "||", jump_if_nonzero, 1, 0, r);
 }
 
+// An operand of "?:" in BX: fetched, or its constant loaded.
+void operand_in_primary(Compilation& c, ExprRecord& r) {
+  if (r.constant()) {
+    load_primary_const(c.emit, r.value);
+  } else {
+    to_value(c, r);
+  }
+}
+
+// The type of "?:": the usual conversions' on two integers; a pointer (or
+// an array, as a pointer) where one operand is one.
+TypeId conditional_type(Compilation& c, const ExprRecord& a, const ExprRecord& b) {
+  if (c.types.is_integer(a.type) && c.types.is_integer(b.type)) {
+    return makes_unsigned(c, a) || makes_unsigned(c, b) ? basic::kUnsigned : basic::kInt;
+  }
+  const TypeId t = c.types.is_address(a.type) ? a.type : b.type;
+  return c.types.kind(t) == TypeKind::kArray ? c.types.pointer_to(c.types.target(t)) : t;
+}
+
+// conditional: logical-or [ "?" expression ":" conditional ]
+// A constant condition keeps the code of the operand it chooses only: the
+// other's stage is discarded, the chosen one's stays open, as a kept stage
+// inside an expression's does.
+void conditional_level(Compilation& c, ExprRecord& r) {
+  staged_level(c, logical_or_level, r);
+  skip_blanks(c);
+  if (c.source.ch != '?') return;
+  take_char(c);
+  ExprRecord a;
+  ExprRecord b;
+  if (r.constant()) {
+    const bool first = r.value != 0;
+    StageMark mark = set_stage(c.emit);
+    assignment_level(c, a);
+    to_value(c, a);
+    if (!first) discard_stage(c.emit, mark);
+    need_token(c, ":");
+    mark = set_stage(c.emit);
+    conditional_level(c, b);
+    operand_in_primary(c, b);
+    if (first) discard_stage(c.emit, mark);
+    const TypeId type = conditional_type(c, a, b);
+    r = first ? a : b;
+    r.type = type;
+    return;
+  }
+  to_value(c, r);
+  const int other = new_label(c.module);
+  const int end = new_label(c.module);
+  test_jump(c.emit, other);
+  assignment_level(c, a);  // which leaves a constant loaded
+  to_value(c, a);
+  jump_to(c.emit, end);
+  define_label(c.emit, other);
+  need_token(c, ":");
+  conditional_level(c, b);
+  operand_in_primary(c, b);
+  define_label(c.emit, end);
+  r.type = conditional_type(c, a, b);
+  r.kind = ExprKind::kValue;
+  r.symbol = nullptr;
+  r.value = 0;
+  r.through_star = false;
+  r.zero_test = nullptr;
+  r.zero_mark = 0;
+  r.secondary_busy = true;  // either operand may have used DX or the stack
+}
+
 }  // namespace
 
 namespace {
@@ -417,9 +485,9 @@ void store_value(Compilation& c, const ExprRecord& target) {
   }
 }
 
-// assignment: logical-or [ assignment-operator assignment ]   (right to left)
+// assignment: conditional [ assignment-operator assignment ]   (right to left)
 void assignment_level(Compilation& c, ExprRecord& r) {
-  staged_level(c, logical_or_level, r);
+  staged_level(c, conditional_level, r);
   if (r.constant()) load_primary_const(c.emit, r.value);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);

@@ -6,6 +6,7 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
+#include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/operators.h"
 #include "compiler/source/preprocessor.h"
@@ -63,6 +64,59 @@ void unary_operand(Compilation& c, ExprRecord& r) {
   unary_level(c, r);
   to_value(c, r);
   r.through_star = false;
+  r.zero_mark = 0;
+}
+
+// sizeof: "sizeof" ( "(" type-name ")" | unary )   (after "sizeof")
+// A constant of type unsigned; an expression operand is compiled for its
+// type only, and its code and string literals are dropped.
+void sizeof_operand(Compilation& c, ExprRecord& r) {
+  TypeId type;
+  if (at_parenthesised_type(c)) {
+    take_char(c);
+    type = read_type_name(c);
+    need_token(c, ")");
+  } else {
+    const StageMark mark = set_stage(c.emit);
+    const int literals = c.function.literal_index;
+    const int level = c.function.stack_level;
+    ExprRecord operand;
+    unary_level(c, operand);
+    discard_stage(c.emit, mark);
+    c.function.literal_index = literals;
+    c.function.stack_level = level;
+    type = operand.type;
+  }
+  const int size = c.types.size(type);
+  if (size == 0) error(c, "sizeof of an incomplete type");
+  r = ExprRecord{};
+  r.kind = ExprKind::kConstant;
+  r.type = basic::kUnsigned;
+  r.value = wrap16(size);
+  load_primary_const(c.emit, r.value);
+}
+
+// cast: "(" type-name ")" unary   (at the "(")
+// A value converted to the type: a char keeps only its low byte, with its
+// sign or without; ints and pointers keep their bits.
+void cast_operand(Compilation& c, ExprRecord& r) {
+  take_char(c);
+  const TypeId type = read_type_name(c);
+  need_token(c, ")");
+  unary_level(c, r);
+  to_value(c, r);
+  if (c.types.kind(type) == TypeKind::kChar && r.type != type) {
+    const bool is_unsigned = c.types.is_unsigned(type);
+    if (r.constant()) {
+      r.value = is_unsigned ? (r.value & 0xFF) : int8_t(r.value & 0xFF);
+    } else {
+      narrow_to_char(c.emit, is_unsigned);
+    }
+  }
+  r.type = type;
+  r.symbol = nullptr;
+  r.through_star = false;
+  r.zero_test = nullptr;
   r.zero_mark = 0;
 }
 
@@ -127,7 +181,7 @@ bool subscript(Compilation& c, ExprRecord& r) {
 }  // namespace
 
 // unary: ("++" | "--") unary | ("~" | "!" | "-" | "*" | "&") unary
-//      | postfix [ "++" | "--" ]
+//      | sizeof | cast | postfix [ "++" | "--" ]
 void unary_level(Compilation& c, ExprRecord& r) {
   watch_memory(c);
   const bool increment = match(c, "++");
@@ -178,6 +232,14 @@ void unary_level(Compilation& c, ExprRecord& r) {
     if (r.kind == ExprKind::kStaticLvalue) load_static_address(c.emit, r.symbol);
     r.type = c.types.pointer_to(r.type);
     r.kind = ExprKind::kValue;
+    return;
+  }
+  if (c.source.ch == 's' && match_word(c, "sizeof")) {
+    sizeof_operand(c, r);
+    return;
+  }
+  if (at_parenthesised_type(c)) {
+    cast_operand(c, r);
     return;
   }
   postfix_level(c, r);

@@ -81,6 +81,10 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"t() { int g; g = (1; }", "missing token"},
       {"t() { int g; g = 5 / 0; }", "division by zero"},
       {"t() { int g; g = 5 % 0; }", "division by zero"},
+      {"t() { int g; g = sizeof(void); }", "sizeof of an incomplete type"},
+      {"extern char s[];\nt() { int g; g = sizeof s; }", "sizeof of an incomplete type"},
+      {"t() { int g; g = g ? 1 2; }", "missing token"},
+      {"t() { int g; g = (int x) 5; }", "invalid expression"},
   };
   for (const MessageCase& c : kCases) {
     const CompileResult r = compile_string(std::string(c.source) + kAfter);
