@@ -565,7 +565,10 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   if (options.seconds > 0) {
     m.has_deadline = true;
     m.seconds = options.seconds;
-    m.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+    const auto started = options.started != std::chrono::steady_clock::time_point{}
+                             ? options.started
+                             : std::chrono::steady_clock::now();
+    m.deadline = started + std::chrono::seconds(options.seconds);
     io.set_deadline(m.deadline);
   }
   DosFiles files(input);

@@ -138,6 +138,9 @@ struct RunOptions {
   std::string program_name = "PROG.COM";  // as the environment names it, on C:
   bool strict = false;                    // a service not provided ends the run (124)
   const char* tool = "vek86";             // the name its messages start with
+  // When the wall-clock limit started; unset, the start of the run. vekrun
+  // starts it before compiling, so that its limit covers every step.
+  std::chrono::steady_clock::time_point started{};
 };
 
 struct RunResult {

@@ -526,6 +526,7 @@ MasmLine with_operands(const Mnemonic& m, const std::vector<Operand>& ops) {
 // "$+n"; "?" for a zero; "n DUP (v)" alone.
 MasmLine data(const std::string& directive, const std::string& list) {
   Size size = directive == "DB" ? Size::kByte : Size::kWord;
+  const uint64_t width = size == Size::kByte ? 1 : 2;
   std::vector<std::string> items = split_list(list);
   std::string u = upper(list);
   size_t dup = u.find("DUP");
@@ -544,12 +545,16 @@ MasmLine data(const std::string& directive, const std::string& list) {
         (!parse_number(inner, NumberForm::kMasm, &value, &value_nasm) || !fits(value, size))) {
       return refuse("DUP repeats one number or ?");
     }
-    return accept("TIMES " + count_nasm + " " + directive + " " + value_nasm);
+    MasmLine line = accept("TIMES " + count_nasm + " " + directive + " " + value_nasm);
+    line.data_bytes = static_cast<uint64_t>(count) * width;
+    return line;
   }
   std::string text;
+  uint64_t bytes_reserved = 0;
   for (const std::string& item : items) {
     std::string value;
     long number = 0;
+    uint64_t item_bytes = 0;  // a string's length, or one byte or word
     if (item == "?") {
       value = "0";
     } else if (parse_number(item, NumberForm::kMasm, &number, &value)) {
@@ -572,6 +577,7 @@ MasmLine data(const std::string& directive, const std::string& list) {
         }
         if (!bytes.empty()) bytes += ",";
         bytes += std::to_string(static_cast<unsigned char>(item[i]));
+        ++item_bytes;
       }
       value = bytes;
     } else {
@@ -579,8 +585,11 @@ MasmLine data(const std::string& directive, const std::string& list) {
     }
     if (!text.empty()) text += ",";
     text += value;
+    bytes_reserved += item_bytes != 0 ? item_bytes : width;
   }
-  return accept(directive + " " + text);
+  MasmLine line = accept(directive + " " + text);
+  line.data_bytes = bytes_reserved;
+  return line;
 }
 
 }  // namespace
@@ -656,14 +665,18 @@ MasmLine translate_masm_labelled(const std::string& text) {
     if (after.empty()) return accept(label + ":", defines);
     MasmLine line = translate_masm_instruction(after);
     if (!line.ok) return line;
-    return accept(label + ": " + line.nasm, defines);
+    line.nasm = label + ": " + line.nasm;
+    line.defines = defines;
+    return line;
   }
   if (anonymous) return refuse("@@ is a label: @@:");
   std::string directive = upper(rest.substr(0, 2));
   if ((directive == "DB" || directive == "DW") && rest.size() > 2 && is_blank(rest[2])) {
     MasmLine line = data(directive, trim(rest.substr(3)));
     if (!line.ok) return line;
-    return accept(nasm_name(name) + ": " + line.nasm, name);
+    line.nasm = nasm_name(name) + ": " + line.nasm;
+    line.defines = name;
+    return line;
   }
   return refuse("not a recognised line");
 }

@@ -362,6 +362,7 @@ LineTranslation translate_line(const std::string& line) {
     MasmLine m =
         labelled ? translate_masm_labelled(trim(body)) : translate_masm_instruction(trim(body));
     t = m.ok ? code_line(labelled ? m.nasm : "    " + m.nasm, m.defines) : error_line(m.error);
+    t.data_bytes = m.data_bytes;
   }
   if (t.kind == LineKind::kCode && !comment.empty() && comment != ";") {
     t.nasm += "  " + comment;
@@ -467,6 +468,7 @@ Translation translate_module(const std::string& module, const std::string& runti
   // the first line that asks for it.
   int anonymous = 0, wanted_anonymous = 0;
   std::pair<int, std::string> forward_line;
+  uint64_t data_bytes = 0;
   Lines module_lines(module);
   for (std::string_view view; module_lines.next(view);) {
     std::string text(view);
@@ -493,6 +495,14 @@ Translation translate_module(const std::string& module, const std::string& runti
     if (t.kind == LineKind::kCode && !t.name.empty()) {
       if (!defined.insert(t.name).second) return fail(number, "name defined twice", text);
     }
+    // Stops at the first line past the limit, so the sum never overflows.
+    if (t.data_bytes > kMaxModuleData - data_bytes) {
+      return fail(number,
+                  "the data reserved passes the 64 KiB segment (more than " +
+                      std::to_string(kMaxModuleData) + " bytes)",
+                  text);
+    }
+    data_bytes += t.data_bytes;
     if (t.kind == LineKind::kCode) {
       int before = wanted_anonymous;
       std::string why;
