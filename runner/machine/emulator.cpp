@@ -449,6 +449,14 @@ void on_8086_quirk(uc_engine* uc, uint64_t address, uint32_t, void* user) {
     int32_t most_negative = word ? -32768 : -128;
     if (divisor != 0 && !(divisor == -1 && dividend == INT32_MIN) &&
         dividend / divisor == most_negative) {
+      if (program_handles(m, 0)) {
+        // Redirected from inside an instruction hook, the emulator would
+        // run on from stale state; it stops in front of the IDIV instead.
+        m.divide_pending = true;
+        m.divide_return = static_cast<uint16_t>(ip + 2);
+        uc_emu_stop(uc);
+        return;
+      }
       divide_error(m, ip, "divide error (8086: quotient " + std::to_string(most_negative) + ")");
     }
     return;
@@ -661,6 +669,14 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
     }
     uc_err err = uc_emu_start(m.uc, start, 0, timeout, 0);
     if (m.finished) break;
+    if (m.divide_pending) {
+      // The 8086's divide error that a later CPU does not raise: the
+      // program's handler is called from here, outside the emulation.
+      m.divide_pending = false;
+      call_handler(m, 0, m.divide_return);
+      start = code_address(m);
+      continue;
+    }
     uint64_t at = code_address(m);
     auto exit = std::find(m.exits.begin(), m.exits.end(), at);
     if (err == UC_ERR_OK && exit != m.exits.end() && !m.memory_fault) {

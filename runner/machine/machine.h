@@ -125,6 +125,10 @@ struct Machine {
   // are called, the others only given back by 35h.
   std::array<uint32_t, 256> vectors{};
   std::bitset<256> vector_set;
+  // A divide error the emulator stopped for, to be handed to the program's
+  // handler with this return address.
+  bool divide_pending = false;
+  uint16_t divide_return = 0;
   bool ctrl_break = false;  // 33h
   uint16_t last_error = 0;  // 59h: the error the last failed service gave
   // One byte of standard input read ahead to tell whether a key is waiting
