@@ -302,11 +302,13 @@ int main(int argc, char** argv) {
   options.root = ".";
   WorkFolder work;
   const char* output = nullptr;
+  bool drive_given = false;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (!std::strcmp(argv[i], "-k")) {
       work.keep = true;
     } else if (i + 1 < argc && runner::parse_run_option(argv[i], argv[i + 1], &options)) {
+      drive_given = drive_given || !std::strcmp(argv[i], "-d");
       ++i;
     } else if (!std::strcmp(argv[i], "-o") && i + 1 < argc && argv[i + 1][0]) {
       output = argv[++i];
@@ -345,6 +347,28 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A program given a drive folder is one that is not trusted with the
+  // host's files: its includes come only from its own folder, the drive
+  // folder and the library's folders (vek -r, with the drive folder put
+  // first in the list of library folders).
+  std::vector<std::string> compile = {find_compiler(own_folder()), source};
+  if (drive_given) {
+    if (options.root.find(':') != std::string::npos) {
+      std::fprintf(stderr,
+                   "vekrun: -d %s: a folder whose name holds ':' cannot be searched "
+                   "for includes\n",
+                   options.root.c_str());
+      return kStatusToolMissing;
+    }
+    const char* listed = std::getenv("VEKINCLUDE");
+    std::string folders = options.root + (listed && *listed ? std::string(":") + listed : "");
+    if (setenv("VEKINCLUDE", folders.c_str(), 1) != 0) {
+      std::fputs("vekrun: cannot set VEKINCLUDE for the compiler\n", stderr);
+      return kStatusToolMissing;
+    }
+    compile.insert(compile.begin() + 1, "-r");
+  }
+
   if (!make_work_folder(work.keep, &work.path)) {
     const char* tmp = std::getenv("TMPDIR");
     std::fprintf(stderr, "vekrun: cannot make a working folder in %s\n",
@@ -356,9 +380,9 @@ int main(int argc, char** argv) {
 
   // With its standard output not a terminal, vek writes the module there.
   const std::string self_dir = own_folder();
-  std::string compiler = find_compiler(self_dir);
-  int status = runner::run_program({compiler, source}, "/dev/null", module_path, console_path,
-                                   &g_child, deadline);
+  const std::string& compiler = compile[0];
+  int status =
+      runner::run_program(compile, "/dev/null", module_path, console_path, &g_child, deadline);
   if (status == runner::kProgramTimedOut) return timed_out("while compiling");
   std::string console, module;
   runner::read_file(console_path, &console);

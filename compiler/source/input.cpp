@@ -37,22 +37,47 @@ std::string as_folder(const std::string& path) {
   return path.empty() || path.back() == '/' ? path : path + "/";
 }
 
+// Whether a path names a component "..".
+bool climbs(const char* name) {
+  for (const char* p = name; *p != 0; ++p) {
+    if ((p == name || p[-1] == '/') && p[0] == '.' && p[1] == '.' && (p[2] == 0 || p[2] == '/')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The name as written first, relative to the current folder; only when that
 // fails, a quoted name beside the file that holds the #include, a name in
 // angle brackets in the library's folders. *path gets the name the file was
-// opened by.
+// opened by. Confined (-r), a name opens only inside the folders searched:
+// one that is absolute or climbs with ".." opens nothing, the current
+// folder is not tried, and a quoted name is looked for beside the including
+// file, in the main source's folder, then in the library's folders (where
+// vekrun -d puts the program's drive folder).
 int open_include_file(Compilation& c, const char* name, char form, bool from_include,
                       std::string* path) {
   auto try_open = [&](const std::string& prefix) {
     *path = prefix + name;
     return c.platform().open(path->c_str(), 'r');
   };
-  int unit = try_open("");
+  const bool confined = c.options.confined_includes;
+  if (confined && (name[0] == '/' || climbs(name))) return 0;
+  int unit = confined ? 0 : try_open("");
   if (unit != 0 || name[0] == '/') return unit;
-  if (form == '"') {
+  // Confined, a name written without quotes or brackets is searched for as
+  // a quoted one: the current folder is no place of its own.
+  const bool quoted = form == '"' || (confined && form == 0);
+  if (quoted) {
     const std::string& holder = (from_include ? c.source.include : c.source.main).folder;
-    if (!holder.empty()) unit = try_open(holder);
-  } else if (form == '<') {
+    if (confined) {
+      unit = try_open(holder);
+      if (unit == 0) unit = try_open(c.source.main.folder);
+    } else if (!holder.empty()) {
+      unit = try_open(holder);
+    }
+  }
+  if (form == '<' || (confined && quoted && unit == 0)) {
     for (const std::string& library : c.source.library_folders) {
       unit = try_open(library);
       if (unit != 0) break;

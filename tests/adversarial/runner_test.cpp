@@ -317,6 +317,49 @@ TEST(HostileInput, VekrunTimeLimitCoversEveryStep) {
   }
 }
 
+// Under vekrun -d a program includes only from its folder, the drive folder
+// and the library's: a host file named in an #include is never opened, so
+// none of its lines reach the error reports.
+TEST(HostileInput, VekrunDriveConfinesIncludes) {
+  ScratchDir dir;
+  dir.make_folder("drive");
+  dir.make_folder("src");
+  dir.write("drive/mine.h", "#define SEVEN 7\n");
+  dir.write("secret.h", "a line kept from the program\n");
+  dir.write("src/near.h", "#define EIGHT 8\n");
+  const std::string body = "main() { return SEVEN + EIGHT; }\n";
+  struct Case {
+    std::string source;
+    int status;
+    const char* err;  // what standard error holds
+  };
+  const Case kCases[] = {
+      {"#include \"mine.h\"\n#include \"near.h\"\n" + body, 15, ""},
+      {"#include \"" + dir.path("secret.h") + "\"\n" + body, 116, "open failure on include file"},
+      {"#include \"../secret.h\"\n" + body, 116, "open failure on include file"},
+      {"#include \"/etc/passwd\"\n" + body, 116, "open failure on include file"},
+  };
+  for (const Case& c : kCases) {
+    dir.write("src/PROG.C", c.source);
+    ChildOptions options;
+    options.dir = dir.path();
+    options.seconds = 30;
+    ChildResult r = run_child({VEKRUN_PATH, "-d", "drive", "src/PROG.C"}, options);
+    EXPECT_EQ(r.status, c.status) << c.source << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("kept from"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("root:"), std::string::npos) << r.err;
+  }
+  // A drive folder whose name could read as two folders is refused.
+  dir.make_folder("a:b");
+  ChildOptions options;
+  options.dir = dir.path();
+  ChildResult r = run_child({VEKRUN_PATH, "-d", "a:b", "src/PROG.C"}, options);
+  EXPECT_EQ(r.status, 119);
+  EXPECT_EQ(r.err,
+            "vekrun: -d a:b: a folder whose name holds ':' cannot be searched for includes\n");
+}
+
 // Output that cannot be written is a failure with its own status.
 TEST(HostileInput, OutputToAFullDeviceFails) {
   ScratchDir dir;
