@@ -1,9 +1,9 @@
-// vekrun [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]
-// vekrun [-k] -o PROG.COM PROG.C
-// Compiles PROG.C with vek, translates the module, assembles it with NASM and
-// runs it on the emulated 8086 with the arguments as its command tail, or
-// with -o writes the .COM under the name given and does not run it.
-// Standard input and output pass through. Exit status: the program's, or
+// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]
+// vekrun [-8] [-k] -o PROG.COM PROG.C
+// Compiles PROG.C with vek (in C; with -8 in the vek dialect), translates
+// the module, assembles it with NASM and runs it on the emulated 8086 with
+// the arguments as its command tail, or with -o writes the .COM under the name given and does not
+// run it. Standard input and output pass through. Exit status: the program's, or
 //   116 the compiler reported errors or stopped, 117 the module cannot be
 //   translated, 118 NASM failed, 119 usage, a missing tool or a file that
 //   cannot be written, 113..115 and 120..125 the emulator's statuses (emulator.h).
@@ -44,8 +44,8 @@ constexpr int kStatusToolMissing = 119;
 
 int usage() {
   std::fputs(
-      "usage: vekrun [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]\n"
-      "       vekrun [-k] -o PROG.COM PROG.C\n",
+      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]\n"
+      "       vekrun [-8] [-k] -o PROG.COM PROG.C\n",
       stderr);
   return kStatusToolMissing;
 }
@@ -302,11 +302,14 @@ int main(int argc, char** argv) {
   options.root = ".";
   WorkFolder work;
   const char* output = nullptr;
+  const char* mode = "-c";  // vek's switch for C; -8 leaves vek in its dialect
   bool drive_given = false;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (!std::strcmp(argv[i], "-k")) {
       work.keep = true;
+    } else if (!std::strcmp(argv[i], "-8")) {
+      mode = nullptr;
     } else if (i + 1 < argc && runner::parse_run_option(argv[i], argv[i + 1], &options)) {
       drive_given = drive_given || !std::strcmp(argv[i], "-d");
       ++i;
@@ -351,7 +354,6 @@ int main(int argc, char** argv) {
   // host's files: its includes come only from its own folder, the drive
   // folder and the library's folders (vek -r, with the drive folder put
   // first in the list of library folders).
-  std::vector<std::string> compile = {find_compiler(own_folder()), source};
   if (drive_given) {
     if (options.root.find(':') != std::string::npos) {
       std::fprintf(stderr,
@@ -366,7 +368,6 @@ int main(int argc, char** argv) {
       std::fputs("vekrun: cannot set VEKINCLUDE for the compiler\n", stderr);
       return kStatusToolMissing;
     }
-    compile.insert(compile.begin() + 1, "-r");
   }
 
   if (!make_work_folder(work.keep, &work.path)) {
@@ -380,9 +381,13 @@ int main(int argc, char** argv) {
 
   // With its standard output not a terminal, vek writes the module there.
   const std::string self_dir = own_folder();
-  const std::string& compiler = compile[0];
+  std::string compiler = find_compiler(self_dir);
+  // vek reads its options wherever they stand: the mode goes after the source.
+  std::vector<std::string> command = {compiler, source};
+  if (mode != nullptr) command.push_back(mode);
+  if (drive_given) command.push_back("-r");
   int status =
-      runner::run_program(compile, "/dev/null", module_path, console_path, &g_child, deadline);
+      runner::run_program(command, "/dev/null", module_path, console_path, &g_child, deadline);
   if (status == runner::kProgramTimedOut) return timed_out("while compiling");
   std::string console, module;
   runner::read_file(console_path, &console);

@@ -28,7 +28,7 @@ constexpr const char kBanner[] =
     "Free to copy and to use; offered as it is, with no warranty.\n"
     "\n";
 constexpr const char kUsage[] =
-    "usage: vek [file]... [-m] [-a] [-p] [-l#]"
+    "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#]"
     " [-o] [-q] [-r]\n";
 
 // Not above the blank, as a signed character (the end counts too).
@@ -112,7 +112,6 @@ void compile(Compilation& c) {
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
-  init_operator_table(c);
   parse_top_level(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
   end_conditionals(c);
@@ -155,8 +154,9 @@ int run_compiler(dos::Platform& platform) {
   } catch (const StopRun& stop) {
     status = stop.code;
     // A stop shows its code on the console as one character (the bell for
-    // 7, "M" for 77); an abort from the keyboard shows nothing more.
-    if (status != kExitAbort) platform.write_char(dos::kConsole, status);
+    // 7, "M" for 77); an abort from the keyboard, and the stop after too
+    // many errors (its report said so), show nothing more.
+    if (status != kExitAbort && status != kExitErrors) platform.write_char(dos::kConsole, status);
   }
   // A console that cannot be written has nowhere to say so: its failure
   // shows in the status alone, at the latest here.
