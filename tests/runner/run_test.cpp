@@ -13,6 +13,7 @@ using runner_test::kPrintBx;
 using runner_test::program;
 using runner_test::run_module;
 using runner_test::run_nasm;
+using runner_test::run_nasm_with;
 
 TEST(Run, HelloWorldFixture) {
   std::string module;
@@ -304,8 +305,10 @@ TEST(Emulator, ReportsFaultsWithWhereTheyHappened) {
     int status;
   };
   const Case kCases[] = {
-      {"nop\nint 10h\n", RunOutcome::kUnknownInterrupt,
-       "unknown interrupt INT 10h at CS:IP 1000:0101", runner::kStatusUnknownInterrupt},
+      {"nop\nint 05h\n", RunOutcome::kUnknownInterrupt,
+       "unknown interrupt INT 05h at CS:IP 1000:0101", runner::kStatusUnknownInterrupt},
+      {"mov ah,0\nint 10h\n", RunOutcome::kUnknownInterrupt,
+       "unknown BIOS function INT 10h AH=00h at CS:IP 1000:0102", runner::kStatusUnknownInterrupt},
       {"mov ah,2Bh\nint 21h\n", RunOutcome::kUnknownInterrupt,
        "unknown DOS function INT 21h AH=2Bh at CS:IP 1000:0102", runner::kStatusUnknownInterrupt},
       {"int3\n", RunOutcome::kUnknownInterrupt, "unknown interrupt INT 03h at CS:IP 1000:0100",
@@ -320,8 +323,12 @@ TEST(Emulator, ReportsFaultsWithWhereTheyHappened) {
       {"db 0Fh, 0FFh\n", RunOutcome::kCpuFault, "invalid instruction at CS:IP 1000:0100",
        runner::kStatusCpuFault},
   };
+  // Under the strict option a service not provided ends the run.
+  runner::RunOptions strict;
+  strict.budget = 1000000;
+  strict.strict = true;
   for (const Case& c : kCases) {
-    runner_test::Run run = run_nasm(c.nasm);
+    runner_test::Run run = run_nasm_with(c.nasm, strict);
     ASSERT_TRUE(run.built) << run.build_error;
     EXPECT_EQ(run.result.outcome, c.outcome) << c.nasm;
     EXPECT_EQ(run.result.message, c.message) << c.nasm;
