@@ -105,6 +105,25 @@ std::vector<HostileCase> hostile_coms() {
                    121,
                    "vek86: timed out after 300000000 instructions at CS:IP 1000:01",
                    "ok"});
+  // 15,000 calls of a RET followed by bytes that are no instruction, each at
+  // a new place: every one adds an exit to the list handed to the emulator,
+  // which is charged, so the default budget ends it (in about 2 s; 8 s
+  // uncharged, however small the budget).
+  const std::string new_exits =
+      bytes({0xBF, 0x00, 0x10, 0xB9, 0x98, 0x3A, 0xC6, 0x05, 0xC3, 0xC6, 0x45, 0x01, 0xFF,
+             0xC6, 0x45, 0x02, 0xFF, 0xFF, 0xD7, 0x83, 0xC7, 0x03, 0xE2, 0xEE, 0xCD, 0x20});
+  cases.push_back({"ever_new_exits",
+                   new_exits,
+                   {},
+                   121,
+                   "vek86: timed out after 300000000 instructions at CS:IP 1000:",
+                   ""});
+  cases.push_back({"ever_new_exits_small_budget",
+                   new_exits,
+                   {"-b", "120000"},
+                   121,
+                   "vek86: timed out after 120000 instructions at CS:IP 1000:",
+                   ""});
   cases.push_back({"endless_loop_wall_clock",
                    ok_then(bytes({0xEB, 0xFE})),
                    {"-t", "1", "-b", "100000000000"},
