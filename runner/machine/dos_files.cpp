@@ -75,9 +75,10 @@ struct HostEntry {
   }
 };
 
-// Calls `visit` with each visible entry of a folder, in the host's order.
+// Calls `visit` with each visible entry of a folder, in the host's order,
+// and counts every entry read, visible or not, in `*scanned`.
 template <typename Visit>
-void scan_folder(int folder, Visit visit) {
+void scan_folder(int folder, uint64_t* scanned, Visit visit) {
   int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   DIR* dir = fdopendir(fd);
@@ -86,6 +87,7 @@ void scan_folder(int folder, Visit visit) {
     return;
   }
   while (dirent* d = readdir(dir)) {
+    ++*scanned;
     HostEntry e;
     if (!host_form(d->d_name, e.form)) continue;
     e.host = d->d_name;
@@ -96,9 +98,9 @@ void scan_folder(int folder, Visit visit) {
 }
 
 // The visible entries of a folder, one per DOS name, in name order.
-std::vector<HostEntry> list_folder(int folder) {
+std::vector<HostEntry> list_folder(int folder, uint64_t* scanned) {
   std::vector<HostEntry> entries;
-  scan_folder(folder, [&](HostEntry e) { entries.push_back(std::move(e)); });
+  scan_folder(folder, scanned, [&](HostEntry e) { entries.push_back(std::move(e)); });
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end(),
                             [](const HostEntry& a, const HostEntry& b) {
@@ -110,7 +112,8 @@ std::vector<HostEntry> list_folder(int folder) {
 
 // The host name of the entry `form` names in `folder`, matched without
 // regard to case (the same entry list_folder keeps); false when none.
-bool find_entry(int folder, const char form[11], std::string* host, struct stat* info) {
+bool find_entry(int folder, const char form[11], std::string* host, struct stat* info,
+                uint64_t* scanned) {
   std::string exact = dos_name(form);
   if (fstatat(folder, exact.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0) {
     *host = exact;
@@ -118,7 +121,7 @@ bool find_entry(int folder, const char form[11], std::string* host, struct stat*
   }
   bool found = false;
   HostEntry best;
-  scan_folder(folder, [&](HostEntry e) {
+  scan_folder(folder, scanned, [&](HostEntry e) {
     if (std::memcmp(e.form, form, 11) != 0 || (found && !(e < best))) return;
     best = std::move(e);
     found = true;
@@ -299,7 +302,7 @@ DosResult DosFiles::resolve(const std::string& name, Resolved* out) const {
     std::string host;
     struct stat info;
     if (!dos_directory_form(parts[i], false, form) || is_device(form) ||
-        !find_entry(out->folder, form, &host, &info) || !S_ISDIR(info.st_mode)) {
+        !find_entry(out->folder, form, &host, &info, &scanned_) || !S_ISDIR(info.st_mode)) {
       return fail(kDosPathNotFound);
     }
     int next = openat(out->folder, host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -313,7 +316,7 @@ DosResult DosFiles::resolve(const std::string& name, Resolved* out) const {
   out->wild = std::memchr(out->form, '?', 11) != nullptr;
   out->device = is_device(out->form);
   if (out->wild || out->device) return success(0);
-  out->exists = find_entry(out->folder, out->form, &out->host, &out->info);
+  out->exists = find_entry(out->folder, out->form, &out->host, &out->info, &scanned_);
   if (!out->exists) out->host = dos_name(out->form);
   return success(0);
 }
@@ -556,7 +559,7 @@ DosResult DosFiles::find_first(const std::string& pattern, uint16_t attributes,
     add(".          ", info);
     add("..         ", info);
   }
-  for (const HostEntry& entry : list_folder(r.folder)) {
+  for (const HostEntry& entry : list_folder(r.folder, &scanned_)) {
     if (fstatat(r.folder, entry.host.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISREG(info.st_mode) || (folders && S_ISDIR(info.st_mode))) add(entry.form, info);
   }
@@ -656,6 +659,12 @@ void DosFiles::space(uint64_t* free_bytes, uint64_t* total_bytes) const {
   if (root_ < 0 || fstatvfs(root_, &info) != 0) return;
   *free_bytes = uint64_t{info.f_bavail} * info.f_frsize;
   *total_bytes = uint64_t{info.f_blocks} * info.f_frsize;
+}
+
+uint64_t DosFiles::take_scanned() {
+  uint64_t scanned = scanned_;
+  scanned_ = 0;
+  return scanned;
 }
 
 bool DosFiles::valid(uint16_t handle) const {

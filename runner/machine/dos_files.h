@@ -136,6 +136,12 @@ class DosFiles {
   // 36h: the free and the whole space of the host's file system.
   void space(uint64_t* free_bytes, uint64_t* total_bytes) const;
 
+  // The folder entries read since the last call: a name that is not there
+  // as written is looked for in its whole folder (in any letter case), and a
+  // search lists one, so a program pays for what its names make the host
+  // read.
+  uint64_t take_scanned();
+
   // Whether `handle` is open on the program's standard output or error, so
   // a failed write there is the host's output failing.
   bool is_output_stream(uint16_t handle) const;
@@ -174,6 +180,7 @@ class DosFiles {
   Search searches_[kSearchSlots];
   uint32_t next_tag_ = 1;
   std::vector<std::string> current_;  // the current folder's path from the root
+  mutable uint64_t scanned_ = 0;      // folder entries read, for take_scanned
 };
 
 }  // namespace runner

@@ -211,6 +211,32 @@ std::string huge_data_source() {
   return source + "#endasm\n";
 }
 
+// Looking a name up in a folder of 100 entries, in a loop: a name that is
+// not there as written makes the whole folder be read, as does a search;
+// every entry read is charged, so the budget ends either loop, the default
+// one within seconds.
+TEST(HostileInput, FolderScansAreCharged) {
+  ScratchDir dir;
+  for (int i = 0; i < 100; ++i) dir.write("file" + std::to_string(i) + ".txt", "");
+  // INT 21h AH=3Dh on MISSING.TXT, and AH=4Eh on *.*, each for ever.
+  dir.write("OPENS.COM", bytes({0xBA, 0x0A, 0x01, 0xB8, 0x00, 0x3D, 0xCD, 0x21, 0xEB, 0xF6}) +
+                             "MISSING.TXT" + std::string(1, '\0'));
+  dir.write("FINDS.COM", bytes({0xBA, 0x0B, 0x01, 0x31, 0xC9, 0xB4, 0x4E, 0xCD, 0x21, 0xEB, 0xF5}) +
+                             "*.*" + std::string(1, '\0'));
+  for (const char* program : {"OPENS.COM", "FINDS.COM"}) {
+    for (const char* budget : {"1000000", "300000000"}) {
+      ChildOptions options;
+      options.dir = dir.path();
+      options.seconds = 30;
+      ChildResult r = run_child({VEK86_PATH, "-b", budget, program}, options);
+      EXPECT_FALSE(r.timed_out) << program << " " << budget;
+      EXPECT_EQ(r.status, 121) << program << " " << budget << ": " << r.err;
+      EXPECT_EQ(r.err.find("vek86: timed out after " + std::string(budget) + " instructions"), 0u)
+          << r.err;
+    }
+  }
+}
+
 // Short C programs through vekrun; its working folders (in TMPDIR) are gone
 // after each, and nothing but them was made.
 TEST(HostileInput, CProgramsThroughVekrun) {

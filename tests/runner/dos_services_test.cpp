@@ -769,6 +769,26 @@ end:
   });
 }
 
+// A name not there as written has its whole folder read (in any letter
+// case), and a search lists it: each entry read costs the budget 300, so
+// 100 more entries cost an open of a missing name, or a search, 30,000 more.
+TEST(DosServices, FolderEntriesReadAreCharged) {
+  const char* const kPrograms[] = {
+      "  mov dx,name\n  mov ax,3D00h\n  int 21h\n  int 20h\nname: db 'MISSING.TXT',0\n",
+      "  mov dx,name\n  xor cx,cx\n  mov ah,4Eh\n  int 21h\n  int 20h\nname: db '*.*',0\n",
+  };
+  for (const char* program : kPrograms) {
+    runner_test::Scratch empty, full;
+    for (int i = 0; i < 100; ++i) full.write("f" + std::to_string(i) + ".txt", "");
+    runner_test::Run few = runner_test::run_nasm(program, 1000000, empty.path());
+    runner_test::Run many = runner_test::run_nasm(program, 1000000, full.path());
+    ASSERT_TRUE(few.built && many.built) << few.build_error;
+    EXPECT_EQ(many.result.outcome, RunOutcome::kExited) << many.result.message;
+    EXPECT_EQ(many.result.instructions, few.result.instructions) << program;
+    EXPECT_EQ(many.result.charged - few.result.charged, 100u * 300) << program;
+  }
+}
+
 // A service not provided answers as DOS does, and says so once.
 TEST(DosServices, UnknownServiceAnswersCarryAndNamesItOnce) {
   runner_test::Run run = runner_test::run_nasm(std::string(R"(
