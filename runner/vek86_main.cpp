@@ -1,4 +1,4 @@
-// vek86 [-b BUDGET] [-t SECONDS] [-d DIR] PROG.COM [ARGS...]
+// vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] PROG.COM [ARGS...]
 // Runs a .COM file on the emulated 8086; the arguments become its command
 // tail, DIR (by default the current folder) its drive C:. Exits with the
 // program's status, or with one of the statuses in emulator.h after a
@@ -16,7 +16,10 @@
 namespace {
 
 int usage() {
-  std::fputs("usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] PROG.COM [ARGS...]\n", stderr);
+  std::fputs(
+      "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] PROG.COM "
+      "[ARGS...]\n",
+      stderr);
   return runner::kStatusUsage;
 }
 
@@ -26,8 +29,14 @@ int main(int argc, char** argv) {
   runner::RunOptions options;
   options.root = ".";
   int i = 1;
-  for (; i + 1 < argc && argv[i][0] == '-'; i += 2) {
-    if (!runner::parse_run_option(argv[i], argv[i + 1], &options)) return usage();
+  while (i < argc && argv[i][0] == '-') {
+    if (runner::parse_run_flag(argv[i], &options)) {
+      ++i;
+    } else if (i + 1 < argc && runner::parse_run_option(argv[i], argv[i + 1], &options)) {
+      i += 2;
+    } else {
+      return usage();
+    }
   }
   if (i >= argc || argv[i][0] == '-') return usage();
   std::string path = argv[i++];

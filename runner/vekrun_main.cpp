@@ -1,4 +1,4 @@
-// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]
+// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-k] PROG.C [ARGS...]
 // vekrun [-8] [-k] -o PROG.COM PROG.C
 // Compiles PROG.C with vek (in C; with -8 in the vek dialect), translates
 // the module, assembles it with NASM and runs it on the emulated 8086 with
@@ -44,7 +44,8 @@ constexpr int kStatusToolMissing = 119;
 
 int usage() {
   std::fputs(
-      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]\n"
+      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-k] PROG.C "
+      "[ARGS...]\n"
       "       vekrun [-8] [-k] -o PROG.COM PROG.C\n",
       stderr);
   return kStatusToolMissing;
@@ -310,6 +311,7 @@ int main(int argc, char** argv) {
       work.keep = true;
     } else if (!std::strcmp(argv[i], "-8")) {
       mode = nullptr;
+    } else if (runner::parse_run_flag(argv[i], &options)) {
     } else if (i + 1 < argc && runner::parse_run_option(argv[i], argv[i + 1], &options)) {
       drive_given = drive_given || !std::strcmp(argv[i], "-d");
       ++i;

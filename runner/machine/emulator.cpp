@@ -181,7 +181,9 @@ bool parse_run_option(const char* option, const char* value, RunOptions* options
     return true;
   }
   bool budget = !std::strcmp(option, "-b");
-  if (!budget && std::strcmp(option, "-t")) return false;
+  bool file_size = !std::strcmp(option, "-f");
+  bool written = !std::strcmp(option, "-w");
+  if (!budget && !file_size && !written && std::strcmp(option, "-t")) return false;
   char* end = nullptr;
   errno = 0;
   unsigned long long number = std::strtoull(value, &end, 10);
@@ -190,8 +192,19 @@ bool parse_run_option(const char* option, const char* value, RunOptions* options
     options->budget = number;
     return true;
   }
+  if (file_size || written) {
+    if (number > (file_size ? 4096u : 1048576u)) return false;
+    (file_size ? options->file_size_limit : options->write_limit) = uint64_t{number} << 20;
+    return true;
+  }
   if (number > 86400) return false;
   options->seconds = static_cast<unsigned>(number);
+  return true;
+}
+
+bool parse_run_flag(const char* option, RunOptions* options) {
+  if (std::strcmp(option, "-l")) return false;
+  options->linked_files = true;
   return true;
 }
 
@@ -591,6 +604,12 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   }
   DosFiles files(input);
   if (!files.open_root(options.root, &load_error.message)) return load_error;
+  DriveLimits limits;
+  limits.file_size = options.file_size_limit;
+  limits.written = options.write_limit;
+  limits.linked_files = options.linked_files;
+  limits.tool = options.tool;
+  files.set_limits(limits);
   m.files = &files;
   m.memory.claim(kEnvironmentSegment, static_cast<uint16_t>(kEnvironmentSize / 16));
   m.memory.claim(kProgramSegment, kMemoryTop - kProgramSegment);

@@ -141,6 +141,11 @@ struct RunOptions {
   // When the wall-clock limit started; unset, the start of the run. vekrun
   // starts it before compiling, so that its limit covers every step.
   std::chrono::steady_clock::time_point started{};
+  // Drive C.'s limits (DriveLimits in dos_files.h): the largest file, what
+  // the run may write in all, and whether files with other links are used.
+  uint64_t file_size_limit = uint64_t{32} << 20;
+  uint64_t write_limit = uint64_t{256} << 20;
+  bool linked_files = false;
 };
 
 struct RunResult {
@@ -154,9 +159,15 @@ struct RunResult {
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);
 
-// Takes "-b BUDGET" (instructions, at least 1) or "-t SECONDS" (1 to
-// 86400) into `options`; false for any other option or a bad value.
+// Takes "-b BUDGET" (instructions, at least 1), "-t SECONDS" (1 to
+// 86400), "-d DIR", "-f MIB" (the largest file on drive C:, 1 to 4096
+// MiB) or "-w MIB" (what a run may write there, 1 to 1048576 MiB) into
+// `options`; false for any other option or a bad value.
 bool parse_run_option(const char* option, const char* value, RunOptions* options);
+
+// Takes an option without a value: "-l" lets files with more than one link
+// be used on drive C:. False for any other.
+bool parse_run_flag(const char* option, RunOptions* options);
 
 // The exit status that stands for a run's result.
 int exit_status(const RunResult& result);
