@@ -5,8 +5,24 @@
 ;
 ; argv is an array of word pointers to NUL-terminated words; argv[0] is an
 ; empty string (DOS does not pass the program name in the tail).
+;
+; A division by zero, or a quotient too large for its register, raises
+; INT 0, and DOS's own handler returns to the division, which then fails
+; again for ever. The start-up installs its own: it writes "divide error"
+; on standard error and ends the program with status 122, after the
+; streams' buffers are written, as exit does. The vector DOS had is kept
+; and given back at the program's end (_@_exit).
 _@start:
         cld
+        mov ax,3500h
+        int 21h                 ; ES:BX: DOS's INT 0 handler
+        mov [_@int0],bx
+        mov [_@int0+2],es
+        push ds
+        pop es
+        mov dx,_@divide_error
+        mov ax,2500h
+        int 21h
         mov word [_@argv],_@noname
         mov di,_@argv+2
         mov bx,1                ; argc
@@ -57,3 +73,23 @@ _@start:
 _@noname: db 0
 _@argv:   times 66 dw 0         ; argv[0], up to 63 words of 126 bytes, a spare
 _Uend     equ _@end
+
+; INT 0: the program's division failed.
+_@divide_error:
+        push cs
+        pop ds
+        push cs
+        pop es
+        cld
+        mov dx,_@divide_text
+        mov cx,_@divide_size
+        mov bx,2
+        mov ah,40h
+        int 21h
+        xor cx,cx
+        mov al,122
+        jmp _@_exit
+
+_@int0:   dw 0,0                ; DOS's INT 0 handler
+_@divide_text: db 'divide error (a division by zero or a quotient too large)',10
+_@divide_size equ $-_@divide_text

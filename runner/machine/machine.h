@@ -28,12 +28,19 @@ class DosFiles;
 class Budget {
  public:
   explicit Budget(uint64_t limit) : limit_(limit) {}
-  // Counts one instruction; false once the budget is spent.
-  bool instruction() { return ++instructions_ + charged_ <= limit_; }
-  // Charges `units` of other work; false once the budget is spent.
+  // Counts one instruction; false, counting nothing, when the budget has no
+  // room for it.
+  bool instruction() {
+    if (instructions_ + charged_ >= limit_) return false;
+    ++instructions_;
+    return true;
+  }
+  // Charges `units` of other work; false, charging nothing, when the budget
+  // has no room for them.
   bool charge(uint64_t units) {
+    if (units > limit_ - instructions_ - charged_) return false;
     charged_ += units;
-    return instructions_ + charged_ <= limit_;
+    return true;
   }
   uint64_t instructions() const { return instructions_; }
   uint64_t charged() const { return charged_; }
@@ -125,6 +132,10 @@ struct Machine {
   // are called, the others only given back by 35h.
   std::array<uint32_t, 256> vectors{};
   std::bitset<256> vector_set;
+  // A divide error the emulator stopped for, to be handed to the program's
+  // handler with this return address.
+  bool divide_pending = false;
+  uint16_t divide_return = 0;
   bool ctrl_break = false;  // 33h
   uint16_t last_error = 0;  // 59h: the error the last failed service gave
   // One byte of standard input read ahead to tell whether a key is waiting
@@ -134,6 +145,8 @@ struct Machine {
   // the run when `strict`.
   bool strict = false;
   std::set<uint32_t> reported;
+  bool profiling = false;                // counting into result.profile
+  uint64_t last_address = ~uint64_t{0};  // of the instruction run last
   const char* tool = "vek86";
 };
 
