@@ -12,6 +12,13 @@
 ; image of the same size could (at most FF00h, below the stack), clears it,
 ; and tells the machine where the data ends (INT 21h AH=FFh, which DOS
 ; ignores), so that a stack coming down into it is stopped as an overflow.
+;
+; A division by zero, or a quotient too large for its register, raises
+; INT 0, and DOS's own handler returns to the division, which then fails
+; again for ever. The start-up installs its own: it writes "divide error"
+; on standard error and ends the program with status 122, after the
+; streams' buffers are written, as exit does. The vector DOS had is kept
+; and given back at the program's end (_@_exit).
 section .bss
 _@bss:
 section .text
@@ -30,6 +37,15 @@ _@start:
         rep stosw
         mov dx,_@end
         mov ah,0FFh
+        int 21h
+        mov ax,3500h
+        int 21h                 ; ES:BX: DOS's INT 0 handler
+        mov [_@int0],bx
+        mov [_@int0+2],es
+        push ds
+        pop es
+        mov dx,_@divide_error
+        mov ax,2500h
         int 21h
         mov word [_@argv],_@noname
         mov di,_@argv+2
@@ -85,7 +101,7 @@ _@start:
         int 21h
         mov ax,4C78h            ; status 120, as for a .COM too large to load
         int 21h
-.no_room: db "not enough memory for the program's data",13,10
+.no_room: db "not enough memory for the program's data",10
 .no_room_end:
 
 section .bss
@@ -93,3 +109,23 @@ _@noname: resb 1
 _@argv:   resw 66               ; argv[0], up to 63 words of 126 bytes, a spare
 section .text
 _Uend     equ _@end
+
+; INT 0: the program's division failed.
+_@divide_error:
+        push cs
+        pop ds
+        push cs
+        pop es
+        cld
+        mov dx,_@divide_text
+        mov cx,_@divide_size
+        mov bx,2
+        mov ah,40h
+        int 21h
+        xor cx,cx
+        mov al,122
+        jmp _@_exit
+
+_@int0:   dw 0,0                ; DOS's INT 0 handler
+_@divide_text: db 'divide error (a division by zero or a quotient too large)',10
+_@divide_size equ $-_@divide_text

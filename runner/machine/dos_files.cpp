@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -220,6 +221,7 @@ struct DosFiles::Resolved {
   std::string host;  // the existing entry's host name, else the name to create
   bool exists = false;
   struct stat info {};
+  std::vector<std::string> parts;  // the folders from the root, as DOS names
   ~Resolved() {
     if (folder >= 0) ::close(folder);
   }
@@ -265,8 +267,12 @@ DosResult DosFiles::resolve(const std::string& name, Resolved* out) const {
     if (upper(name[0]) != 'C') return fail(kDosPathNotFound);
     at = 2;
   }
-  if (at < name.size() && (name[at] == '\\' || name[at] == '/')) ++at;
-  std::vector<std::string> parts;
+  // A name not starting at the root starts in the current folder.
+  std::vector<std::string> parts = current_;
+  if (at < name.size() && (name[at] == '\\' || name[at] == '/')) {
+    ++at;
+    parts.clear();
+  }
   while (at < name.size()) {
     size_t end = name.find_first_of("\\/", at);
     if (end == std::string::npos) end = name.size();
@@ -301,6 +307,7 @@ DosResult DosFiles::resolve(const std::string& name, Resolved* out) const {
     ::close(out->folder);
     out->folder = next;
     ++out->depth;
+    out->parts.push_back(dos_name(form));
   }
   if (!dos_directory_form(parts.back(), true, out->form)) return fail(kDosPathNotFound);
   out->wild = std::memchr(out->form, '?', 11) != nullptr;
@@ -339,7 +346,7 @@ DosResult DosFiles::install(int fd, uint8_t access) {
     ::close(fd);
     return fail(h < 0 ? kDosTooManyOpenFiles : kDosAccessDenied);
   }
-  handles_[h] = {Kind::kFile, access, fd};
+  handles_[h] = {Kind::kFile, access, fd, false};
   return success(static_cast<uint32_t>(h));
 }
 
@@ -415,6 +422,7 @@ DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) 
     default:
       break;
   }
+  handles_[handle].written = true;
   off_t position = lseek(h.fd, 0, SEEK_CUR);
   if (position < 0) return fail(kDosAccessDenied);
   // Writing nothing sets the file's size to the current position.
@@ -579,6 +587,152 @@ DosResult DosFiles::find_next(uint8_t dta[kDtaSize]) {
   }
   fill_dta(search, index, dta);
   return success(0);
+}
+
+DosResult DosFiles::create_new(const std::string& name, uint16_t attributes) {
+  Resolved r;
+  DosResult e = resolve(name, &r);
+  if (!e.ok()) return e;
+  if (r.wild) return fail(kDosPathNotFound);
+  if (r.exists) return fail(kDosFileExists);
+  return create(name, attributes);
+}
+
+DosResult DosFiles::make_folder(const std::string& name) {
+  Resolved r;
+  DosResult e = resolve(name, &r);
+  if (!e.ok()) return e;
+  if (r.wild) return fail(kDosPathNotFound);
+  if (r.is_folder || r.device || r.exists) return fail(kDosAccessDenied);
+  return mkdirat(r.folder, r.host.c_str(), 0777) == 0 ? success(0) : fail(kDosAccessDenied);
+}
+
+// The folder `name` names, with its path from the root in `parts`.
+DosResult DosFiles::resolve_folder(const std::string& name, std::vector<std::string>* parts) const {
+  Resolved r;
+  DosResult e = resolve(name, &r);
+  if (!e.ok()) return e;
+  if (r.is_folder) {
+    parts->clear();
+    return success(0);
+  }
+  if (r.wild || r.device || !r.exists || !S_ISDIR(r.info.st_mode)) return fail(kDosPathNotFound);
+  *parts = r.parts;
+  parts->push_back(dos_name(r.form));
+  return success(0);
+}
+
+DosResult DosFiles::remove_folder(const std::string& name) {
+  std::vector<std::string> parts;
+  DosResult e = resolve_folder(name, &parts);
+  if (!e.ok()) return e;
+  if (parts.empty()) return fail(kDosAccessDenied);
+  // The current folder, or one that holds it, stays.
+  if (parts.size() <= current_.size() && std::equal(parts.begin(), parts.end(), current_.begin())) {
+    return fail(kDosRemoveCurrentFolder);
+  }
+  Resolved r;
+  resolve(name, &r);
+  return unlinkat(r.folder, r.host.c_str(), AT_REMOVEDIR) == 0 ? success(0)
+                                                               : fail(kDosAccessDenied);
+}
+
+DosResult DosFiles::change_folder(const std::string& name) {
+  std::vector<std::string> parts;
+  DosResult e = resolve_folder(name, &parts);
+  if (e.ok()) current_ = parts;
+  return e;
+}
+
+std::string DosFiles::current_folder() const {
+  std::string path;
+  for (const std::string& part : current_) path += (path.empty() ? "" : "\\") + part;
+  return path;
+}
+
+void DosFiles::space(uint64_t* free_bytes, uint64_t* total_bytes) const {
+  struct statvfs info;
+  *free_bytes = *total_bytes = 0;
+  if (root_ < 0 || fstatvfs(root_, &info) != 0) return;
+  *free_bytes = uint64_t{info.f_bavail} * info.f_frsize;
+  *total_bytes = uint64_t{info.f_blocks} * info.f_frsize;
+}
+
+bool DosFiles::valid(uint16_t handle) const {
+  return handle < kMaxHandles && handles_[handle].kind != Kind::kFree;
+}
+
+DosResult DosFiles::device_info(uint16_t handle) const {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  // Devices: bit 7, and the console's input (0), output (1) and special
+  // (4) bits, not at its end (6); a file: its drive (2, C:) and bit 6 while
+  // nothing has been written through the handle.
+  switch (handles_[handle].kind) {
+    case Kind::kInput:
+    case Kind::kOutput:
+    case Kind::kError:
+      return success(0x80D3);
+    case Kind::kAux:
+      return success(0x80C0);
+    default:
+      return success(handles_[handle].written ? 0x0002 : 0x0042);
+  }
+}
+
+DosResult DosFiles::duplicate(uint16_t handle) {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  int h = free_handle();
+  if (h < 0) return fail(kDosTooManyOpenFiles);
+  Handle copy = handles_[handle];
+  if (copy.kind == Kind::kFile && (copy.fd = fcntl(copy.fd, F_DUPFD_CLOEXEC, 0)) < 0) {
+    return fail(kDosTooManyOpenFiles);
+  }
+  handles_[h] = copy;
+  return success(static_cast<uint32_t>(h));
+}
+
+DosResult DosFiles::force_duplicate(uint16_t handle, uint16_t target) {
+  if (!valid(handle) || target >= kMaxHandles) return fail(kDosInvalidHandle);
+  if (handle == target) return success(target);
+  Handle copy = handles_[handle];
+  if (copy.kind == Kind::kFile && (copy.fd = fcntl(copy.fd, F_DUPFD_CLOEXEC, 0)) < 0) {
+    return fail(kDosTooManyOpenFiles);
+  }
+  if (handles_[target].kind != Kind::kFree) close(target);
+  handles_[target] = copy;
+  return success(target);
+}
+
+DosResult DosFiles::file_stamp(uint16_t handle, DosStamp* stamp) const {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  const Handle& h = handles_[handle];
+  struct stat info;
+  if (h.kind != Kind::kFile) {
+    *stamp = dos_stamp(time(nullptr));
+  } else if (fstat(h.fd, &info) == 0) {
+    *stamp = dos_stamp(info.st_mtime);
+  } else {
+    return fail(kDosAccessDenied);
+  }
+  return success(0);
+}
+
+DosResult DosFiles::set_file_stamp(uint16_t handle, DosStamp stamp) {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  const Handle& h = handles_[handle];
+  if (h.kind != Kind::kFile) return success(0);
+  std::tm t{};
+  t.tm_year = (stamp.date >> 9) + 80;
+  t.tm_mon = ((stamp.date >> 5) & 15) - 1;
+  t.tm_mday = stamp.date & 31;
+  t.tm_hour = stamp.time >> 11;
+  t.tm_min = (stamp.time >> 5) & 63;
+  t.tm_sec = (stamp.time & 31) * 2;
+  t.tm_isdst = -1;
+  time_t when = mktime(&t);
+  if (when == static_cast<time_t>(-1)) return fail(kDosAccessDenied);
+  const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+  return futimens(h.fd, times) == 0 ? success(0) : fail(kDosAccessDenied);
 }
 
 bool DosFiles::is_output_stream(uint16_t handle) const {

@@ -29,7 +29,11 @@ constexpr uint16_t kDosAccessDenied = 0x05;
 constexpr uint16_t kDosInvalidHandle = 0x06;
 constexpr uint16_t kDosInvalidAccessCode = 0x0C;
 constexpr uint16_t kDosInvalidDrive = 0x0F;
+constexpr uint16_t kDosInsufficientMemory = 0x08;
+constexpr uint16_t kDosInvalidBlock = 0x09;
+constexpr uint16_t kDosRemoveCurrentFolder = 0x10;
 constexpr uint16_t kDosNoMoreFiles = 0x12;
+constexpr uint16_t kDosFileExists = 0x50;
 // Not a DOS code: a read of standard input outlasted the run's time limit,
 // which ends the run.
 constexpr uint16_t kDosReadTimedOut = 0xFFFF;
@@ -117,6 +121,21 @@ class DosFiles {
   DosResult find_first(const std::string& pattern, uint16_t attributes, uint8_t dta[kDtaSize]);
   DosResult find_next(uint8_t dta[kDtaSize]);
 
+  DosResult create_new(const std::string& name, uint16_t attributes);  // 5Bh
+  DosResult make_folder(const std::string& name);                      // 39h
+  DosResult remove_folder(const std::string& name);                    // 3Ah
+  DosResult change_folder(const std::string& name);                    // 3Bh
+  // 47h: the current folder from the root, "" at the root ("SUB\\DEEPER").
+  std::string current_folder() const;
+  DosResult device_info(uint16_t handle) const;                  // 44h AL=0
+  DosResult duplicate(uint16_t handle);                          // 45h
+  DosResult force_duplicate(uint16_t handle, uint16_t target);   // 46h
+  DosResult file_stamp(uint16_t handle, DosStamp* stamp) const;  // 57h AL=0
+  DosResult set_file_stamp(uint16_t handle, DosStamp stamp);     // 57h AL=1
+  bool valid(uint16_t handle) const;
+  // 36h: the free and the whole space of the host's file system.
+  void space(uint64_t* free_bytes, uint64_t* total_bytes) const;
+
   // Whether `handle` is open on the program's standard output or error, so
   // a failed write there is the host's output failing.
   bool is_output_stream(uint16_t handle) const;
@@ -127,6 +146,7 @@ class DosFiles {
     Kind kind = Kind::kFree;
     uint8_t access = 0;  // 0 read, 1 write, 2 both
     int fd = -1;
+    bool written = false;  // something was written through the handle
   };
   // One entry a search found, ready for the DTA.
   struct Found {
@@ -143,6 +163,7 @@ class DosFiles {
 
   DosResult resolve(const std::string& name, Resolved* out) const;
   DosResult resolve_existing(const std::string& name, Resolved* out) const;
+  DosResult resolve_folder(const std::string& name, std::vector<std::string>* parts) const;
   int free_handle() const;
   DosResult install(int fd, uint8_t access);
   void fill_dta(const Search& search, size_t index, uint8_t dta[kDtaSize]) const;
@@ -152,6 +173,7 @@ class DosFiles {
   Handle handles_[kMaxHandles];
   Search searches_[kSearchSlots];
   uint32_t next_tag_ = 1;
+  std::vector<std::string> current_;  // the current folder's path from the root
 };
 
 }  // namespace runner

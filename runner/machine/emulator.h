@@ -133,6 +133,11 @@ struct RunOptions {
   unsigned seconds = 0;  // wall-clock limit; 0 for none
   std::string tail;      // the command tail as DOS stores it, e.g. " a b"
   std::string root;      // the host folder that is drive C:; "" for none
+  // "NAME=VALUE" for the DOS environment, beside COMSPEC and PATH.
+  std::vector<std::string> environment;
+  std::string program_name = "PROG.COM";  // as the environment names it, on C:
+  bool strict = false;                    // a service not provided ends the run (124)
+  const char* tool = "vek86";             // the name its messages start with
   // When the wall-clock limit started; unset, the start of the run. vekrun
   // starts it before compiling, so that its limit covers every step.
   std::chrono::steady_clock::time_point started{};
@@ -140,9 +145,11 @@ struct RunOptions {
 
 struct RunResult {
   RunOutcome outcome = RunOutcome::kLoadError;
-  int status = 0;           // the program's exit status when it exited
-  uint16_t cs = 0, ip = 0;  // where a fault or the time-out happened
-  std::string message;      // for every outcome but kExited
+  int status = 0;             // the program's exit status when it exited
+  uint16_t cs = 0, ip = 0;    // where a fault or the time-out happened
+  std::string message;        // for every outcome but kExited
+  uint64_t instructions = 0;  // instructions executed (a REP once per repetition)
+  uint64_t charged = 0;       // what the budget charged beside them
 };
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);

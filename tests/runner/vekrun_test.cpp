@@ -88,9 +88,10 @@ TEST(Vekrun, FailuresEndWithTheirOwnStatus) {
   EXPECT_EQ(o.status, runner::kStatusTimedOut);
   EXPECT_EQ(o.err.substr(0, 43), "vekrun: timed out after 10000 instructions ");
 
+  // The start-up's own handler ends a failed division, as it does on DOS.
   o = vekrun(scratch, "main() { int z; z = 0; return 5 / z; }\n");
   EXPECT_EQ(o.status, runner::kStatusDivideError);
-  EXPECT_EQ(o.err.substr(0, 31), "vekrun: divide error at CS:IP 1");
+  EXPECT_EQ(o.err, "divide error (a division by zero or a quotient too large)\n");
 }
 
 TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {

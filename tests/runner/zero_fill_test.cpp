@@ -128,7 +128,7 @@ TEST(ZeroFill, DataPastTheSegmentStopsTheStartUp) {
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
   EXPECT_EQ(run.result.status, 120);
-  EXPECT_EQ(run.err, "not enough memory for the program's data\r\n");
+  EXPECT_EQ(run.err, "not enough memory for the program's data\n");
   EXPECT_EQ(run.out, "");
 }
 
