@@ -74,7 +74,8 @@ std::string quoted_line(const std::string& text);
 // Zero-filled data stays out of the .COM image: a line that names data of
 // zeros only, together with the unnamed data lines that continue it, becomes
 // one reservation in the .bss section ("name: resb N"), which lies past the
-// image and which the start-up clears; the continuing lines become blank.
+// image and which the start-up clears; the continuing lines, and remarks
+// among them, become blank.
 // The items keep their order, so zero items that follow one another stay
 // next to one another; a named item with any other value stays whole.
 void reserve_zero_fill(std::vector<LineTranslation>* lines);
