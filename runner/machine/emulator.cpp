@@ -168,33 +168,6 @@ HostIo::~HostIo() {
   release_signals(this);
 }
 
-std::string command_tail(const std::vector<std::string>& args) {
-  std::string tail;
-  for (const std::string& arg : args) tail += " " + arg;
-  return tail;
-}
-
-bool parse_run_option(const char* option, const char* value, RunOptions* options) {
-  if (!std::strcmp(option, "-d")) {
-    if (!value[0]) return false;
-    options->root = value;
-    return true;
-  }
-  bool budget = !std::strcmp(option, "-b");
-  if (!budget && std::strcmp(option, "-t")) return false;
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long number = std::strtoull(value, &end, 10);
-  if (errno || end == value || *end || number == 0 || value[0] == '-') return false;
-  if (budget) {
-    options->budget = number;
-    return true;
-  }
-  if (number > 86400) return false;
-  options->seconds = static_cast<unsigned>(number);
-  return true;
-}
-
 int exit_status(const RunResult& result) {
   switch (result.outcome) {
     case RunOutcome::kExited:
@@ -375,20 +348,50 @@ void check_stack(Machine& m) {
   m.next_stack_check = m.budget.instructions() + (near ? 1 : kStackCheckInterval);
 }
 
+// Whether the instruction at `address` is a string instruction with a REP
+// prefix (segment prefixes may stand before or after it).
+bool is_rep_string(uc_engine* uc, uint64_t address) {
+  uint8_t bytes[4] = {};
+  if (uc_mem_read(uc, address, bytes, sizeof bytes) != UC_ERR_OK) return false;
+  bool rep = false;
+  for (uint8_t b : bytes) {
+    if (b == 0xF2 || b == 0xF3) {
+      rep = true;
+    } else if (b != 0x26 && b != 0x2E && b != 0x36 && b != 0x3E) {
+      return rep && ((b >= 0xA4 && b <= 0xA7) || (b >= 0xAA && b <= 0xAF));
+    }
+  }
+  return false;
+}
+
 // Runs before every instruction: counts it against the budget, watches the
 // stack.
-void on_instruction(uc_engine* uc, uint64_t, uint32_t, void* user) {
+void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   // Translation happens only between blocks, so the next fetch after an
   // instruction has run starts a new block, even at the address that
   // follows the last instruction translated.
   m.instruction_end = 0;
   if (m.finished) return;
+  // The emulator runs a REP string instruction once per repetition, then
+  // once more to find CX at zero: that last look is no repetition.
+  bool again = address == m.last_address;
+  m.last_address = address;
+  if (again && reg16(uc, UC_X86_REG_CX) == 0 && is_rep_string(uc, address)) return;
   if (!m.budget.instruction()) {
     budget_exhausted(m, reg16(uc, UC_X86_REG_IP));
     return;
   }
   if (m.budget.instructions() >= m.next_stack_check) check_stack(m);
+  if (m.profiling) {
+    // The wrapped copy of the segment's start counts as the start.
+    uint64_t offset = address - kSegmentBase;
+    if (address < kSegmentBase) {
+      ++m.result.profile_outside;
+    } else {
+      ++m.result.profile[offset & 0xFFFF];
+    }
+  }
 }
 
 bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
@@ -568,6 +571,8 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   m.io = &input;
   m.budget = Budget(options.budget);
   m.strict = options.strict;
+  m.profiling = options.profile;
+  if (m.profiling) m.result.profile.assign(0x10000, 0);
   m.tool = options.tool;
   m.image_end = static_cast<uint16_t>(0x100 + image.size());
   if (options.seconds > 0) {

@@ -137,6 +137,7 @@ struct RunOptions {
   std::vector<std::string> environment;
   std::string program_name = "PROG.COM";  // as the environment names it, on C:
   bool strict = false;                    // a service not provided ends the run (124)
+  bool profile = false;                   // count the instructions run at each address
   const char* tool = "vek86";             // the name its messages start with
   // When the wall-clock limit started; unset, the start of the run. vekrun
   // starts it before compiling, so that its limit covers every step.
@@ -150,18 +151,15 @@ struct RunResult {
   std::string message;        // for every outcome but kExited
   uint64_t instructions = 0;  // instructions executed (a REP once per repetition)
   uint64_t charged = 0;       // what the budget charged beside them
+  // With RunOptions::profile: the instructions run at each offset of the
+  // program's segment, and those run outside it (the environment's block).
+  std::vector<uint64_t> profile;
+  uint64_t profile_outside = 0;
 };
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);
 
-// Takes "-b BUDGET" (instructions, at least 1) or "-t SECONDS" (1 to
-// 86400) into `options`; false for any other option or a bad value.
-bool parse_run_option(const char* option, const char* value, RunOptions* options);
-
 // The exit status that stands for a run's result.
 int exit_status(const RunResult& result);
-
-// Builds a DOS command tail from program arguments: " a b c", "" for none.
-std::string command_tail(const std::vector<std::string>& args);
 
 }  // namespace runner

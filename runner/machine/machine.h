@@ -28,12 +28,19 @@ class DosFiles;
 class Budget {
  public:
   explicit Budget(uint64_t limit) : limit_(limit) {}
-  // Counts one instruction; false once the budget is spent.
-  bool instruction() { return ++instructions_ + charged_ <= limit_; }
-  // Charges `units` of other work; false once the budget is spent.
+  // Counts one instruction; false, counting nothing, when the budget has no
+  // room for it.
+  bool instruction() {
+    if (instructions_ + charged_ >= limit_) return false;
+    ++instructions_;
+    return true;
+  }
+  // Charges `units` of other work; false, charging nothing, when the budget
+  // has no room for them.
   bool charge(uint64_t units) {
+    if (units > limit_ - instructions_ - charged_) return false;
     charged_ += units;
-    return instructions_ + charged_ <= limit_;
+    return true;
   }
   uint64_t instructions() const { return instructions_; }
   uint64_t charged() const { return charged_; }
@@ -138,6 +145,8 @@ struct Machine {
   // the run when `strict`.
   bool strict = false;
   std::set<uint32_t> reported;
+  bool profiling = false;                // counting into result.profile
+  uint64_t last_address = ~uint64_t{0};  // of the instruction run last
   const char* tool = "vek86";
 };
 
