@@ -6,14 +6,38 @@
 ; argv is an array of word pointers to NUL-terminated words; argv[0] is an
 ; empty string (DOS does not pass the program name in the tail).
 ;
+; The zero-filled data (argv below, the module's and the library's) is
+; reserved in .bss, from _@bss to _@end, past the image, where DOS leaves
+; whatever memory held. The start-up first checks that it ends where an
+; image of the same size could (at most FF00h, below the stack), clears it,
+; and tells the machine where the data ends (INT 21h AH=FFh, which DOS
+; ignores), so that a stack coming down into it is stopped as an overflow.
+;
 ; A division by zero, or a quotient too large for its register, raises
 ; INT 0, and DOS's own handler returns to the division, which then fails
 ; again for ever. The start-up installs its own: it writes "divide error"
 ; on standard error and ends the program with status 122, after the
 ; streams' buffers are written, as exit does. The vector DOS had is kept
 ; and given back at the program's end (_@_exit).
+section .bss
+_@bss:
+section .text
 _@start:
         cld
+        mov cx,(_@end-_@bss+1)/2  ; the words to clear
+        mov ax,cx
+        shl ax,1
+        jc .too_large
+        add ax,_@bss
+        jc .too_large
+        cmp ax,0FF00h
+        ja .too_large
+        mov di,_@bss
+        xor ax,ax
+        rep stosw
+        mov dx,_@end
+        mov ah,0FFh
+        int 21h
         mov ax,3500h
         int 21h                 ; ES:BX: DOS's INT 0 handler
         mov [_@int0],bx
@@ -69,9 +93,21 @@ _@start:
         call _main
         mov al,bl               ; exit status: main's return value
         jmp _@_exit             ; flushes the streams on the way out
+.too_large:
+        mov dx,.no_room
+        mov cx,.no_room_end-.no_room
+        mov bx,2                ; standard error
+        mov ah,40h
+        int 21h
+        mov ax,4C78h            ; status 120, as for a .COM too large to load
+        int 21h
+.no_room: db "not enough memory for the program's data",10
+.no_room_end:
 
-_@noname: db 0
-_@argv:   times 66 dw 0         ; argv[0], up to 63 words of 126 bytes, a spare
+section .bss
+_@noname: resb 1
+_@argv:   resw 66               ; argv[0], up to 63 words of 126 bytes, a spare
+section .text
 _Uend     equ _@end
 
 ; INT 0: the program's division failed.
