@@ -422,9 +422,9 @@ TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
   runner::Translation t = translate_module(module_calling(""), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
   // puts writes through the stream code of putchar, which needs the stream
-  // records; the start-up ends through exit.
-  std::vector<std::string> expected = {"PROLOG.H", "startup.asm", "fputc.asm", "puts.asm",
-                                       "iob.asm",  "exit.asm",    "EPILOG.H"};
+  // records and errno (a failed write sets it); the start-up ends through exit.
+  std::vector<std::string> expected = {"PROLOG.H",  "startup.asm", "fputc.asm", "puts.asm",
+                                       "errno.asm", "iob.asm",     "exit.asm",  "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
   EXPECT_NE(t.text.find("\n_putchar equ _@putchar\n_puts equ _@puts\n"), std::string::npos);
 
@@ -432,8 +432,8 @@ TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
   // which puts still uses under its own name.
   t = translate_module(module_calling(" PUBLIC _putchar\n_putchar:\n RET\n"), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
-  expected = {"PROLOG.H",  "startup.asm", "puts.asm", "iob.asm",
-              "fputc.asm", "exit.asm",    "EPILOG.H"};
+  expected = {"PROLOG.H",  "startup.asm", "puts.asm",  "iob.asm",
+              "fputc.asm", "exit.asm",    "errno.asm", "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
   EXPECT_EQ(t.text.find("_putchar equ"), std::string::npos);
 }
