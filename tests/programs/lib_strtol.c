@@ -7,17 +7,10 @@
 #include <stdio.h>
 #include <errno.h>
 
+#include "high_word.h"
+
 int hi, lo;
 char *end;
-
-/* DX as the last call left it: nothing between a call and high() touches
-   it. */
-high()
-{
-#asm
- MOV BX,DX
-#endasm
-}
 
 /* Converts s with strtoul when u is 1, else with strtol, and prints the
    long, the length read and errno. */
