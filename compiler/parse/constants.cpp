@@ -34,7 +34,9 @@ int parse_constant(Compilation& c, ExprRecord& r) {
   int first = 0;
   if (parse_string_literal(c, first)) {
     r.kind = ExprKind::kValue;
-    r.type = c.types.record_types().char_pointer;
+    // In C a string points at chars; in the dialect it is a plain number, so
+    // "*" fetches a word from it and comparisons with it are signed.
+    r.type = c.options.c_mode ? c.types.record_types().char_pointer : basic::kInt;
     load_literal_address(c.emit, c.function, first);
     return 1;
   }

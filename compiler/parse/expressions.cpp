@@ -80,13 +80,14 @@ int scale_needed(const Compilation& c, const BinaryOperator* op, const ExprRecor
   return is_additive(op) && c.types.element_size(a.type) == 2 && !is_address(c, b);
 }
 
-// The type of a binary operator's result: a comparison is an int; after "+"
-// or "-" a difference of two pointers is a number and a number plus a
-// pointer is a pointer; otherwise the left operand's type stays.
+// The type of a binary operator's result: a comparison is an int (in C; the
+// dialect keeps the left operand's type, as it always has); after "+" or "-"
+// a difference of two pointers is a number and a number plus a pointer is a
+// pointer; otherwise the left operand's type stays.
 void result_type(Compilation& c, const BinaryOperator& op, ExprRecord& left,
                  const ExprRecord& right) {
   if (op.comparison) {
-    left.type = basic::kInt;
+    if (c.options.c_mode) left.type = basic::kInt;
   } else if (!is_additive(&op)) {
   } else if (is_address(c, left) && is_address(c, right)) {
     left.type = basic::kInt;

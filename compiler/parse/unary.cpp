@@ -153,7 +153,7 @@ void unary_level(Compilation& c, ExprRecord& r) {
     unary_operand(c, r);
     logical_not_primary(c.emit);
     r.value = r.value == 0 ? 1 : 0;
-    r.type = basic::kInt;
+    if (c.options.c_mode) r.type = basic::kInt;  // the dialect keeps the operand's type
     return;
   }
   if (match(c, "-")) {

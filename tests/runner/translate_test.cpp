@@ -422,7 +422,7 @@ TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
   runner::Translation t = translate_module(module_calling(""), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
   // puts writes through the stream code of putchar, which needs the stream
-  // records and errno (a failed write sets it); the start-up ends through exit.
+  // records and errno for a failed write; the start-up ends through exit.
   std::vector<std::string> expected = {"PROLOG.H",  "startup.asm", "fputc.asm", "puts.asm",
                                        "errno.asm", "iob.asm",     "exit.asm",  "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
