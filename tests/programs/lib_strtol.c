@@ -3,7 +3,9 @@
    the int result). Expected output worked out by hand from C's
    rules with a 32-bit long: the end is s itself when there is no digit, an
    out-of-range value is clamped with errno ERANGE (34), a bad base gives 0
-   with errno EINVAL (22), strtoul negates after a '-'. */
+   with errno EINVAL (22), strtoul negates after a '-'. The values of
+   -2147483648, 0x1F (base 0) and ffffffff (base 16) agree with dev86's
+   strtol and strtoul (bcc -ansi -Md) under DOSBox. */
 #include <stdio.h>
 #include <errno.h>
 
