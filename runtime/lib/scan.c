@@ -1,13 +1,14 @@
 /* _scan(fp, s, format, ap): the scanner of scanf, fscanf and sscanf. Reads
    from the stream fp, or from the string s when fp is NULL; ap is the
-   va_list of the pointers to store into (see _fmt). Conversions d u x o
+   va_list of the pointers to store into (see _fmt). Conversions d i u x o
    (an int, or with l a long: %d as strtol reads it, the others as
-   strtoul, %x after an optional 0x), s c [...] and n, each with a width
-   and * to read without storing; h is taken and changes nothing. Blanks
-   in the format match any run of blanks, other bytes themselves. Returns
-   the number of objects stored, or EOF when the input ended before the
-   first conversion. The byte that stops a conversion is left unread. */
-char *_sf, *_ss;
+   strtoul, %x after an optional 0x, %i in the base its prefix gives),
+   s c [...] and n, each with a width and * to read without storing; h is
+   taken and changes nothing. Blanks in the format match any run of
+   blanks, other bytes themselves. Returns the number of objects stored,
+   or EOF when the input ended before the first conversion. The byte that
+   stops a conversion is left unread. */
+char *_ss;
 int *_sfp, _sn, _sc;
 
 /* The next byte, 0 to 255, or -1 at the end. */
@@ -203,6 +204,8 @@ char *s, *format;
 				base = 16;
 			else if (c == 'o')
 				base = 8;
+			else if (c == 'i')
+				base = 0;
 			else
 				break;
 			value[0] = value[1] = 0;
@@ -214,15 +217,21 @@ char *s, *format;
 				width--;
 				ch = _sget();
 			}
-			if (base == 16 && ch == '0' && width) {
+			/* %x may begin with 0x; %i reads 0x before hexadecimal
+			   digits, 0 before octal ones, else decimal */
+			if ((base == 16 || !base) && ch == '0' && width) {
 				digits++;
 				width--;
 				ch = _sget();
 				if ((ch == 'x' || ch == 'X') && width) {
+					base = 16;
 					width--;
 					ch = _sget();
-				}
+				} else if (!base)
+					base = 8;
 			}
+			if (!base)
+				base = 10;
 			while (width && (d = _sdigit(ch)) < base) {
 				_lmac(value, base, d);
 				digits++;

@@ -60,6 +60,10 @@ main()
 	r = sscanf("-0x1f +12 65535", "%x %u %u", &a, &b, &c);
 	printf("signed hex, %%u %d: %d %u %u\n", r, a, b, c);
 	clear();
+	r = sscanf("0x1f 017 -9", "%i %i %i", &a, &b, &c);
+	show("%i in three bases");
+	r = sscanf("0x", "%i%s", &a, s1);
+	show("%i of 0x alone");
 	r = sscanf("hello world", "%s %s", s1, s2);
 	show("strings");
 	r = sscanf("abcdef", "%3s%s", s1, s2);
