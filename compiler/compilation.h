@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/types/types.h"
 #include "platform/buffer.h"
 #include "platform/platform.h"
 #include "platform/stack_guard.h"
@@ -26,7 +27,7 @@ struct Compilation;
 struct Emitter;
 
 // A code-generator routine that takes no operand (the binary operators, the
-// comparisons). The routine table holds these.
+// comparisons). The operator rows hold these.
 using CodeRoutine = void (*)(Emitter&);
 
 // Thrown by stop_with_code (diagnostics/diagnostics.h) and caught by the driver
@@ -116,25 +117,34 @@ enum StatementCode {
 // A jump to the label taken on a test of BX against zero (emit/codegen.h).
 using ZeroTestRoutine = void (*)(Emitter&, int label);
 
-// What an expression level leaves: a value in BX, or an lvalue (the address
-// of the object in BX, or a static symbol) whose value is yet to be fetched.
-enum class Operand : uint8_t { kValue, kLvalue };
+// Where the expression in hand is: what the last expression level left.
+enum class ExprKind : uint8_t {
+  kConstant,        // known at compile time (value); the text it wrote may be cut
+  kValue,           // in BX
+  kStaticLvalue,    // the object named by the symbol, not yet fetched
+  kIndirectLvalue,  // the object whose address is in BX, not yet fetched
+};
 
-// What the last expression left in the primary register.
+// The expression in hand: its kind and its type, and what the code around it
+// needs to know of it.
 struct ExprRecord {
-  uint8_t* symbol = nullptr;    // symbol record of the named object, or none
-  int indirect_type = 0;        // 0, or 4/8: BX holds the address of a char/int
-  int pointer_type = 0;         // 0, or 4/8: pointer to (array of) char/int
-  bool constant = false;        // a compile-time constant: value holds it
+  ExprKind kind = ExprKind::kValue;
+  TypeId type = basic::kInt;
+  uint8_t* symbol = nullptr;    // symbol record of the named object the value came from, or none
   int value = 0;                // the constant (16-bit)
-  int literal_offset = 0;       // a string literal's offset in the literal queue
   bool through_star = false;    // an lvalue obtained through "*": a call through
                                 // it needs no further fetch
   bool secondary_busy = false;  // the operand's code used DX or the stack
-  // The zero test of the last comparison applied (its row's, signed or
-  // unsigned column), none when the last operator applied was no comparison.
+  // A comparison whose 0 or 1 is built from the flags: the zero test of its
+  // row (signed or unsigned column) that a condition may jump on instead,
+  // and the stage position the code may be cut back to for it (0: none).
   ZeroTestRoutine zero_test = nullptr;
-  int zero_mark = 0;  // 0, or the stage position a zero test may cut to
+  int zero_mark = 0;
+
+  bool constant() const { return kind == ExprKind::kConstant; }
+  bool lvalue() const {
+    return kind == ExprKind::kStaticLvalue || kind == ExprKind::kIndirectLvalue;
+  }
 };
 
 // A pair of stage positions returned by set_stage (emit/output.h).
@@ -352,11 +362,7 @@ struct Compilation {
   SymbolArea symbols;
   FunctionState function;
   ModuleState module;
-
-  // Routine table of the binary operators, indexed by operator (the rows of
-  // parse/operators.h): signed and unsigned columns, filled at start.
-  std::array<CodeRoutine, 16> signed_ops{};
-  std::array<CodeRoutine, 16> unsigned_ops{};
+  TypeTable types;
 };
 
 }  // namespace vek

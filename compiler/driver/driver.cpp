@@ -28,11 +28,25 @@ constexpr const char kBanner[] =
     "Free to copy and to use; offered as it is, with no warranty.\n"
     "\n";
 constexpr const char kUsage[] =
-    "usage: vek [file]... [-m] [-a] [-p] [-l#]"
-    " [-o]\n";
+    "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#]"
+    " [-o] [-q]\n";
 
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
+
+// -q leaves the banner out. The banner comes before anything the options
+// may report (a usage text, an argument too long), so this one option is
+// looked for first; an argument too long to be "-q" is none.
+bool banner_wanted(Compilation& c) {
+  char arg[4];
+  for (int index = 1; c.platform().argument(index, arg, sizeof arg); ++index) {
+    if (arg[0] == '-' && std::toupper(static_cast<unsigned char>(arg[1])) == 'Q' &&
+        ends_option(arg[2])) {
+      return false;
+    }
+  }
+  return true;
+}
 
 [[noreturn]] void usage(Compilation& c) {
   write_str(c.emit, kUsage, dos::kConsole);
@@ -66,6 +80,7 @@ void read_options(Compilation& c) {
           c.options.pause = true;
           break;
         case 'O':
+        case 'Q':  // looked for by banner_wanted
           break;
         default:
           usage(c);
@@ -88,13 +103,12 @@ void close_output(Compilation& c) {
 
 void compile(Compilation& c) {
   set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
-  write_str(c.emit, kBanner, dos::kConsole);
+  if (banner_wanted(c)) write_str(c.emit, kBanner, dos::kConsole);
   read_options(c);
   c.source.library_folders = library_include_folders(c.platform());
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
-  init_operator_table(c);
   parse_top_level(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
   end_conditionals(c);

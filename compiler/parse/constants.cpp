@@ -24,7 +24,7 @@ bool is_octal(int ch) { return ch >= '0' && ch <= '7'; }
 // constant: number | character-constant | string-literal
 // What is no constant either is taken as the constant 0 after its report.
 int parse_constant(Compilation& c, ExprRecord& r) {
-  r.constant = true;
+  r.kind = ExprKind::kConstant;
   int value = 0;
   if (parse_number(c, value) || parse_char_constant(c, value)) {
     load_primary_const(c.emit, value);
@@ -33,9 +33,11 @@ int parse_constant(Compilation& c, ExprRecord& r) {
   }
   int first = 0;
   if (parse_string_literal(c, first)) {
-    r.constant = false;
+    r.kind = ExprKind::kValue;
+    // In C a string points at chars; in the dialect it is a plain number, so
+    // "*" fetches a word from it and comparisons with it are signed.
+    r.type = c.options.c_mode ? c.types.record_types().char_pointer : basic::kInt;
     load_literal_address(c.emit, c.function, first);
-    r.literal_offset = first;
     return 1;
   }
   return 0;

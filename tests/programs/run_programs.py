@@ -5,7 +5,9 @@ Every NAME.c in this folder is a program; NAME.out holds the exact bytes it
 must write to standard output, NAME.status its exit status when that is not
 0, NAME.in its standard input (none: empty), NAME.args its command-line words
 and NAME.parts further source files (one a line, relative to this folder)
-compiled after NAME.c into the same module. NAME.files, a folder, is what a
+compiled after NAME.c into the same module. Programs compile as C (`vekrun`,
+`vek -c`); an empty NAME.dialect marks a program of the vek dialect, which
+compiles with `vekrun -8` (`vek` without -c). NAME.files, a folder, is what a
 program that uses files finds on its drive: it runs in a fresh copy of it.
 NAME.left, a folder, holds exactly the files the program must leave on its
 drive, byte for byte (names compared in upper case, as DOS has them).
@@ -66,9 +68,9 @@ def show_diff(expected, actual, label="stdout"):
     return text or "(the outputs differ only in a missing final line feed)\n"
 
 
-def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None):
+def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None, dialect=False):
     """Compiles and runs one source file through vekrun."""
-    cmd = [vekrun]
+    cmd = [vekrun] + (["-8"] if dialect else [])
     if budget:
         cmd += ["-b", str(budget)]
     cmd += [source] + list(args)
@@ -85,7 +87,8 @@ def build_com(tools, program, out_dir):
     """Builds a program's .COM in out_dir; returns (path, None) or (None, why)."""
     com = os.path.join(out_dir, "PROG.COM")
     if not program.parts:
-        proc = subprocess.run([tools.vekrun, "-o", com, program.name + ".c"],
+        mode = ["-8"] if program.dialect else []
+        proc = subprocess.run([tools.vekrun] + mode + ["-o", com, program.name + ".c"],
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, cwd=program.folder,
                               timeout=TIMEOUT_SECONDS)
@@ -97,7 +100,9 @@ def build_com(tools, program, out_dir):
     mac = os.path.join(out_dir, "prog.mac")
     asm = os.path.join(out_dir, "prog.asm")
     with open(mac, "wb") as out:
-        comp = subprocess.run([tools.vek, program.name + ".c"] + program.parts, stdout=out,
+        mode = [] if program.dialect else ["-c"]
+        comp = subprocess.run([tools.vek] + mode + [program.name + ".c"] + program.parts,
+                              stdout=out,
                               stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                               cwd=program.folder, timeout=TIMEOUT_SECONDS)
     messages = comp.stderr.decode("latin-1", "replace")
@@ -213,6 +218,7 @@ class Program:
                       if p.strip()]
         self.files = base + ".files" if os.path.isdir(base + ".files") else None
         self.left = base + ".left" if os.path.isdir(base + ".left") else None
+        self.dialect = os.path.exists(base + ".dialect")
 
 
 def check_program(name, tools):
@@ -233,7 +239,8 @@ def check_program(name, tools):
             if got.status is not None:
                 report += left_differences(program, sandbox)
     else:
-        got = run_vekrun(tools.vekrun, name + ".c", program.args, program.stdin, HERE)
+        got = run_vekrun(tools.vekrun, name + ".c", program.args, program.stdin, HERE,
+                         dialect=program.dialect)
     if got.status is None:
         return got.note + "\n"
     report += fixture_differences(program, got)

@@ -200,16 +200,57 @@ TEST(Vek86, DateAndTimeComeFromTheHostClock) {
   EXPECT_EQ(o.out, std::string("\xE8\x07\x1D\x02\x04\x2D\x0D\x07", 8));
 }
 
+// A copy of vekrun in the scratch folder with a stand-in compiler (a shell
+// script) beside it, which that copy runs as its vek.
+void put_vekrun_beside(const runner_test::Scratch& scratch, const std::string& compiler) {
+  std::string vekrun;
+  ASSERT_TRUE(runner::read_file(kBin + "/vekrun", &vekrun));
+  runner::write_file(scratch.path("vekrun"), vekrun);
+  runner::write_file(scratch.path("vek"), compiler);
+  chmod(scratch.path("vekrun").c_str(), 0755);
+  chmod(scratch.path("vek").c_str(), 0755);
+}
+
+// vekrun compiles in C unless -8 asks for the dialect, when it runs the
+// program and when it only writes the .COM: a stand-in compiler records the
+// arguments it was given.
+TEST(Vekrun, CompilesInCUnlessDashEightAsksForTheDialect) {
+  runner_test::Scratch scratch;
+  put_vekrun_beside(scratch, "#!/bin/sh\necho \"$@\" >\"$1.args\"\ncat \"$1\"\n");
+  std::string hello;
+  ASSERT_TRUE(runner::read_file(FIXTURE_DIR "/hello.MAC", &hello));
+  const std::string source = scratch.path("PROG.C");
+  const std::string com = scratch.path("PROG.COM");
+  runner::write_file(source, hello);
+  struct Case {
+    std::vector<std::string> options;
+    std::string compiled_with;
+    const char* out;
+  };
+  const Case kCases[] = {
+      {{}, source + " -c\n", "hello, world\n"},
+      {{"-8"}, source + "\n", "hello, world\n"},
+      {{"-o", com}, source + " -c\n", ""},
+      {{"-8", "-o", com}, source + "\n", ""},
+  };
+  for (const Case& c : kCases) {
+    std::vector<std::string> command = {scratch.path("vekrun")};
+    command.insert(command.end(), c.options.begin(), c.options.end());
+    command.push_back(source);
+    Outcome o = run_tool(scratch, command);
+    EXPECT_EQ(o.status, 0) << c.compiled_with << o.err;
+    EXPECT_EQ(o.out, c.out) << c.compiled_with;
+    std::string args;
+    EXPECT_TRUE(runner::read_file(source + ".args", &args));
+    EXPECT_EQ(args, c.compiled_with);
+  }
+}
+
 // vekrun with a stand-in compiler beside it that writes the "source" file
 // as the module and echoes a console text: the stages after compiling.
 TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
   runner_test::Scratch scratch;
-  std::string vekrun;
-  ASSERT_TRUE(runner::read_file(kBin + "/vekrun", &vekrun));
-  runner::write_file(scratch.path("vekrun"), vekrun);
-  runner::write_file(scratch.path("vek"), "#!/bin/sh\ncat \"$1.console\" >&2\ncat \"$1\"\n");
-  chmod(scratch.path("vekrun").c_str(), 0755);
-  chmod(scratch.path("vek").c_str(), 0755);
+  put_vekrun_beside(scratch, "#!/bin/sh\ncat \"$1.console\" >&2\ncat \"$1\"\n");
   std::string hello;
   ASSERT_TRUE(runner::read_file(FIXTURE_DIR "/hello.MAC", &hello));
   struct Case {
@@ -241,7 +282,7 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
   runner::write_file(source, hello);
   runner::write_file(source + ".console", "");
   Outcome o = run_tool(scratch, {scratch.path("vekrun"), "-d", scratch.path("none"), source});
-  EXPECT_EQ(o.status, runner::kStatusUsage);
+  EXPECT_EQ(o.status, 119);  // vekrun's bad command line
   EXPECT_EQ(o.err, "vekrun: cannot use " + scratch.path("none") +
                        " as drive C: (No such file or directory)\n");
 }
