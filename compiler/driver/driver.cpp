@@ -134,8 +134,6 @@ void parse_top_level(Compilation& c) {
       copy_assembly(c);
     } else if (match(c, "#include")) {
       open_include(c);
-    } else if (match(c, "#define")) {
-      define_macro(c);
     } else {
       define_function(c);
     }
