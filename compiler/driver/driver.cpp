@@ -149,9 +149,11 @@ int run_compiler(dos::Platform& platform) {
   return status;
 }
 
-CompileResult compile_string(const std::string& source) {
+CompileResult compile_string(const std::string& source, const std::vector<std::string>& options) {
   dos::MemoryPlatform platform;
-  platform.set_arguments({"vek"});
+  std::vector<std::string> arguments = {"vek"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  platform.set_arguments(arguments);
   platform.set_stdin(source);
   CompileResult result;
   result.status = run_compiler(platform);
