@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/types/types.h"
 #include "platform/buffer.h"
 #include "platform/platform.h"
 #include "platform/stack_guard.h"
@@ -25,7 +26,7 @@ struct Compilation;
 struct Emitter;
 
 // A code-generator routine that takes no operand (the binary operators, the
-// comparisons). The routine table holds these.
+// comparisons). The operator rows hold these.
 using CodeRoutine = void (*)(Emitter&);
 
 // Thrown by stop_with_code (diagnostics/diagnostics.h) and caught by the driver
@@ -42,7 +43,9 @@ constexpr int kExitMemory = 77;  // the memory watch
 constexpr int kExitAbort = 130;  // Ctrl-C at the keyboard
 
 // Capacities.
-constexpr int kLineSize = 128;
+// A physical line of up to kLineSize - 1 characters (the line feed not
+// counted) and its terminator; the processed line holds as many.
+constexpr int kLineSize = 8192;
 constexpr int kStageSize = 1200;
 constexpr int kLiteralSize = 800;
 constexpr int kMacroEntrySize = 11;
@@ -115,25 +118,34 @@ enum StatementCode {
 // A jump to the label taken on a test of BX against zero (emit/codegen.h).
 using ZeroTestRoutine = void (*)(Emitter&, int label);
 
-// What an expression level leaves: a value in BX, or an lvalue (the address
-// of the object in BX, or a static symbol) whose value is yet to be fetched.
-enum class Operand : uint8_t { kValue, kLvalue };
+// Where the expression in hand is: what the last expression level left.
+enum class ExprKind : uint8_t {
+  kConstant,        // known at compile time (value); the text it wrote may be cut
+  kValue,           // in BX
+  kStaticLvalue,    // the object named by the symbol, not yet fetched
+  kIndirectLvalue,  // the object whose address is in BX, not yet fetched
+};
 
-// What the last expression left in the primary register.
+// The expression in hand: its kind and its type, and what the code around it
+// needs to know of it.
 struct ExprRecord {
-  uint8_t* symbol = nullptr;    // symbol record of the named object, or none
-  int indirect_type = 0;        // 0, or 4/8: BX holds the address of a char/int
-  int pointer_type = 0;         // 0, or 4/8: pointer to (array of) char/int
-  bool constant = false;        // a compile-time constant: value holds it
+  ExprKind kind = ExprKind::kValue;
+  TypeId type = basic::kInt;
+  uint8_t* symbol = nullptr;    // symbol record of the named object the value came from, or none
   int value = 0;                // the constant (16-bit)
-  int literal_offset = 0;       // a string literal's offset in the literal queue
   bool through_star = false;    // an lvalue obtained through "*": a call through
                                 // it needs no further fetch
   bool secondary_busy = false;  // the operand's code used DX or the stack
-  // The zero test of the last comparison applied (its row's, signed or
-  // unsigned column), none when the last operator applied was no comparison.
+  // A comparison whose 0 or 1 is built from the flags: the zero test of its
+  // row (signed or unsigned column) that a condition may jump on instead,
+  // and the stage position the code may be cut back to for it (0: none).
   ZeroTestRoutine zero_test = nullptr;
-  int zero_mark = 0;  // 0, or the stage position a zero test may cut to
+  int zero_mark = 0;
+
+  bool constant() const { return kind == ExprKind::kConstant; }
+  bool lvalue() const {
+    return kind == ExprKind::kStaticLvalue || kind == ExprKind::kIndirectLvalue;
+  }
 };
 
 // A pair of stage positions returned by set_stage (emit/output.h).
@@ -160,6 +172,7 @@ struct Options {
 struct DiagnosticsState {
   bool error_flag = false;       // suppresses reports until the next ";"
   bool errors_reported = false;  // sticky: the run reported at least one error
+  int reports = 0;               // errors reported so far
 };
 
 // A source file as an error report names it: the name it was opened by
@@ -171,7 +184,7 @@ struct SourcePlace {
   bool at_line_start = true;  // the last piece read ended with its line end
 };
 
-// A source file being read: the main one or the include file.
+// A source file being read: the main one or an include file.
 struct SourceFile {
   int unit = -1;  // -1 none open; 0 (the main file only) standard input
   // Whether the unit is the console (known when it is opened): typed source
@@ -187,9 +200,13 @@ struct SourceFile {
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
   SourceFile main;
-  SourceFile include;
-  bool line_from_include = false;  // which file the current line came from
-  int include_chain = 0;           // include files opened from include files in a row
+  // The include files being read, the innermost last: each one's lines come
+  // before the rest of the file that includes it. One that has ended stays
+  // (its unit -1) until the next line is read, so that a report on its last
+  // empty line still names it.
+  std::vector<SourceFile> includes;
+  // The file the current line came from: 0 the main one, k includes[k - 1].
+  size_t line_source = 0;
   // The folders for a name in angle brackets (source/input.cpp).
   std::vector<std::string> library_folders;
   int argument_index = 0;  // the last command-line argument looked at for a source
@@ -319,11 +336,7 @@ struct Compilation {
   SymbolArea symbols;
   FunctionState function;
   ModuleState module;
-
-  // Routine table of the binary operators, indexed by operator (the rows of
-  // parse/operators.h): signed and unsigned columns, filled at start.
-  std::array<CodeRoutine, 16> signed_ops{};
-  std::array<CodeRoutine, 16> unsigned_ops{};
+  TypeTable types;
 };
 
 }  // namespace vek

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/emulator.h"
+#include "runner/machine/emulator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > runner::kMaxImageSize) return -1;  // refused before it runs

@@ -43,20 +43,29 @@ class FdSource : public ByteSource {
   int fd_;
 };
 
-// Opens an existing file for reading: the exact name, else the one entry of
-// its folder that matches without regard to case. Folders are refused.
+// The name an existing file is read by: the exact name, else the one entry
+// of its folder that matches without regard to case; "" when there is none.
+std::string resolve_for_reading(const char* name) {
+  struct stat st;
+  if (stat(name, &st) == 0 || errno != ENOENT) return name;
+  SplitName split = split_name(name);
+  DIR* dir = opendir(split.folder.empty() ? "." : split.folder.c_str());
+  if (dir == nullptr) return "";
+  std::vector<std::string> entries;
+  while (dirent* e = readdir(dir)) entries.emplace_back(e->d_name);
+  closedir(dir);
+  int pick = pick_case_match(entries, split.base);
+  return pick < 0 ? "" : split.folder + entries[pick];
+}
+
+// Opens an existing file for reading (resolve_for_reading). Folders are
+// refused.
 int open_for_reading(const char* name) {
   int fd = ::open(name, O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT) {
-    SplitName split = split_name(name);
-    DIR* dir = opendir(split.folder.empty() ? "." : split.folder.c_str());
-    if (dir == nullptr) return -1;
-    std::vector<std::string> entries;
-    while (dirent* e = readdir(dir)) entries.emplace_back(e->d_name);
-    closedir(dir);
-    int pick = pick_case_match(entries, split.base);
-    if (pick < 0) return -1;
-    fd = ::open((split.folder + entries[pick]).c_str(), O_RDONLY | O_CLOEXEC);
+    const std::string resolved = resolve_for_reading(name);
+    if (resolved.empty()) return -1;
+    fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
   }
   if (fd < 0) return -1;
   struct stat st;
@@ -162,6 +171,14 @@ int HostPlatform::add_unit(std::unique_ptr<Unit> u) {
   if (slot == units_.size()) units_.emplace_back();
   units_[slot] = std::move(u);
   return static_cast<int>(slot);
+}
+
+FileKind HostPlatform::file_kind(const char* name) {
+  if (name == nullptr) return FileKind::kNone;
+  const std::string resolved = resolve_for_reading(name);
+  struct stat st;
+  if (resolved.empty() || stat(resolved.c_str(), &st) != 0) return FileKind::kNone;
+  return S_ISREG(st.st_mode) ? FileKind::kRegular : FileKind::kOther;
 }
 
 int HostPlatform::open(const char* name, char mode) {

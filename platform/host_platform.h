@@ -37,6 +37,7 @@ class HostPlatform : public Platform {
   HostPlatform(const HostPlatform&) = delete;
   HostPlatform& operator=(const HostPlatform&) = delete;
 
+  FileKind file_kind(const char* name) override;
   int open(const char* name, char mode) override;
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;

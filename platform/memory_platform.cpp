@@ -118,6 +118,12 @@ bool MemoryPlatform::resolve_for_reading(const std::string& name, std::string* r
   return true;
 }
 
+FileKind MemoryPlatform::file_kind(const char* name) {
+  if (folders_.count(name)) return FileKind::kOther;
+  std::string resolved;
+  return resolve_for_reading(name, &resolved) ? FileKind::kRegular : FileKind::kNone;
+}
+
 int MemoryPlatform::open(const char* name, char mode) {
   auto u = std::make_unique<Unit>();
   if (mode == 'r') {

@@ -44,6 +44,7 @@ class MemoryPlatform : public Platform {
   int open_units() const;            // units opened by name and not yet closed
 
   // Platform.
+  FileKind file_kind(const char* name) override;  // a folder is kOther
   int open(const char* name, char mode) override;
   bool close(int unit) override;
   int read_line(int unit, char* buf, int size) override;

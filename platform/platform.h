@@ -29,9 +29,17 @@ constexpr int kNoKey = -1;
 constexpr int kCtrlC = 3;
 constexpr int kCtrlS = 19;
 
+// What a name opened for reading stands for.
+enum class FileKind { kNone, kRegular, kOther };
+
 class Platform {
  public:
   virtual ~Platform() = default;
+
+  // What open(name, 'r') would read, told without opening it (the open of
+  // a FIFO waits for a writer): nothing, a regular file, or something else
+  // (a folder, a device, a FIFO).
+  virtual FileKind file_kind(const char* name) = 0;
 
   // Opens a file by name, mode 'r' (read, text mode) or 'w' (create or
   // truncate). Returns the new unit (3 or more), or 0 when the open fails.

@@ -2,13 +2,16 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -69,9 +72,48 @@ bool write_file(const std::string& path, const std::string& contents) {
   return !out.fail();
 }
 
+namespace {
+
+// Waits until the child `pid` has ended (true; it is still to be reaped) or
+// the deadline has passed (false). A descriptor for the process lets poll
+// wait for its end; where the kernel has none, the child is looked at every
+// millisecond.
+bool wait_until(pid_t pid, std::chrono::steady_clock::time_point deadline) {
+#ifdef SYS_pidfd_open
+  int process = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+  int process = -1;
+#endif
+  while (true) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    siginfo_t info;
+    info.si_pid = 0;
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      if (process >= 0) ::close(process);
+      return true;
+    }
+    if (left <= 0) {
+      if (process >= 0) ::close(process);
+      return false;
+    }
+    if (process >= 0) {
+      struct pollfd ended = {process, POLLIN, 0};
+      poll(&ended, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    } else {
+      usleep(1000);
+    }
+  }
+}
+
+}  // namespace
+
 int run_program(const std::vector<std::string>& argv, const std::string& stdin_path,
                 const std::string& stdout_path, const std::string& stderr_path,
-                volatile sig_atomic_t* running) {
+                volatile sig_atomic_t* running,
+                const std::chrono::steady_clock::time_point* deadline) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!stdin_path.empty()) {
@@ -109,6 +151,8 @@ int run_program(const std::vector<std::string>& argv, const std::string& stdin_p
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
   if (rc != 0) return -1;
+  bool late = deadline && !wait_until(pid, *deadline);
+  if (late) kill(pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) {
@@ -117,6 +161,7 @@ int run_program(const std::vector<std::string>& argv, const std::string& stdin_p
     }
   }
   if (running) *running = 0;
+  if (late) return kProgramTimedOut;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -127,7 +172,8 @@ const std::vector<std::string>& nasm_options() {
 
 int assemble(const std::string& asm_path, const std::string& com_path,
              const std::string& listing_path, const std::string& messages_path,
-             volatile sig_atomic_t* running) {
+             volatile sig_atomic_t* running,
+             const std::chrono::steady_clock::time_point* deadline) {
   std::vector<std::string> argv = {"nasm"};
   for (const std::string& option : nasm_options()) argv.push_back(option);
   if (!listing_path.empty()) {
@@ -137,7 +183,7 @@ int assemble(const std::string& asm_path, const std::string& com_path,
   argv.push_back("-o");
   argv.push_back(com_path);
   argv.push_back(asm_path);
-  return run_program(argv, "/dev/null", "", messages_path, running);
+  return run_program(argv, "/dev/null", "", messages_path, running, deadline);
 }
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 // writes, running a child process, and the one NASM invocation.
 #pragma once
 
+#include <chrono>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -18,14 +19,19 @@ bool read_input_file(const std::string& path, size_t limit, std::string* content
                      std::string* error);
 bool write_file(const std::string& path, const std::string& contents);
 
+// What run_program returns for a child it killed at its deadline.
+constexpr int kProgramTimedOut = -2;
+
 // Runs argv[0] (searched on PATH when it has no "/") with standard input,
 // output and error redirected to the named files ("" keeps the parent's).
 // Returns the exit status, or -1 when the program could not be started or
 // was killed by a signal. While the child runs its process id is kept in
-// `*running` (when given), so that a signal handler can stop it.
+// `*running` (when given), so that a signal handler can stop it. With a
+// `deadline`, a child still running then is killed (kProgramTimedOut).
 int run_program(const std::vector<std::string>& argv, const std::string& stdin_path,
                 const std::string& stdout_path, const std::string& stderr_path,
-                volatile sig_atomic_t* running = nullptr);
+                volatile sig_atomic_t* running = nullptr,
+                const std::chrono::steady_clock::time_point* deadline = nullptr);
 
 // The NASM options: a flat binary and no optimisation, so every instruction
 // keeps the size the module's "$+n" jumps count on (the translation also
@@ -36,6 +42,7 @@ const std::vector<std::string>& nasm_options();
 // not empty). NASM's messages go to `messages_path`. Returns NASM's status.
 int assemble(const std::string& asm_path, const std::string& com_path,
              const std::string& listing_path, const std::string& messages_path,
-             volatile sig_atomic_t* running = nullptr);
+             volatile sig_atomic_t* running = nullptr,
+             const std::chrono::steady_clock::time_point* deadline = nullptr);
 
 }  // namespace runner

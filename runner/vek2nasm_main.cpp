@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "runner/library.h"
 #include "runner/tools.h"
-#include "runner/translate.h"
+#include "runner/translate/library.h"
+#include "runner/translate/translate.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/emulator.h"
+#include "runner/machine/emulator.h"
 #include "runner/tools.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -24,12 +25,15 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "runner/emulator.h"
-#include "runner/library.h"
+#include "runner/machine/dos_files.h"
+#include "runner/machine/emulator.h"
 #include "runner/tools.h"
-#include "runner/translate.h"
+#include "runner/translate/library.h"
+#include "runner/translate/line_text.h"
+#include "runner/translate/translate.h"
 
 namespace {
 
@@ -214,12 +218,10 @@ void report_undefined(const std::string& source, const std::string& name) {
 // report above (once per name); other messages pass as NASM wrote them.
 void report_nasm_messages(const std::string& source, const std::string& messages) {
   std::set<std::string> reported;
-  size_t start = 0;
-  while (start < messages.size()) {
-    size_t newline = messages.find('\n', start);
-    size_t end = newline == std::string::npos ? messages.size() : newline + 1;
-    std::string line = messages.substr(start, end - start);
-    start = end;
+  runner::Lines lines(messages);
+  for (std::string_view text; lines.next(text);) {
+    std::string line(text);
+    if (lines.ended()) line += '\n';
     size_t open = line.find("symbol `");
     size_t close = open == std::string::npos ? open : line.find('\'', open + 8);
     if (close != std::string::npos && (line.compare(close, 13, "' not defined") == 0 ||
@@ -235,13 +237,10 @@ void report_nasm_messages(const std::string& source, const std::string& messages
 // The lines of a text, without their line ends (LF, or CR LF).
 std::vector<std::string> text_lines(const std::string& text) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? end : end - start);
-    start = end == std::string::npos ? text.size() : end + 1;
-    if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  runner::Lines walker(text);
+  for (std::string_view line; walker.next(line);) {
+    if (walker.ended() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
   }
   return lines;
 }
@@ -298,6 +297,7 @@ void report_untranslatable(const std::string& source, const std::string& module,
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto started = std::chrono::steady_clock::now();
   runner::RunOptions options;
   options.root = ".";
   WorkFolder work;
@@ -326,6 +326,28 @@ int main(int argc, char** argv) {
     return kStatusToolMissing;
   }
 
+  // -t covers the compiler, NASM and the run alike, from vekrun's start.
+  std::chrono::steady_clock::time_point deadline_at =
+      started + std::chrono::seconds(options.seconds);
+  const std::chrono::steady_clock::time_point* deadline = options.seconds ? &deadline_at : nullptr;
+  options.started = started;
+  auto timed_out = [&](const char* step) {
+    std::fprintf(stderr, "vekrun: timed out after %u s %s\n", options.seconds, step);
+    return runner::kStatusTimedOut;
+  };
+
+  // A drive folder that cannot be used is a bad command line, found before
+  // anything is compiled.
+  if (!output) {
+    runner::MemoryIo unused;
+    runner::DosFiles drive(unused);
+    std::string why;
+    if (!drive.open_root(options.root, &why)) {
+      std::fprintf(stderr, "vekrun: %s\n", why.c_str());
+      return kStatusToolMissing;
+    }
+  }
+
   if (!make_work_folder(work.keep, &work.path)) {
     const char* tmp = std::getenv("TMPDIR");
     std::fprintf(stderr, "vekrun: cannot make a working folder in %s\n",
@@ -341,7 +363,9 @@ int main(int argc, char** argv) {
   // vek reads its options wherever they stand: the mode goes after the source.
   std::vector<std::string> command = {compiler, source};
   if (mode != nullptr) command.push_back(mode);
-  int status = runner::run_program(command, "/dev/null", module_path, console_path, &g_child);
+  int status =
+      runner::run_program(command, "/dev/null", module_path, console_path, &g_child, deadline);
+  if (status == runner::kProgramTimedOut) return timed_out("while compiling");
   std::string console, module;
   runner::read_file(console_path, &console);
   if (status < 0 && compiler == "vek") {
@@ -371,7 +395,8 @@ int main(int argc, char** argv) {
     return kStatusToolMissing;
   }
   status = runner::assemble(asm_path, com_path, work.keep ? work.path + "/prog.lst" : "",
-                            messages_path, &g_child);
+                            messages_path, &g_child, deadline);
+  if (status == runner::kProgramTimedOut) return timed_out("while assembling");
   if (status != 0) {
     std::string messages;
     runner::read_file(messages_path, &messages);

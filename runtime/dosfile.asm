@@ -1,5 +1,5 @@
 ; The DOS file calls the stream routines written in C are built on; each
-; returns -1 when DOS reports an error (carry set).
+; returns -1 when DOS reports an error (carry set), and sets errno from it.
 ; _dopen(name, mode): opens the file (mode 0 read, 1 write, 2 both); the handle.
 ; _dcreat(name): creates or truncates the file; the handle.
 ; _dclose(h): closes the handle; 0.
@@ -59,8 +59,11 @@ _@_dren:
 _@_fls:
         mov si,sp
         mov si,[si+2]
-        call _@_flush
-        jmp _@_zero
+        call _@_flush           ; which sets errno itself
+        mov bx,0
+        jnc .done
+        mov bx,-1
+.done:  ret
 _@_unrd:
         mov si,sp
         mov si,[si+2]
@@ -74,7 +77,8 @@ _@_dos:
         mov bx,ax
         xor cx,cx
         ret
-.error: mov bx,-1
+.error: call _@_doserr
+        mov bx,-1
         xor cx,cx
         ret
 ; _@_dos0 calls DOS, then goes on as _@_zero.

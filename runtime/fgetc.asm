@@ -124,7 +124,8 @@ _@_fill:
 .done:  pop dx
         xor cx,cx
         ret
-.error: or byte [si+12],16
+.error: call _@_doserr
+        or byte [si+12],16
         pop dx
         xor cx,cx
         stc

@@ -7,6 +7,8 @@
 ; _utoa(v, base, upper, end): writes v, unsigned, in the base (8, 10 or 16,
 ; digits above 9 in upper case when upper is not 0) into the bytes ending
 ; just before end; returns the address of the first digit.
+; _ultoa(lo, hi, base, upper, end): the same for the unsigned long hi:lo (at
+; most 11 digits, in octal).
 _@_fputn:
         mov si,sp
         mov di,[si+6]
@@ -61,12 +63,26 @@ _@_utoa:
         mov ax,[si+8]
         mov bx,[si+6]
         mov di,[si+2]
+        mov dx,[si+4]
+        xor si,si               ; no high word
+        jmp _@_ultoa.digits
+_@_ultoa:
+        mov si,sp
+        mov ax,[si+10]
+        mov bx,[si+6]
+        mov di,[si+2]
+        mov dx,[si+4]
+        mov si,[si+8]
+; SI:AX / BX digit by digit into the bytes before DI; DX: upper case or not.
+.digits:
         mov cl,39               ; 'a' - '0' - 10
-        cmp word [si+4],0
-        je .next
+        or dx,dx
+        jz .next
         mov cl,7                ; 'A' - '0' - 10
 .next:  xor dx,dx
-        div bx
+        or si,si
+        jnz .high
+.low:   div bx
         add dl,'0'
         cmp dl,'9'
         jbe .digit
@@ -75,6 +91,14 @@ _@_utoa:
         mov [di],dl
         or ax,ax
         jnz .next
+        or si,si
+        jnz .next
         mov bx,di
         xor cx,cx
         ret
+.high:  push ax                 ; SI:AX / BX in two steps: the high word,
+        mov ax,si               ; then its remainder with the low word
+        div bx
+        mov si,ax
+        pop ax
+        jmp .low

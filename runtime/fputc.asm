@@ -125,17 +125,21 @@ _@_wbyte:
         mov cx,1
         mov ah,40h
         int 21h
-        jc .done
+        jc .dos
         cmp ax,1                ; a short count is a full disk
-        jb .done
-        clc
+        jae .done               ; (carry clear)
+        mov word [_@errno],28   ; ENOSPC
+        stc
+        jmp .done
+.dos:   call _@_doserr
+        stc
 .done:  pop ax
         pop dx
         ret
 
 ; _@_flush: writes the buffered bytes of the record at SI (appending ones at
-; the end of the file) and empties the buffer; carry set, and the error flag,
-; when they could not all be written. Keeps SI, DI and DX; leaves CX zero.
+; the end of the file) and empties the buffer; carry set, the error flag and
+; errno, when they could not all be written. Keeps SI, DI and DX; leaves CX zero.
 _@_flush:
         push dx
         mov cx,[si]
@@ -156,14 +160,18 @@ _@_flush:
 .write: mov bx,[si+10]
         mov ah,40h
         int 21h
-        jc .error
+        jc .dos
         cmp ax,cx
-        jne .error
+        jne .full
 .done:  mov ax,[si+6]
         mov [si],ax
         pop dx
         xor cx,cx               ; also clears the carry
         ret
+.full:  mov ax,28                ; a short count: ENOSPC
+        mov [_@errno],ax
+        jmp .error
+.dos:   call _@_doserr
 .error: or byte [si+12],16
         mov ax,[si+6]
         mov [si],ax

@@ -1,11 +1,7 @@
-// The error routine, the reporters beside it, the stop with a code and the
-// console poll.
+// The error routine and the reporters beside it.
 #include "compiler/diagnostics/diagnostics.h"
 
 #include <string>
-
-#include "compiler/emit/output.h"
-#include "compiler/source/scan.h"
 
 namespace vek {
 
@@ -13,12 +9,15 @@ namespace {
 constexpr const char kMarker[] = "/\\";
 constexpr const char kMessagePrefix[] = "**** ";
 constexpr int kBell = 7;
+constexpr int kReportLimit = 300;  // reports in a run; the last ends it
+constexpr const char kTooManyErrors[] = "too many errors";
 
 // The first line of a report, in the form editors and make read:
 // "file:line:column: message", the column the one of the current character
 // in the line shown below it, counted from 1.
 void write_place(Compilation& c, const char* message, int unit) {
-  const SourcePlace& place = (c.source.line_from_include ? c.source.include : c.source.main).place;
+  const size_t from = c.source.line_source;
+  const SourcePlace& place = (from == 0 ? c.source.main : c.source.includes[from - 1]).place;
   const std::string head = place.name + ":" + std::to_string(place.line) + ":" +
                            std::to_string(c.source.cursor + 1) + ": ";
   write_str(c.emit, head.c_str(), unit);
@@ -42,12 +41,9 @@ void wait_for_enter(Compilation& c) {
     if (key == -1 || key == '\n' || key == '\r') return;
   }
 }
-}  // namespace
 
-void error(Compilation& c, const char* message) {
-  if (c.diagnostics.error_flag) return;
-  c.diagnostics.error_flag = true;
-  c.diagnostics.errors_reported = true;
+// The report itself: to the console, and to the listing unit when one is on.
+void report(Compilation& c, const char* message) {
   write_place(c, message, dos::kConsole);
   write_line(c.emit, c.source.current_line, dos::kConsole);
   write_marker_block(c, message, dos::kConsole);
@@ -56,6 +52,19 @@ void error(Compilation& c, const char* message) {
   if (c.options.listing_unit > 0) {
     write_place(c, message, c.options.listing_unit);
     write_marker_block(c, message, c.options.listing_unit);
+  }
+}
+}  // namespace
+
+void error(Compilation& c, const char* message) {
+  if (c.diagnostics.error_flag) return;
+  c.diagnostics.error_flag = true;
+  c.diagnostics.errors_reported = true;
+  report(c, message);
+  // Past this many, what follows is mostly the echo of the first ones.
+  if (++c.diagnostics.reports == kReportLimit) {
+    report(c, kTooManyErrors);
+    stop_with_code(kExitErrors);
   }
 }
 
@@ -69,38 +78,8 @@ void fatal_error(Compilation& c, const char* message) {
   stop_with_code(kExitFatal);
 }
 
-void illegal_symbol(Compilation& c) {
-  error(c, "illegal symbol");
-  skip_junk(c);
-}
-
 void already_defined(Compilation& c) { error(c, "already defined"); }
 
 void must_be_lvalue(Compilation& c) { error(c, "must be lvalue"); }
-
-bool need_token(Compilation& c, const char* token) {
-  if (match_text(c, token)) return true;
-  error(c, "missing token");
-  return false;
-}
-
-void skip_junk(Compilation& c) {
-  if (is_alnum(next_byte(c))) {
-    while (is_alnum(c.source.ch)) next_byte(c);
-  } else {
-    while (!is_alnum(c.source.ch) && c.source.ch != 0) next_byte(c);
-  }
-  skip_blanks(c);
-}
-
-void stop_with_code(int code) { throw StopRun{code}; }
-
-void handle_console_key(Emitter& e, int key) {
-  if (key == dos::kCtrlS) {
-    flush_output(e);              // the text so far shows during the pause
-    key = e.platform.read_key();  // the end of input resumes
-  }
-  if (key == dos::kCtrlC) stop_with_code(kExitAbort);
-}
 
 }  // namespace vek

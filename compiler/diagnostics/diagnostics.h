@@ -1,8 +1,9 @@
-// The one error routine, the small reporters beside it, and the one way a
-// run is stopped with a code.
+// The one error routine and the small reporters beside it. A leaf: it
+// writes through the console layer beside it and includes no other layer.
 #pragma once
 
 #include "compiler/compilation.h"
+#include "compiler/diagnostics/console.h"
 
 namespace vek {
 
@@ -21,25 +22,8 @@ void report_anyway(Compilation& c, const char* message);
 // with code 7.
 [[noreturn]] void fatal_error(Compilation& c, const char* message);
 
-void illegal_symbol(Compilation& c);  // "illegal symbol", then skip_junk
 void already_defined(Compilation& c);
 void must_be_lvalue(Compilation& c);
-// Matches the token; reports "missing token" when it is not there.
-bool need_token(Compilation& c, const char* token);
-void skip_junk(Compilation& c);
-
-// Ends the run at once with the code (7, 77, 130). Never returns: throws
-// StopRun, which only the driver catches.
-[[noreturn]] void stop_with_code(int code);
-
-// The console poll, before every source line and every emitted line: a key
-// may pause (Ctrl-S, the output so far written first) or end the run
-// (Ctrl-C). With no key waiting it is a counter test in line.
-void handle_console_key(Emitter& e, int key);
-inline void poll_console(Emitter& e) {
-  int key = e.platform.poll_key_cheaply();
-  if (key != dos::kNoKey) handle_console_key(e, key);
-}
 
 // The memory watch: ends the run with 77 once the stack has grown past its
 // limit. Only recursion can exhaust the stack, so it runs at the entry of

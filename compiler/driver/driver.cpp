@@ -29,10 +29,24 @@ constexpr const char kBanner[] =
     "\n";
 constexpr const char kUsage[] =
     "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#]"
-    " [-o]\n";
+    " [-o] [-q]\n";
 
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
+
+// -q leaves the banner out. The banner comes before anything the options
+// may report (a usage text, an argument too long), so this one option is
+// looked for first; an argument too long to be "-q" is none.
+bool banner_wanted(Compilation& c) {
+  char arg[4];
+  for (int index = 1; c.platform().argument(index, arg, sizeof arg); ++index) {
+    if (arg[0] == '-' && std::toupper(static_cast<unsigned char>(arg[1])) == 'Q' &&
+        ends_option(arg[2])) {
+      return false;
+    }
+  }
+  return true;
+}
 
 [[noreturn]] void usage(Compilation& c) {
   write_str(c.emit, kUsage, dos::kConsole);
@@ -66,6 +80,7 @@ void read_options(Compilation& c) {
           c.options.pause = true;
           break;
         case 'O':
+        case 'Q':  // looked for by banner_wanted
           break;
         default:
           usage(c);
@@ -88,13 +103,12 @@ void close_output(Compilation& c) {
 
 void compile(Compilation& c) {
   set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
-  write_str(c.emit, kBanner, dos::kConsole);
+  if (banner_wanted(c)) write_str(c.emit, kBanner, dos::kConsole);
   read_options(c);
   c.source.library_folders = library_include_folders(c.platform());
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
-  init_operator_table(c);
   parse_top_level(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
   end_conditionals(c);
@@ -137,8 +151,9 @@ int run_compiler(dos::Platform& platform) {
   } catch (const StopRun& stop) {
     status = stop.code;
     // A stop shows its code on the console as one character (the bell for
-    // 7, "M" for 77); an abort from the keyboard shows nothing more.
-    if (status != kExitAbort) platform.write_char(dos::kConsole, status);
+    // 7, "M" for 77); an abort from the keyboard, and the stop after too
+    // many errors (its report said so), show nothing more.
+    if (status != kExitAbort && status != kExitErrors) platform.write_char(dos::kConsole, status);
   }
   // A console that cannot be written has nowhere to say so: its failure
   // shows in the status alone, at the latest here.

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "compiler/compilation.h"
-#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/diagnostics/console.h"
 
 namespace vek {
 
@@ -150,21 +150,5 @@ inline void put_colon(Emitter& e) { out_byte(e, ':'); }
 // `head` then label number n and the character `after` (none when 0).
 void number_line(Emitter& e, const Text& head, int n);
 void label_line(Emitter& e, const Text& head, uint32_t n, char after);
-
-// The output buffer. hand_over_output gives its text to the platform and
-// tells whether the platform took it; flush_output does the same and stops
-// a run whose output fails. set_output_unit directs later text to a unit.
-bool hand_over_output(Emitter& e);
-void flush_output(Emitter& e);
-// Reports "output error" on the console and stops the run with 7.
-[[noreturn]] void output_failed(Emitter& e);
-void set_output_unit(Emitter& e, int unit);
-
-// To a unit: the output unit through the output buffer, any other straight
-// to the platform once the output buffer is handed over. A failed write
-// prints "output error" and stops with 7.
-void write_char(Emitter& e, int ch, int unit);
-void write_str(Emitter& e, const char* s, int unit);
-void write_line(Emitter& e, const char* s, int unit);
 
 }  // namespace vek

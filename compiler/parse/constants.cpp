@@ -91,7 +91,7 @@ void queue_literal_chars(Compilation& c) {
 // constant: number | character-constant | string-literal
 // What is no constant either is taken as the constant 0 after its report.
 int parse_constant(Compilation& c, ExprRecord& r) {
-  r.constant = true;
+  r.kind = ExprKind::kConstant;
   int value = 0;
   if (parse_number(c, value) || parse_char_constant(c, value)) {
     load_primary_const(c.emit, value);
@@ -99,13 +99,15 @@ int parse_constant(Compilation& c, ExprRecord& r) {
     return 1;
   }
   if (match(c, "\"")) {
-    r.constant = false;
+    r.kind = ExprKind::kValue;
+    // In C a string points at chars; in the dialect it is a plain number, so
+    // "*" fetches a word from it and comparisons with it are signed.
+    r.type = c.options.c_mode ? c.types.record_types().char_pointer : basic::kInt;
     const int first = c.function.literal_index;
     queue_literal_chars(c);
     // The address goes out before a literal that continues this one is
     // looked for on the lines that follow (a listing shows it in order).
     load_literal_address(c.emit, c.function, first);
-    r.literal_offset = first;
     continue_string_literal(c);
     return 1;
   }

@@ -22,46 +22,49 @@ namespace {
 // negative).
 int scaled(int value, int scale) { return wrap16(long(value) * (1L << scale)); }
 
-// The compound assignments in the order they are tried, with the row of
-// their operator ("=" has none).
+// The compound assignments: "op=" for every operator row that is no
+// comparison, made from the rows; then the plain "=", which has none. No
+// text of the list begins another, so the order they are tried in does not
+// matter.
 struct AssignmentOperator {
-  const char* text;
-  const BinaryOperator* op;
+  char text[4] = {};
+  const BinaryOperator* op = nullptr;
 };
-constexpr const BinaryOperator* row(Operator id) { return &binary_operator(id); }
-constexpr AssignmentOperator kAssignmentOperators[] = {
-    {"|=", row(Operator::kOr)},
-    {"^=", row(Operator::kXor)},
-    {"&=", row(Operator::kAnd)},
-    {"+=", row(Operator::kAdd)},
-    {"-=", row(Operator::kSubtract)},
-    {"*=", row(Operator::kMultiply)},
-    {"/=", row(Operator::kDivide)},
-    {"%=", row(Operator::kRemainder)},
-    {">>=", row(Operator::kShiftRight)},
-    {"<<=", row(Operator::kShiftLeft)},
-    {"=", nullptr},
+constexpr int kCompoundCount = [] {
+  int n = 0;
+  for (const BinaryOperator& row : kBinaryOperators) n += row.comparison ? 0 : 1;
+  return n;
+}();
+struct AssignmentOperators {
+  AssignmentOperator list[kCompoundCount + 1] = {};
 };
-
-constexpr const AssignmentOperator& kPlainAssignment =
-    kAssignmentOperators[sizeof kAssignmentOperators / sizeof kAssignmentOperators[0] - 1];
-static_assert(kPlainAssignment.op == nullptr && kPlainAssignment.text[0] == '=' &&
-                  kPlainAssignment.text[1] == 0,
-              "the plain assignment ends the list");
-
-// The first characters of the assignment operators.
-constexpr const char kAssignmentStarts[] = "|^&+-*/%><=";
-constexpr CharSet kAssignmentStartSet(kAssignmentStarts);
-
-constexpr bool every_assignment_start_listed() {
-  for (const AssignmentOperator& a : kAssignmentOperators) {
-    bool listed = false;
-    for (const char* p = kAssignmentStarts; *p != 0; ++p) listed = listed || *p == a.text[0];
-    if (!listed) return false;
+constexpr AssignmentOperators make_assignment_operators() {
+  AssignmentOperators t;
+  int n = 0;
+  for (const BinaryOperator& row : kBinaryOperators) {
+    if (row.comparison) continue;
+    int k = 0;
+    for (const char* p = row.text; *p != 0; ++p) t.list[n].text[k++] = *p;
+    t.list[n].text[k] = '=';
+    t.list[n].op = &row;
+    ++n;
   }
-  return true;
+  t.list[n].text[0] = '=';
+  return t;
 }
-static_assert(every_assignment_start_listed(), "an assignment operator the quick test misses");
+constexpr AssignmentOperators kAssignmentTable = make_assignment_operators();
+constexpr const AssignmentOperator (&kAssignmentOperators)[kCompoundCount + 1] =
+    kAssignmentTable.list;
+constexpr const AssignmentOperator& kPlainAssignment = kAssignmentOperators[kCompoundCount];
+static_assert(kCompoundCount == 10, "| ^ & >> << + - * / %, each with its \"op=\"");
+
+// The first characters of the assignment operators, from the list.
+constexpr CharSet make_assignment_starts() {
+  char starts[kCompoundCount + 2] = {};
+  for (int i = 0; i <= kCompoundCount; ++i) starts[i] = kAssignmentOperators[i].text[0];
+  return CharSet(starts);
+}
+constexpr CharSet kAssignmentStartSet = make_assignment_starts();
 
 // A multiplier of 2 (as a shift count) when an int pointer meets a plain
 // number in an addition or subtraction.
@@ -70,19 +73,27 @@ bool is_additive(const BinaryOperator* op) {
 }
 bool is_operator(const BinaryOperator* op, Operator id) { return op != nullptr && op->id == id; }
 
-int scale_needed(const BinaryOperator* op, const ExprRecord& a, const ExprRecord& b) {
-  return is_additive(op) && a.pointer_type == kIntType && b.pointer_type == 0;
+bool is_address(const Compilation& c, const ExprRecord& r) { return c.types.is_address(r.type); }
+
+int scale_needed(const Compilation& c, const BinaryOperator* op, const ExprRecord& a,
+                 const ExprRecord& b) {
+  return is_additive(op) && c.types.element_size(a.type) == 2 && !is_address(c, b);
 }
 
-// After "+" or "-": a difference of two pointers is a number; a number plus
-// a pointer is a pointer.
-void result_pointer(ExprRecord& left, const ExprRecord& right) {
-  if (left.pointer_type && right.pointer_type) {
-    left.pointer_type = 0;
-  } else if (right.pointer_type) {
+// The type of a binary operator's result: a comparison is an int (in C; the
+// dialect keeps the left operand's type, as it always has); after "+" or "-"
+// a difference of two pointers is a number and a number plus a pointer is a
+// pointer; otherwise the left operand's type stays.
+void result_type(Compilation& c, const BinaryOperator& op, ExprRecord& left,
+                 const ExprRecord& right) {
+  if (op.comparison) {
+    if (c.options.c_mode) left.type = basic::kInt;
+  } else if (!is_additive(&op)) {
+  } else if (is_address(c, left) && is_address(c, right)) {
+    left.type = basic::kInt;
+  } else if (is_address(c, right)) {
     left.symbol = right.symbol;
-    left.indirect_type = right.indirect_type;
-    left.pointer_type = right.pointer_type;
+    left.type = right.type;
   }
 }
 
@@ -103,20 +114,22 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
       unpush(c.emit, c.function, mark.start);
     }
   };
-  if (left.constant) {
+  if (left.constant()) {
     // The left operand's text is gone: load it after the right operand.
-    fetch_lvalue(c, staged_level(c, next, right), right);
+    staged_level(c, next, right);
+    to_value(c, right);
     if (left.value == 0 &&
         (is_operator(op, Operator::kEqual) || is_operator(op, Operator::kNotEqual))) {
       left.zero_mark = stage_position(c.emit);
     }
-    load_secondary_const(c.emit, scaled(left.value, scale_needed(op, right, left)));
+    load_secondary_const(c.emit, scaled(left.value, scale_needed(c, op, right, left)));
   } else {
     push_primary(c.emit, c.function);
-    fetch_lvalue(c, staged_level(c, next, right), right);
-    if (right.constant) {
+    staged_level(c, next, right);
+    to_value(c, right);
+    if (right.constant()) {
       if (right.value == 0) left.zero_mark = mark.start;
-      const int right_value = scaled(right.value, scale_needed(op, left, right));
+      const int right_value = scaled(right.value, scale_needed(c, op, left, right));
       if (is_operator(op, Operator::kAdd)) {
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
@@ -129,8 +142,8 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
       }
     } else {
       restore_left();
-      if (scale_needed(op, left, right)) double_primary(c.emit);
-      if (scale_needed(op, right, left)) {
+      if (scale_needed(c, op, left, right)) double_primary(c.emit);
+      if (scale_needed(c, op, right, left)) {
         swap_registers(c.emit);
         double_primary(c.emit);
         if (is_operator(op, Operator::kSubtract)) swap_registers(c.emit);
@@ -138,8 +151,12 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
     }
   }
   if (op == nullptr) return;
-  left.constant = left.constant && right.constant;
-  if (left.constant) {
+  const bool on_pointers = is_address(c, left) || is_address(c, right);
+  const bool both_int_pointers =
+      c.types.element_size(left.type) == 2 && c.types.element_size(right.type) == 2;
+  result_type(c, *op, left, right);
+  left.kind = left.constant() && right.constant() ? ExprKind::kConstant : ExprKind::kValue;
+  if (left.constant()) {
     if ((op->id == Operator::kDivide || op->id == Operator::kRemainder) && right.value == 0) {
       error(c, "division by zero");
     }
@@ -147,21 +164,17 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
     discard_stage(c.emit, mark);
     left.secondary_busy = false;
   } else {
-    const int n = static_cast<int>(op->id);
-    const bool on_pointers = left.pointer_type || right.pointer_type;
-    (on_pointers ? c.unsigned_ops[n] : c.signed_ops[n])(c.emit);
+    (on_pointers ? op->unsigned_routine : op->signed_routine)(c.emit);
     left.zero_test = !op->comparison ? nullptr
                      : on_pointers   ? op->unsigned_zero_test
                                      : op->signed_zero_test;
   }
-  if (op->id == Operator::kSubtract && left.pointer_type == kIntType &&
-      right.pointer_type == kIntType) {
+  if (op->id == Operator::kSubtract && both_int_pointers) {
     // A byte difference of int pointers halved is an element count.
     swap_registers(c.emit);
     load_primary_const(c.emit, 1);
     op_shift_right(c.emit);
   }
-  if (is_additive(op)) result_pointer(left, right);
 }
 
 namespace {
@@ -221,13 +234,17 @@ inline bool level_operator_may_follow(Compilation& c, int level) {
   return c.source.ch > ' ' && (kOperatorStarts.levels[c.source.ch] >> level & 1) != 0;
 }
 
-Operand binary_levels(Compilation& c, int top, ExprRecord& r);
+void binary_levels(Compilation& c, int top, ExprRecord& r);
 
 // The right operand of an operator of level L: an operand of the next
 // tighter level.
 template <int L>
-Operand tighter_operand(Compilation& c, ExprRecord& r) {
-  return L == kTightestLevel ? unary_level(c, r) : binary_levels(c, L + 1, r);
+void tighter_operand(Compilation& c, ExprRecord& r) {
+  if (L == kTightestLevel) {
+    unary_level(c, r);
+  } else {
+    binary_levels(c, L + 1, r);
+  }
 }
 constexpr LevelRoutine kTighterOperand[kLevelCount] = {
     tighter_operand<0>, tighter_operand<1>, tighter_operand<2>, tighter_operand<3>,
@@ -241,9 +258,9 @@ constexpr LevelRoutine kTighterOperand[kLevelCount] = {
 // then apply its operators left to right; nothing is written between the
 // levels' openings, so one stage stands for all of them: the operand once,
 // then from the tightest level out to `top`, each level's cut and operators.
-Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
+void binary_levels(Compilation& c, int top, ExprRecord& r) {
   const StageMark mark = set_stage(c.emit);
-  Operand k = unary_level(c, r);
+  unary_level(c, r);
   // A level at which no operator can begin only cuts a constant's text, and
   // cutting again at the next level out changes nothing more, so the loop
   // goes straight to the tightest level left at which the next character
@@ -255,11 +272,11 @@ Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
     const unsigned may_follow =
         c.source.ch > ' ' ? kOperatorStarts.levels[c.source.ch] & levels_left : 0u;
     if (may_follow == 0) {
-      if (r.constant) discard_stage(c.emit, mark);
-      return k;
+      if (r.constant()) discard_stage(c.emit, mark);
+      return;
     }
     const int level = 31 - __builtin_clz(may_follow);
-    if (r.constant) {
+    if (r.constant()) {
       if (level == top) {
         discard_stage(c.emit, mark);
       } else {
@@ -269,8 +286,7 @@ Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
     const BinaryLevel& operators = kBinaryLevels[level];
     OperatorMatch m = next_operator(c, operators.list);
     if (m.found) {
-      fetch_lvalue(c, k, r);
-      k = Operand::kValue;
+      to_value(c, r);
       do {
         move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
         ExprRecord right;
@@ -278,19 +294,19 @@ Operand binary_levels(Compilation& c, int top, ExprRecord& r) {
                      right);
       } while (level_operator_may_follow(c, level) && (m = next_operator(c, operators.list)).found);
     }
-    if (level == top) return k;
+    if (level == top) return;
     levels_left &= (1u << level) - 1;
   }
 }
 
-Operand or_level(Compilation& c, ExprRecord& r) { return binary_levels(c, kOrLevel, r); }
+void or_level(Compilation& c, ExprRecord& r) { binary_levels(c, kOrLevel, r); }
 
 // Brings an operand of "||" / "&&" into BX: fetched, or its constant loaded.
-void finish_operand(Compilation& c, ExprRecord& r, Operand k) {
-  if (k == Operand::kLvalue) {
-    fetch_value(c, r);
-  } else if (r.constant) {
+void finish_operand(Compilation& c, ExprRecord& r) {
+  if (r.constant()) {
     load_primary_const(c.emit, r.value);
+  } else {
+    to_value(c, r);
   }
 }
 
@@ -298,18 +314,18 @@ using JumpRoutine = void (*)(Emitter&, int);
 
 // logical: next { operator next }, short-circuit jumps to one label
 template <LevelRoutine Next>
-Operand logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jumped,
-                      int when_not_jumped, ExprRecord& r) {
-  Operand k = staged_level(c, Next, r);
+void logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jumped,
+                   int when_not_jumped, ExprRecord& r) {
+  staged_level(c, Next, r);
   int label = 0;
   while (match_text(c, op)) {
     if (label == 0) label = new_label(c.module);
-    finish_operand(c, r, k);
+    finish_operand(c, r);
     jump(c.emit, label);
-    k = staged_level(c, Next, r);
+    staged_level(c, Next, r);
   }
-  if (label == 0) return k;
-  finish_operand(c, r, k);
+  if (label == 0) return;
+  finish_operand(c, r);
   jump(c.emit, label);
   load_primary_const(c.emit, when_not_jumped);
   const int end = new_label(c.module);
@@ -317,9 +333,8 @@ Operand logical_level(Compilation& c, const char* op, JumpRoutine jump, int when
   define_label(c.emit, label);
   load_primary_const(c.emit, when_jumped);
   define_label(c.emit, end);
-  r.indirect_type = 0;
-  r.pointer_type = 0;
-  r.constant = false;
+  r.kind = ExprKind::kValue;
+  r.type = basic::kInt;
   r.value = 0;
   r.through_star = false;
   r.zero_mark = 0;
@@ -327,44 +342,53 @@ Operand logical_level(Compilation& c, const char* op, JumpRoutine jump, int when
   // one's record no longer shows it: a saved assignment target must be
   // popped back, not taken from DX.
   r.secondary_busy = true;
-  return Operand::kValue;
 }
 
 // logical-and: or { "&&" or }
-Operand logical_and_level(Compilation& c, ExprRecord& r) {
-  return logical_level<or_level>(c, "&&", jump_if_zero, 0, 1, r);
+void logical_and_level(Compilation& c, ExprRecord& r) {
+  logical_level<or_level>(c, "&&", jump_if_zero, 0, 1, r);
 }
 
 // logical-or: logical-and { "||" logical-and }
-Operand logical_or_level(Compilation& c, ExprRecord& r) {
-  return logical_level<logical_and_level>(c, "||", jump_if_nonzero, 1, 0, r);
+void logical_or_level(Compilation& c, ExprRecord& r) {
+  logical_level<logical_and_level>(c, "||", jump_if_nonzero, 1, 0, r);
 }
 
 }  // namespace
 
-void fetch_value(Compilation& c, ExprRecord& r) {
-  if (r.symbol != nullptr && r.indirect_type == 0) {
+namespace {
+// The template column of an object's type: bytes for a char, words else.
+int object_code(const Compilation& c, TypeId type) {
+  return c.types.size(type) == 1 ? kCharType : kIntType;
+}
+}  // namespace
+
+void to_value(Compilation& c, ExprRecord& r) {
+  if (r.kind == ExprKind::kStaticLvalue) {
     fetch_static(c.emit, r.symbol);
+  } else if (r.kind == ExprKind::kIndirectLvalue) {
+    fetch_indirect(c.emit, object_code(c, r.type));
   } else {
-    fetch_indirect(c.emit, r.indirect_type);
+    return;
   }
+  r.kind = ExprKind::kValue;
 }
 
-void store_value(Compilation& c, ExprRecord& r) {
-  if (r.indirect_type) {
-    store_indirect(c.emit, r.indirect_type);
-  } else if (r.symbol != nullptr) {
-    store_static(c.emit, r.symbol);
+void store_value(Compilation& c, const ExprRecord& target) {
+  if (target.kind == ExprKind::kIndirectLvalue) {
+    store_indirect(c.emit, object_code(c, target.type));
+  } else if (target.kind == ExprKind::kStaticLvalue) {
+    store_static(c.emit, target.symbol);
   }
 }
 
 // assignment: logical-or [ assignment-operator assignment ]   (right to left)
-Operand assignment_level(Compilation& c, ExprRecord& r) {
-  const Operand k = staged_level(c, logical_or_level, r);
-  if (r.constant) load_primary_const(c.emit, r.value);
+void assignment_level(Compilation& c, ExprRecord& r) {
+  staged_level(c, logical_or_level, r);
+  if (r.constant()) load_primary_const(c.emit, r.value);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);
-  if (!kAssignmentStartSet.has(c.source.ch)) return k;
+  if (!kAssignmentStartSet.has(c.source.ch)) return;
   const AssignmentOperator* chosen = nullptr;
   if (c.source.ch == '=') {
     // Only the plain assignment begins with "=" ("==" was taken by the
@@ -379,41 +403,43 @@ Operand assignment_level(Compilation& c, ExprRecord& r) {
       }
     }
   }
-  if (chosen == nullptr) return k;
-  if (k != Operand::kLvalue) {
+  if (chosen == nullptr) return;
+  if (!r.lvalue()) {
     must_be_lvalue(c);
-    return Operand::kValue;
+    return;
   }
   const BinaryOperator* op = chosen->op;
-  uint8_t* target = r.symbol;
-  const int target_indirect = r.indirect_type;
-  if (target_indirect) {
+  const ExprRecord target = r;
+  if (target.kind == ExprKind::kIndirectLvalue) {
     if (op) {
       push_primary(c.emit, c.function);  // keeps the address
-      fetch_value(c, r);
+      to_value(c, r);
     }
     ExprRecord right;
     apply_binary(c, op, assignment_level, r, right);
     if (op) pop_secondary(c.emit, c.function);  // the address back into DX
   } else if (op) {
-    fetch_value(c, r);
+    to_value(c, r);
     ExprRecord right;
     apply_binary(c, op, assignment_level, r, right);
   } else {
     ExprRecord right;
-    fetch_lvalue(c, assignment_level(c, right), right);
+    assignment_level(c, right);
+    to_value(c, right);
     r.secondary_busy = right.secondary_busy;
   }
-  r.symbol = target;
-  r.indirect_type = target_indirect;
-  store_value(c, r);
-  return Operand::kValue;
+  // The value is the target's, of its type.
+  r.symbol = target.symbol;
+  r.type = target.type;
+  store_value(c, target);
+  r.kind = ExprKind::kValue;
 }
 
 void evaluate_to_value(Compilation& c, bool& constant, int& value) {
   ExprRecord r;
-  fetch_lvalue(c, assignment_level(c, r), r);
-  constant = r.constant;
+  assignment_level(c, r);
+  to_value(c, r);
+  constant = r.constant();
   value = r.value;
 }
 
@@ -424,12 +450,13 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
   StageMark mark;
   for (;;) {
     mark = set_stage(c.emit);
-    fetch_lvalue(c, assignment_level(c, r), r);
+    assignment_level(c, r);
+    to_value(c, r);
     if (!match(c, ",")) break;
     commit_stage(c.emit, mark);
   }
   if (parenthesised) need_token(c, ")");
-  if (r.constant) {
+  if (r.constant()) {
     discard_stage(c.emit, mark);
     if (r.value == 0) jump_to(c.emit, false_label);
     return;

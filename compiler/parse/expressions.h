@@ -8,23 +8,22 @@
 
 namespace vek {
 
-using LevelRoutine = Operand (*)(Compilation&, ExprRecord&);
+using LevelRoutine = void (*)(Compilation&, ExprRecord&);
 
 void evaluate_to_value(Compilation& c, bool& constant, int& value);
 void test_expression(Compilation& c, int false_label, bool parenthesised);
-Operand assignment_level(Compilation& c, ExprRecord& r);
-Operand unary_level(Compilation& c, ExprRecord& r);
-Operand postfix_level(Compilation& c, ExprRecord& r);
-Operand primary_level(Compilation& c, ExprRecord& r);
+void assignment_level(Compilation& c, ExprRecord& r);
+void unary_level(Compilation& c, ExprRecord& r);
+void postfix_level(Compilation& c, ExprRecord& r);
+void primary_level(Compilation& c, ExprRecord& r);
 void compile_call(Compilation& c, uint8_t* function);
 
 // Runs a level inside its own stage; a constant result leaves no code. In
 // line, so that a level named where it is called is called directly.
-inline Operand staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
+inline void staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
   const StageMark mark = set_stage(c.emit);
-  const Operand k = level(c, r);
-  if (r.constant) discard_stage(c.emit, mark);
-  return k;
+  level(c, r);
+  if (r.constant()) discard_stage(c.emit, mark);
 }
 // Compiles the right operand of a binary operator (at `next`) and applies the
 // operator; with `op` null it only leaves the left operand in DX and the
@@ -32,11 +31,11 @@ inline Operand staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
 void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, ExprRecord& left,
                   ExprRecord& right);
 
-void fetch_value(Compilation& c, ExprRecord& r);
-// Fetches the value of an lvalue; a value is left as it is.
-inline void fetch_lvalue(Compilation& c, Operand k, ExprRecord& r) {
-  if (k == Operand::kLvalue) fetch_value(c, r);
-}
-void store_value(Compilation& c, ExprRecord& r);
+// The one way from an lvalue to its value: fetched into BX, the record
+// becomes a value of the same type. A value or constant is left as it is.
+void to_value(Compilation& c, ExprRecord& r);
+// Stores BX into the object an lvalue record (as it was before to_value)
+// names; DX holds its address when that is indirect.
+void store_value(Compilation& c, const ExprRecord& target);
 
 }  // namespace vek

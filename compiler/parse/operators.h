@@ -1,6 +1,7 @@
-// The binary operators: one row per operator, from which the levels of the
-// expression compiler take their operator lists and the compilation's
-// routine table its two columns.
+// The binary operators: one row per operator, the one home of their data.
+// The levels of the expression compiler take their operator lists, the
+// compound assignments their texts and the code their routine (signed or
+// unsigned column) from the rows.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ enum class Level : uint8_t {
 };
 constexpr int kLevelCount = 8;
 
-// The operators in the order of the routine table (and so of the rows).
+// The operators in the order of the rows.
 enum class Operator : uint8_t {
   kOr,
   kXor,
@@ -129,10 +130,7 @@ constexpr bool rows_in_table_order() {
   }
   return true;
 }
-static_assert(rows_in_table_order(), "one row per operator, in the routine table's order");
-
-// Fills the compilation's routine table from the rows.
-void init_operator_table(Compilation& c);
+static_assert(rows_in_table_order(), "one row per operator, in the order of Operator");
 
 // The result of the operator on two constants.
 int fold_constants(int left, Operator op, int right);

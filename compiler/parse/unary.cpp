@@ -33,44 +33,75 @@ using StepRoutine = void (*)(Emitter&, int);
 // Increments or decrements the object the record describes, leaving the new
 // value in BX. `step` is the element size of a pointer, else 1.
 void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
-  if (r.indirect_type) {
+  const ExprRecord target = r;
+  if (r.kind == ExprKind::kIndirectLvalue) {
     if (r.secondary_busy) {
       push_primary(c.emit, c.function);
-      fetch_value(c, r);
+      to_value(c, r);
       step_op(c.emit, step);
       pop_secondary(c.emit, c.function);
-      store_value(c, r);
+      store_value(c, target);
       return;
     }
     copy_to_secondary(c.emit);
     r.secondary_busy = true;
   }
-  fetch_value(c, r);
+  to_value(c, r);
   step_op(c.emit, step);
-  store_value(c, r);
+  store_value(c, target);
 }
 
-// A plain variable steps by one.
-int pointer_step(const ExprRecord& r) { return r.pointer_type ? r.pointer_type >> 2 : 1; }
+// A pointer steps by the size of what it points at, anything else by one.
+int pointer_step(const Compilation& c, const ExprRecord& r) {
+  return c.types.is_address(r.type) ? c.types.element_size(r.type) : 1;
+}
 
 // Operand of "~", "!" and "-": compiled and fetched; the constant value
 // follows the operator so that a constant stays a constant.
 void unary_operand(Compilation& c, ExprRecord& r) {
-  fetch_lvalue(c, unary_level(c, r), r);
+  unary_level(c, r);
+  to_value(c, r);
   r.through_star = false;
   r.zero_mark = 0;
 }
 
+// The type of the object "*" reaches from the record: what its pointer
+// points at. The dialect also takes any other value as an address; the
+// object there is of the element type of the named symbol the value came
+// from (an int when there is none).
+TypeId star_target(const Compilation& c, const ExprRecord& r) {
+  if (c.types.is_address(r.type)) return c.types.target(r.type);
+  if (r.symbol == nullptr) return basic::kInt;
+  return type(r.symbol) == kCharType ? basic::kChar : basic::kInt;
+}
+
+// The type a symbol record of the dialect stands for.
+TypeId record_type(const Compilation& c, const uint8_t* entry) {
+  const TypeTable::RecordTypes& t = c.types.record_types();
+  const bool chars = type(entry) == kCharType;
+  switch (identity(entry)) {
+    case kPointer:
+      return chars ? t.char_pointer : t.int_pointer;
+    case kArray:
+      return chars ? t.char_array : t.int_array;
+    case kFunction:
+      return t.int_function;
+    default:
+      return chars ? basic::kChar : basic::kInt;
+  }
+}
+
 // "[" index "]" after a named array or pointer.
-Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
+void subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   if (symbol == nullptr) {
     error(c, "can't subscript");
     skip_junk(c);
     need_token(c, "]");
-    return Operand::kValue;
+    if (!r.constant()) r.kind = ExprKind::kValue;
+    return;
   }
   if (identity(symbol) == kPointer) {
-    fetch_value(c, r);
+    to_value(c, r);
   } else if (identity(symbol) != kArray) {
     error(c, "can't subscript");
   }
@@ -80,7 +111,7 @@ Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
   apply_binary(c, nullptr, assignment_level, base, index);
   need_token(c, "]");
   const bool words = type(symbol) == kIntType;
-  if (index.constant) {
+  if (index.constant()) {
     // The base address is still in BX: add the scaled constant, if any.
     discard_stage(c.emit, mark);
     if (index.value != 0) {
@@ -91,75 +122,76 @@ Operand subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
     if (words) double_primary(c.emit);
     op_add(c.emit);
   }
-  r.pointer_type = 0;
-  r.indirect_type = type(symbol);
+  r.kind = ExprKind::kIndirectLvalue;
+  r.type = type(symbol) == kCharType ? basic::kChar : basic::kInt;
   r.through_star = false;  // an element, still to be fetched
-  return Operand::kLvalue;
 }
 
 }  // namespace
 
 // unary: ("++" | "--") unary | ("~" | "!" | "-" | "*" | "&") unary
 //      | postfix [ "++" | "--" ]
-Operand unary_level(Compilation& c, ExprRecord& r) {
+void unary_level(Compilation& c, ExprRecord& r) {
   watch_memory(c);
   const bool increment = match(c, "++");
   if (increment || match(c, "--")) {
-    if (unary_level(c, r) != Operand::kLvalue) {
+    unary_level(c, r);
+    if (!r.lvalue()) {
       must_be_lvalue(c);
-      return Operand::kValue;
+      return;
     }
-    step_lvalue(c, increment ? increment_by : decrement_by, pointer_step(r), r);
-    return Operand::kValue;
+    step_lvalue(c, increment ? increment_by : decrement_by, pointer_step(c, r), r);
+    return;
   }
   if (match(c, "~")) {
     unary_operand(c, r);
     complement_primary(c.emit);
     r.value = wrap16(~long(r.value));
-    return Operand::kValue;
+    return;
   }
   if (match(c, "!")) {
     unary_operand(c, r);
     logical_not_primary(c.emit);
     r.value = r.value == 0 ? 1 : 0;
-    return Operand::kValue;
+    if (c.options.c_mode) r.type = basic::kInt;  // the dialect keeps the operand's type
+    return;
   }
   if (match(c, "-")) {
     unary_operand(c, r);
     negate_primary(c.emit);
     r.value = wrap16(-long(r.value));
-    return Operand::kValue;
+    return;
   }
   if (match(c, "*")) {
-    fetch_lvalue(c, unary_level(c, r), r);
-    r.indirect_type = r.symbol != nullptr ? type(r.symbol) : kIntType;
-    r.pointer_type = 0;
-    r.constant = false;
+    unary_level(c, r);
+    to_value(c, r);
+    r.type = star_target(c, r);
+    r.kind = ExprKind::kIndirectLvalue;
     r.through_star = true;
     r.zero_mark = 0;
-    return Operand::kLvalue;
+    return;
   }
   if (match(c, "&")) {
-    if (unary_level(c, r) != Operand::kLvalue) {
+    unary_level(c, r);
+    if (!r.lvalue()) {
       error(c, "illegal address");
-      return Operand::kValue;
+      return;
     }
-    const int object_type = r.symbol != nullptr ? type(r.symbol) : 0;
-    r.pointer_type = object_type;
-    if (r.indirect_type) return Operand::kValue;  // the address is already in BX
-    load_static_address(c.emit, r.symbol);
-    r.indirect_type = object_type;
-    return Operand::kValue;
+    // The address is already in BX for an indirect lvalue.
+    if (r.kind == ExprKind::kStaticLvalue) load_static_address(c.emit, r.symbol);
+    r.type = c.types.pointer_to(r.type);
+    r.kind = ExprKind::kValue;
+    return;
   }
-  const Operand k = postfix_level(c, r);
+  postfix_level(c, r);
   const bool post_increment = match(c, "++");
   if (post_increment || match(c, "--")) {
-    if (k != Operand::kLvalue) {
+    if (!r.lvalue()) {
       must_be_lvalue(c);
-      return Operand::kValue;
+      return;
     }
     // Step the object, then undo the step in BX: the value is the old one.
-    const int step = pointer_step(r);
+    const int step = pointer_step(c, r);
     if (post_increment) {
       step_lvalue(c, increment_by, step, r);
       decrement_by(c.emit, step);
@@ -167,61 +199,58 @@ Operand unary_level(Compilation& c, ExprRecord& r) {
       step_lvalue(c, decrement_by, step, r);
       increment_by(c.emit, step);
     }
-    return Operand::kValue;
   }
-  return k;
 }
 
 // postfix: primary { "[" expression "]" | "(" arguments ")" }
-Operand postfix_level(Compilation& c, ExprRecord& r) {
-  Operand k = primary_level(c, r);
+void postfix_level(Compilation& c, ExprRecord& r) {
+  primary_level(c, r);
   uint8_t* symbol = r.symbol;
   skip_blanks(c);
   if (c.source.ch != '[' && c.source.ch != '(') {
     if (symbol != nullptr && identity(symbol) == kFunction) {
       load_static_address(c.emit, symbol);
       r.symbol = nullptr;
-      return Operand::kValue;
     }
-    return k;
+    return;
   }
   r.secondary_busy = true;
   for (;;) {
     if (match(c, "[")) {
-      if (symbol == nullptr) return subscript(c, symbol, r);
-      k = subscript(c, symbol, r);
+      const bool named = symbol != nullptr;
+      subscript(c, symbol, r);
+      if (!named) return;
     } else if (match(c, "(")) {
       if (symbol == nullptr) {
         compile_call(c, nullptr);
       } else if (identity(symbol) != kFunction) {
         // A pointer's value is fetched unless "*" already did.
-        if (!r.through_star) fetch_lvalue(c, k, r);
+        if (!r.through_star) to_value(c, r);
         compile_call(c, nullptr);
       } else {
         compile_call(c, symbol);
       }
       symbol = nullptr;
       r.symbol = nullptr;
-      r.constant = false;
+      r.kind = ExprKind::kValue;
+      r.type = basic::kInt;
       r.value = 0;
       r.through_star = false;
-      k = Operand::kValue;
     } else {
-      return k;
+      return;
     }
   }
 }
 
 // primary: "(" expression { "," expression } ")" | name | constant
-Operand primary_level(Compilation& c, ExprRecord& r) {
+void primary_level(Compilation& c, ExprRecord& r) {
   watch_memory(c);
   if (match(c, "(")) {
-    Operand k = Operand::kValue;
     do {
-      k = assignment_level(c, r);
+      assignment_level(c, r);
     } while (match(c, ","));
     need_token(c, ")");
-    return k;
+    return;
   }
   r = ExprRecord{};
   char name[kNameSize];
@@ -230,45 +259,35 @@ Operand primary_level(Compilation& c, ExprRecord& r) {
     if (entry != nullptr) {
       if (identity(entry) == kLabel) {
         invalid_expression(c);
-        return Operand::kValue;
+        return;
       }
       load_local_address(c.emit, c.function, entry);
       r.symbol = entry;
-      r.indirect_type = type(entry);
-      if (identity(entry) == kPointer) {
-        r.indirect_type = kIntType;
-        r.pointer_type = type(entry);
-        return Operand::kLvalue;
-      }
-      if (identity(entry) == kArray) {
-        r.pointer_type = type(entry);
-        return Operand::kValue;
-      }
-      return Operand::kLvalue;
+      r.type = record_type(c, entry);
+      // An array's address is its value.
+      r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
+      return;
     }
     entry = find_global(c, name);
     if (entry != nullptr && identity(entry) != kFunction) {
       r.symbol = entry;
-      if (identity(entry) == kPointer) {
-        r.pointer_type = type(entry);
-        return Operand::kLvalue;
-      }
+      r.type = record_type(c, entry);
       if (identity(entry) == kArray) {
         load_static_address(c.emit, entry);
-        r.indirect_type = type(entry);
-        r.pointer_type = type(entry);
-        return Operand::kValue;
+        r.kind = ExprKind::kValue;
+      } else {
+        r.kind = ExprKind::kStaticLvalue;
       }
-      return Operand::kLvalue;
+      return;
     }
     if (entry == nullptr) {
       entry = add_symbol(c, name, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
     }
     r.symbol = entry;
-    return Operand::kValue;
+    r.type = c.types.record_types().int_function;
+    return;
   }
   if (!parse_constant(c, r)) invalid_expression(c);
-  return Operand::kValue;
 }
 
 // arguments: [ expression { "," expression } ] ")"

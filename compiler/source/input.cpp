@@ -16,13 +16,20 @@
 namespace vek {
 
 namespace {
-// 126 characters and the terminator; a longer physical line comes in pieces.
-constexpr int kReadSize = kLineSize - 1;
-// An include file that includes another gives itself up; a file including
-// itself (or two including each other) would so be read forever. As with the
-// handles DOS gives a program, a chain of more than this many include files
-// opened from include files fails to open.
-constexpr int kIncludeChainLimit = 13;
+// A read stores up to kLineSize - 1 characters and the terminator: a
+// physical line of as many (its line feed then comes as a piece of its own
+// and is passed over); the rest of a longer one is passed over, reported.
+constexpr int kReadSize = kLineSize;
+constexpr const char kLineTooLong[] = "line too long";
+// Include files open at once, the main file not counted; one more is an
+// error. Far above what programs nest, and a bound on what a chain of
+// files that reach one another by different names costs.
+constexpr size_t kIncludeDepthLimit = 32;
+
+constexpr const char kIncludeOpenFailure[] = "open failure on include file";
+constexpr const char kIncludeNotRegular[] = "include file is not a regular file";
+constexpr const char kIncludeCycle[] = "include file includes itself";
+constexpr const char kIncludeTooDeep[] = "include files nested too deeply";
 
 constexpr const char kStandardInputName[] = "<stdin>";
 constexpr const char kOpenError[] = "open error on ";
@@ -31,34 +38,75 @@ constexpr const char kArgumentTooLong[] = "argument too long: ";
 constexpr const char kSourceSuffix[] = ".C";
 constexpr const char kModuleSuffix[] = ".MAC";
 constexpr int kBaseLimit = 10;  // characters of the output's base name
-constexpr int kArgumentSize = kLineSize;
 
 std::string as_folder(const std::string& path) {
   return path.empty() || path.back() == '/' ? path : path + "/";
 }
 
-// The name as written first, relative to the current folder; only when that
-// fails, a quoted name beside the file that holds the #include, a name in
-// angle brackets in the library's folders. *path gets the name the file was
-// opened by.
-int open_include_file(Compilation& c, const char* name, char form, bool from_include,
-                      std::string* path) {
-  auto try_open = [&](const std::string& prefix) {
+// The file that holds the current line: the innermost include, else the
+// main file.
+SourceFile& current_file(Compilation& c) {
+  return c.source.includes.empty() ? c.source.main : c.source.includes.back();
+}
+
+// The name with its "." components and each "folder/.." dropped, so that
+// two spellings of one path compare equal.
+std::string plain_path(const std::string& name) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  const bool absolute = !name.empty() && name[0] == '/';
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    const std::string part = name.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (!absolute) {
+        parts.push_back(part);
+      }
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string plain = absolute ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) plain += (i == 0 ? "" : "/") + parts[i];
+  return plain;
+}
+
+// Whether a file being read was opened by this path.
+bool being_read(const Compilation& c, const std::string& path) {
+  const std::string plain = plain_path(path);
+  if (plain_path(c.source.main.place.name) == plain) return true;
+  for (const SourceFile& file : c.source.includes) {
+    if (file.unit != -1 && plain_path(file.place.name) == plain) return true;
+  }
+  return false;
+}
+
+// The name as written first, relative to the current folder; only when no
+// file has it, a quoted name beside the file that holds the #include, a
+// name in angle brackets in the library's folders. *path gets the name the
+// file is found by. A name that stands for a folder, a device or a FIFO is
+// found too (kOther), and never opened.
+dos::FileKind find_include_file(Compilation& c, const char* name, char form, std::string* path) {
+  auto try_name = [&](const std::string& prefix) {
     *path = prefix + name;
-    return c.platform().open(path->c_str(), 'r');
+    return c.platform().file_kind(path->c_str());
   };
-  int unit = try_open("");
-  if (unit != 0 || name[0] == '/') return unit;
+  dos::FileKind kind = try_name("");
+  if (kind != dos::FileKind::kNone || name[0] == '/') return kind;
   if (form == '"') {
-    const std::string& holder = (from_include ? c.source.include : c.source.main).folder;
-    if (!holder.empty()) unit = try_open(holder);
+    const std::string& holder = current_file(c).folder;
+    if (!holder.empty()) kind = try_name(holder);
   } else if (form == '<') {
     for (const std::string& library : c.source.library_folders) {
-      unit = try_open(library);
-      if (unit != 0) break;
+      kind = try_name(library);
+      if (kind != dos::FileKind::kNone) break;
     }
   }
-  return unit;
+  return kind;
 }
 // The first NUL byte of the n bytes a line read stored (n below kLineSize),
 // or nullptr. Lines are short: with SSE2 sixteen bytes are tested at once
@@ -154,45 +202,97 @@ void open_next_source_file(Compilation& c) {
   empty_line(c);
 }
 
-void read_line(Compilation& c) {
-  poll_console(c.emit);
-  if (c.source.main.unit == -1) open_next_source_file(c);
-  if (c.source.end_of_input) return;
-  const bool from_include = c.source.include.unit != -1;
-  SourceFile& file = from_include ? c.source.include : c.source.main;
-  // Typed source: what was written so far shows before the wait for a line.
-  if (file.console) flush_output(c.emit);
-  int n = c.platform().read_line(file.unit, c.source.current_line, kReadSize);
-  if (n == 0) {
-    if (c.platform().read_failed(file.unit)) read_error(c);
-    c.platform().close(file.unit);
-    file.unit = -1;
-    if (from_include) c.source.include_chain = 0;
-    c.source.current_line[0] = 0;
-    move_cursor_to(c, c.source.current_line);
-    return;
-  }
+namespace {
+// One read of at most `room` - 1 characters of the file into `at`: the
+// characters stored (0 at the file's end). Counts the physical lines begun,
+// turns NUL bytes into blanks (*nul, when still unset, gets the first) and
+// lists what it read.
+int read_piece(Compilation& c, SourceFile& file, char* at, int room, char** nul) {
+  const int n = c.platform().read_line(file.unit, at, room);
+  if (n == 0) return 0;
   SourcePlace& place = file.place;
   if (place.at_line_start) ++place.line;
-  place.at_line_start = c.source.current_line[n - 1] == '\n';
-  c.source.line_from_include = from_include;
-  // A NUL byte would end the line there and drop the rest unseen: it reads
-  // as a blank, and the first of a line is reported.
-  char* const line = c.source.current_line;
-  const char* const nul = first_nul(line, n);
-  if (nul != nullptr) std::replace(line + (nul - line), line + n, '\0', ' ');
+  place.at_line_start = at[n - 1] == '\n';
+  // A NUL byte would end the line there and drop the rest unseen.
+  const char* const first = first_nul(at, n);
+  if (first != nullptr) {
+    if (*nul == nullptr) *nul = at + (first - at);
+    std::replace(at + (first - at), at + n, '\0', ' ');
+  }
   if (c.options.listing_unit != 0) {
     // Listed into the module, the line becomes an assembler comment.
     if (c.options.listing_unit == c.emit.output_unit)
       write_char(c.emit, ';', c.options.listing_unit);
-    write_str(c.emit, line, c.options.listing_unit);
+    write_str(c.emit, at, c.options.listing_unit);
+  }
+  return n;
+}
+
+// After a read that filled the buffer without reaching a line end: passes
+// the rest of the physical line; true when there was any.
+bool pass_rest_of_line(Compilation& c, SourceFile& file) {
+  char rest[256];
+  bool passed = false;
+  while (!file.place.at_line_start) {
+    const int n = c.platform().read_line(file.unit, rest, sizeof rest);
+    if (n == 0) break;
+    file.place.at_line_start = rest[n - 1] == '\n';
+    passed = passed || n > 1 || rest[0] != '\n';
+  }
+  file.place.at_line_start = true;
+  return passed;
+}
+}  // namespace
+
+void read_line(Compilation& c) {
+  poll_console(c.emit);
+  if (c.source.main.unit == -1) open_next_source_file(c);
+  if (c.source.end_of_input) return;
+  while (!c.source.includes.empty() && c.source.includes.back().unit == -1) {
+    c.source.includes.pop_back();
+  }
+  const size_t from = c.source.includes.size();
+  if (c.source.line_source > from) c.source.line_source = from;
+  SourceFile& file = current_file(c);
+  // Typed source: what was written so far shows before the wait for a line.
+  if (file.console) flush_output(c.emit);
+  char* const line = c.source.current_line;
+  char* nul = nullptr;
+  int n = read_piece(c, file, line, kReadSize, &nul);
+  if (n == 0) {
+    if (c.platform().read_failed(file.unit)) read_error(c);
+    c.platform().close(file.unit);
+    file.unit = -1;
+    line[0] = 0;
+    move_cursor_to(c, line);
+    return;
+  }
+  c.source.line_source = from;
+  bool too_long = false;
+  for (;;) {
+    if (!file.place.at_line_start && n == kReadSize - 1) too_long = pass_rest_of_line(c, file);
+    // A backslash before the line end joins the next physical line to this
+    // one (not in an #asm block, whose lines are the assembler's).
+    if (too_long || !c.source.preprocessing || n < 2 || line[n - 1] != '\n' ||
+        line[n - 2] != '\\') {
+      break;
+    }
+    const int more = read_piece(c, file, line + n - 2, kReadSize - (n - 2), &nul);
+    if (more == 0) {  // the file ends there: the backslash and line end stay
+      line[n - 2] = '\\';
+      line[n - 1] = '\n';
+      line[n] = 0;
+      break;
+    }
+    n += more - 2;
   }
   move_cursor_to(c, line);
-  if (nul != nullptr) {
+  if (nul != nullptr && nul < line + n) {
     set_cursor(c, static_cast<int>(nul - line));  // the marker under it
     report_anyway(c, "illegal character");
     set_cursor(c, 0);
   }
+  if (too_long) report_anyway(c, kLineTooLong);
 }
 
 std::vector<std::string> library_include_folders(dos::Platform& platform) {
@@ -225,20 +325,22 @@ void open_include(Compilation& c) {
     set_cursor(c, 0);
     set_cursor(c, at);
   }
-  const bool from_include = c.source.include.unit != -1;
-  int unit = 0;
+  // Each failure drops a file's text, so each is reported, whatever was
+  // reported just before.
   std::string path;
-  if (!from_include || c.source.include_chain < kIncludeChainLimit) {
-    unit = open_include_file(c, cursor_text(c), form, from_include, &path);
-  }
-  // Only one include file is read at a time: one still open is given up.
-  if (from_include) c.platform().close(c.source.include.unit);
-  c.source.include_chain = from_include && unit != 0 ? c.source.include_chain + 1 : 0;
-  if (unit != 0) {
-    start_reading(c, c.source.include, unit, path);
+  const dos::FileKind kind = find_include_file(c, cursor_text(c), form, &path);
+  int unit = 0;
+  if (kind == dos::FileKind::kOther) {
+    report_anyway(c, kIncludeNotRegular);
+  } else if (kind == dos::FileKind::kRegular && being_read(c, path)) {
+    report_anyway(c, kIncludeCycle);
+  } else if (kind == dos::FileKind::kRegular && c.source.includes.size() >= kIncludeDepthLimit) {
+    report_anyway(c, kIncludeTooDeep);
+  } else if (kind == dos::FileKind::kNone || (unit = c.platform().open(path.c_str(), 'r')) == 0) {
+    report_anyway(c, kIncludeOpenFailure);
   } else {
-    c.source.include.unit = -1;
-    error(c, "open failure on include file");
+    c.source.includes.emplace_back();
+    start_reading(c, c.source.includes.back(), unit, path);
   }
   empty_line(c);
 }

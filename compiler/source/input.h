@@ -21,7 +21,10 @@ void open_next_source_file(Compilation& c);
 // Opens a file or stops the run with "open error on " and code 7.
 int open_or_stop(Compilation& c, const char* name, char mode);
 
-// Fetches argument `index` into arg (kLineSize bytes); false when there is
+// Command-line arguments of up to 127 characters.
+constexpr int kArgumentSize = 128;
+
+// Fetches argument `index` into arg (kArgumentSize bytes); false when there is
 // none. One that does not fit stops the run: cut short, a file name could
 // open and compile another file.
 bool fetch_argument(Compilation& c, int index, char* arg);

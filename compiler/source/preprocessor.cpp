@@ -11,6 +11,7 @@
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/output.h"
 #include "compiler/source/input.h"
+#include "compiler/source/lines.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
@@ -240,7 +241,8 @@ inline void quick_run(const Compilation& c, const char*& p, char*& o) {
 }
 
 // The raw line into the processed one: a run of blanks (any character up to
-// the blank, the line feed among them) becomes one blank, comments go,
+// the blank, the line feed among them) becomes one blank, comments (both
+// kinds) go,
 // quoted text is copied whole and macro names are replaced by their text.
 // The plain characters, the blanks and the names are handled here with a
 // pointer into the line and a local output index; the cursor is brought up
@@ -300,6 +302,10 @@ void squeeze_line(Compilation& c) {
       } while (char_at(p) != 0 && char_at(p) <= ' ');
     } else if (kind == kLineEnd) {
       break;
+    } else if (kind == kSlash && p[1] == '/') {
+      // A comment to the line's end.
+      while (kCharClasses.of[static_cast<unsigned char>(*p)] != kLineEnd) ++p;
+      break;
     } else if (kind == kSlash && p[1] != '*') {
       put(*p++);
     } else {
@@ -319,6 +325,35 @@ void squeeze_line(Compilation& c) {
   c.source.output_index = static_cast<int>(o - out) - 1;
 }
 }  // namespace
+
+int next_byte(Compilation& c) {
+  while (c.source.ch == 0) {
+    if (c.source.end_of_input) return 0;
+    preprocess_line(c);
+  }
+  return take_char(c);
+}
+
+// Crosses line ends, except while the preprocessor works on the raw line:
+// a directive test must never read the next line.
+void skip_blanks_and_lines(Compilation& c) {
+  for (;;) {
+    while (c.source.ch != 0) {
+      if (!is_blank(c)) return;
+      // A run of blanks (indentation mostly) is passed with a pointer,
+      // eight spaces at a time where the line buffer holds eight more bytes.
+      const char* p = c.source.current_line + c.source.cursor + 1;
+      const char* const eight_fit = c.source.current_line + kLineSize - 8;
+      constexpr uint64_t kEightSpaces = 0x2020202020202020u;
+      for (uint64_t w; p <= eight_fit && (std::memcpy(&w, p, 8), w == kEightSpaces);) p += 8;
+      while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
+      move_cursor_to(c, p);
+    }
+    if (c.source.raw) return;
+    preprocess_line(c);
+    if (c.source.end_of_input) return;
+  }
+}
 
 bool is_macro(Compilation& c, const char* name) { return find_macro(c, name).found; }
 

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "compiler/diagnostics/diagnostics.h"
-#include "compiler/source/preprocessor.h"
 
 namespace vek {
 
@@ -23,35 +22,6 @@ void set_cursor(Compilation& c, int n) {
 void empty_line(Compilation& c) {
   c.source.current_line[0] = 0;
   set_cursor(c, 0);
-}
-
-int next_byte(Compilation& c) {
-  while (c.source.ch == 0) {
-    if (c.source.end_of_input) return 0;
-    preprocess_line(c);
-  }
-  return take_char(c);
-}
-
-// Crosses line ends, except while the preprocessor works on the raw line:
-// a directive test must never read the next line.
-void skip_blanks_and_lines(Compilation& c) {
-  for (;;) {
-    while (c.source.ch != 0) {
-      if (!is_blank(c)) return;
-      // A run of blanks (indentation mostly) is passed with a pointer,
-      // eight spaces at a time where the line buffer holds eight more bytes.
-      const char* p = c.source.current_line + c.source.cursor + 1;
-      const char* const eight_fit = c.source.current_line + kLineSize - 8;
-      constexpr uint64_t kEightSpaces = 0x2020202020202020u;
-      for (uint64_t w; p <= eight_fit && (std::memcpy(&w, p, 8), w == kEightSpaces);) p += 8;
-      while (char_at(p) != 0 && char_at(p) <= ' ') ++p;
-      move_cursor_to(c, p);
-    }
-    if (c.source.raw) return;
-    preprocess_line(c);
-    if (c.source.end_of_input) return;
-  }
 }
 
 // The name is walked with a pointer; the cursor is put after it once.
@@ -114,6 +84,26 @@ OperatorMatch next_operator(Compilation& c, const char* list) {
 bool at_statement_end(Compilation& c) {
   skip_blanks(c);
   return c.source.current_line[c.source.cursor] == ';' || c.source.ch == 0;
+}
+
+bool need_token(Compilation& c, const char* token) {
+  if (match_text(c, token)) return true;
+  error(c, "missing token");
+  return false;
+}
+
+void skip_junk(Compilation& c) {
+  if (is_alnum(next_byte(c))) {
+    while (is_alnum(c.source.ch)) next_byte(c);
+  } else {
+    while (!is_alnum(c.source.ch) && c.source.ch != 0) next_byte(c);
+  }
+  skip_blanks(c);
+}
+
+void illegal_symbol(Compilation& c) {
+  error(c, "illegal symbol");
+  skip_junk(c);
 }
 
 }  // namespace vek

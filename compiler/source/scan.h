@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compiler/compilation.h"
+#include "compiler/source/lines.h"
 
 namespace vek {
 
@@ -43,11 +44,8 @@ inline const char* cursor_text(const Compilation& c) {
   return c.source.current_line + c.source.cursor;
 }
 void empty_line(Compilation& c);
-int next_byte(Compilation& c);
 inline bool is_blank(const Compilation& c) { return c.source.ch != 0 && c.source.ch <= ' '; }
-// Skips blanks and line ends; the parser calls it before every test, and
-// mostly it already stands on a character that is not blank.
-void skip_blanks_and_lines(Compilation& c);
+// Mostly the parser already stands on a character that is not blank.
 inline void skip_blanks(Compilation& c) {
   if (c.source.ch > ' ') return;
   // A processed line has single blanks: one before a character is taken here.
@@ -174,5 +172,10 @@ inline bool operator_may_follow(Compilation& c, const char* list) {
   return lists_character(list, c.source.ch);
 }
 bool at_statement_end(Compilation& c);
+// Matches the token; reports "missing token" when it is not there.
+bool need_token(Compilation& c, const char* token);
+// Passes a name, or else the characters up to the next name character.
+void skip_junk(Compilation& c);
+void illegal_symbol(Compilation& c);  // "illegal symbol", then skip_junk
 
 }  // namespace vek

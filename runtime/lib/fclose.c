@@ -1,6 +1,7 @@
 /* fclose(fp): writes what the stream holds, closes its file and frees its
    record (and the buffer fopen gave it); 0, or EOF when the stream was not
-   open or its bytes or the close failed. */
+   open (errno EBADF) or its bytes or the close failed. */
+#include "../include/errno.h"
 extern int _iob[];
 
 fclose(fp)
@@ -8,8 +9,10 @@ int *fp;
 {
 	int r;
 
-	if (!fp[6])
+	if (!fp[6]) {
+		errno = EBADF;
 		return -1;
+	}
 	r = 0;
 	if (fp[2] && _fls(fp))
 		r = -1;

@@ -1,20 +1,27 @@
-/* _fmt(fp, ap): the formatter of printf, fprintf and sprintf. *ap is the
-   format; each further argument lies one word below the one before it (the
-   arguments were pushed first to last). Writes to the stream fp and returns
-   the number of bytes written. Conversions d i u x X o c s %, the flags
-   - 0 + and blank, a width and a precision, each also given as *.
+/* _fmt(fp, format, ap): the formatter of the printf family. Writes to the
+   stream fp and returns the number of bytes written.
+   ap is a va_list: the address of the word of the first argument after the
+   format. The caller pushed its arguments first to last, so each further
+   argument lies one word below the one before it; a long takes two words,
+   its high word pushed first, so it is read high word, then low word.
+   Conversions d i u x X o p c s %, the flags - 0 + blank #, a width and a
+   precision, each also given as *, and the sizes h (an int already) and l
+   (a long, for d i u x X o). A conversion that is none of these is written
+   as it stands and takes no argument, not even for a * in it, so the
+   conversions after it still find theirs.
    Its working variables are the module's own globals rather than locals:
    a global is one instruction to reach, a local three, and the formatter
    calls nothing that could come back into it. */
-char *f, *s, nb[8];
-int *fp, *ap, c, fl, w, pr, len, z, n, sg, nm;
+char *f, *s, *p, nb[16], px[2];
+int *fp, *ap, c, fl, w, pr, len, z, n, pl, nm, big, lo, hi, b;
 
-_fmt(stream, args)
+_fmt(stream, format, args)
 int *stream, *args;
+char *format;
 {
 	fp = stream;
+	f = format;
 	ap = args;
-	f = *ap--;
 	n = 0;
 	while (c = *f) {
 		if (c != '%') {
@@ -23,8 +30,10 @@ int *stream, *args;
 			f = s;
 			continue;
 		}
-		/* fl: 1 left-justify, 2 zeros, 4 plus sign, 8 blank sign; every
-		   flag lies at or below '0', which most conversions do not */
+		p = f;
+		/* fl: 1 left-justify, 2 zeros, 4 plus sign, 8 blank sign, 16 the
+		   alternative form, 32 width and 64 precision from an argument;
+		   every flag lies at or below '0', which most conversions do not */
 		fl = 0;
 		while ((c = *++f) <= '0') {
 			if (c == '-')
@@ -35,17 +44,15 @@ int *stream, *args;
 				fl |= 4;
 			else if (c == ' ')
 				fl |= 8;
+			else if (c == '#')
+				fl |= 16;
 			else
 				break;
 		}
 		w = 0;
 		if (c <= '9') {
 			if (c == '*') {
-				w = *ap--;
-				if (w < 0) {
-					fl |= 1;
-					w = -w;
-				}
+				fl |= 32;
 				c = *++f;
 			} else
 				while (c >= '0' && c <= '9') {
@@ -58,7 +65,7 @@ int *stream, *args;
 			pr = 0;
 			c = *++f;
 			if (c == '*') {
-				pr = *ap--;
+				fl |= 64;
 				c = *++f;
 			} else
 				while (c >= '0' && c <= '9') {
@@ -66,37 +73,93 @@ int *stream, *args;
 					c = *++f;
 				}
 		}
+		/* the sizes lie at or above 'h', which d, c, s and X do not */
+		big = 0;
+		if (c >= 'h') {
+			if (c == 'l') {
+				big = 1;
+				c = *++f;
+			} else if (c == 'h')
+				c = *++f;
+		}
 		if (c == 0)
 			break;
 		f++;
-		sg = 0;
+		if (fl & 96) {
+			if (!strchr("diuxXopcs%", c)) {
+				n += _fputn(p, f - p, fp);
+				continue;
+			}
+			if (fl & 32) {
+				w = *ap--;
+				if (w < 0) {
+					fl |= 1;
+					w = -w;
+				}
+			}
+			if (fl & 64)
+				pr = *ap--;
+		}
+		pl = 0;
 		nm = 1;
 		switch (c) {
 		case 'd':
 		case 'i':
-			c = *ap--;
-			if (c < 0) {
-				sg = '-';
-				c = -c;
-			} else if (fl & 12) {
-				sg = ' ';
-				if (fl & 4)
-					sg = '+';
+			if (big) {
+				hi = *ap--;
+				lo = *ap--;
+				if (hi < 0) {
+					px[0] = '-';
+					pl = 1;
+					hi = ~hi;
+					if (!lo)
+						hi++;
+					lo = -lo;
+				}
+				s = _ultoa(lo, hi, 10, 0, nb + 16);
+			} else {
+				c = *ap--;
+				if (c < 0) {
+					px[0] = '-';
+					pl = 1;
+					c = -c;
+				}
+				s = _utoa(c, 10, 0, nb + 16);
 			}
-			s = _utoa(c, 10, 0, nb + 8);
+			if ((fl & 12) && !pl) {
+				px[0] = ' ';
+				if (fl & 4)
+					px[0] = '+';
+				pl = 1;
+			}
 			break;
+		case 'p':
+			if (pr < 0)
+				pr = 4;
+			c = 'X';
+			big = 0;
 		case 'u':
-			c = *ap--;
-			s = _utoa(c, 10, 0, nb + 8);
-			break;
 		case 'x':
 		case 'X':
-			c = *ap--;
-			s = _utoa(c, 16, f[-1] == 'X', nb + 8);
-			break;
 		case 'o':
-			c = *ap--;
-			s = _utoa(c, 8, 0, nb + 8);
+			b = 16;
+			if (c == 'u')
+				b = 10;
+			else if (c == 'o')
+				b = 8;
+			hi = 0;
+			if (big)
+				hi = *ap--;
+			lo = *ap--;
+			if (hi)
+				s = _ultoa(lo, hi, b, c == 'X', nb + 16);
+			else
+				s = _utoa(lo, b, c == 'X', nb + 16);
+			if ((fl & 16) && b == 16 && (lo || hi)) {
+				px[0] = '0';
+				px[1] = c;
+				pl = 2;
+			}
 			break;
 		case 's':
 			s = *ap--;
@@ -109,49 +172,54 @@ int *stream, *args;
 					;
 			nm = 0;
 			break;
+		case '%':
+			w = 0;
 		case 'c':
-			c = *ap--;
-		default:
-			nb[7] = c;
-			s = nb + 7;
+			if (c == 'c')
+				c = *ap--;
+			nb[15] = c;
+			s = nb + 15;
 			len = 1;
 			nm = 0;
+			break;
+		default:
+			n += _fputn(p, f - p, fp);
+			continue;
 		}
 		/* z: the zeros before the digits */
 		z = 0;
 		if (nm) {
-			len = nb + 8 - s;
-			if (pr >= 0 || (fl & 3) == 2) {
-				if (pr >= 0) {
-					if (pr == 0 && *s == '0')
-						len = 0;
-					z = pr - len;
-				} else {
-					z = w - len;
-					if (sg)
-						z--;
-				}
-				if (z < 0)
-					z = 0;
-			}
+			len = nb + 16 - s;
+			if (pr >= 0) {
+				if (pr == 0 && *s == '0')
+					len = 0;
+				z = pr - len;
+			} else if ((fl & 3) == 2)
+				z = w - len - pl;
+			if (z < 0)
+				z = 0;
+			/* the alternative octal form begins with a zero */
+			if ((fl & 16) && c == 'o' && !z && (!len || *s != '0'))
+				z = 1;
 		}
-		/* A sign that no zeros follow goes before the digits in nb, which
-		   has room for it: one call fewer. */
-		if (sg && !z) {
-			*--s = sg;
-			len++;
-			sg = 0;
+		/* A sign or 0x that no zeros follow goes before the digits in nb,
+		   which has room for it: one call fewer. */
+		if (pl && !z) {
+			s -= pl;
+			s[0] = px[0];
+			if (pl == 2)
+				s[1] = px[1];
+			len += pl;
+			pl = 0;
 		}
 		/* w: the blanks; most conversions have no width */
 		if (w) {
-			w = w - len - z;
-			if (sg)
-				w--;
+			w = w - len - z - pl;
 			if (w > 0 && !(fl & 1))
 				n += _fpad(' ', w, fp);
 		}
-		if (sg)
-			n += _fpad(sg, 1, fp);
+		if (pl)
+			n += _fputn(px, pl, fp);
 		if (z)
 			n += _fpad('0', z, fp);
 		n += _fputn(s, len, fp);

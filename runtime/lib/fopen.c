@@ -2,7 +2,9 @@
    write from empty, "a" to write at the end, each with "+" for both and
    "b" for binary (no CR LF or Ctrl-Z handling). NULL when the mode is
    not one of these, the file cannot be opened or no record or buffer is
-   free. The stream records are described in iob.asm. */
+   free, with errno saying which (EINVAL, DOS's reason, EMFILE, ENOMEM).
+   The stream records are described in iob.asm. */
+#include "../include/errno.h"
 extern int _iob[];
 
 fopen(name, mode)
@@ -14,8 +16,10 @@ char *name, *mode;
 	for (fp = _iob + 21; fp < _iob + 140; fp += 7)
 		if (!fp[6])
 			break;
-	if (fp >= _iob + 140)
+	if (fp >= _iob + 140) {
+		errno = EMFILE;
 		return 0;
+	}
 	flags = 4;
 	both = 0;
 	m = *mode;
@@ -24,8 +28,10 @@ char *name, *mode;
 			flags = 0;
 		else if (*mode == '+')
 			both = 2;
-		else
+		else {
+			errno = EINVAL;
 			return 0;
+		}
 	if (m == 'r') {
 		flags |= 1;
 		h = _dopen(name, both);
@@ -39,8 +45,10 @@ char *name, *mode;
 			h = _dcreat(name);
 		else
 			_dseek(h, 0, 2);  /* so that ftell starts at the end */
-	} else
+	} else {
+		errno = EINVAL;
 		return 0;
+	}
 	if (h == -1)
 		return 0;
 	if (both)
@@ -48,6 +56,7 @@ char *name, *mode;
 	b = malloc(512);
 	if (!b) {
 		_dclose(h);
+		errno = ENOMEM;
 		return 0;
 	}
 	fp[0] = fp[1] = fp[2] = 0;

@@ -37,12 +37,11 @@ TEST(FuzzFinding, PushLostToStagingOverflow) {
 }
 
 // An include file that includes itself replaced itself with a fresh copy for
-// ever. The chain now ends with an open failure and reading goes on in the
-// main file.
+// ever. The include is now refused and reading goes on in the main file.
 TEST(FuzzFinding, IncludeFileIncludingItself) {
   Compiled r = compile("#include \"inc.h\"\nint after;\nmain(){}\n", "#include \"inc.h\"\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.console.find("**** open failure on include file"), std::string::npos);
+  EXPECT_NE(r.console.find("**** include file includes itself"), std::string::npos);
   EXPECT_NE(r.module.find("_after"), std::string::npos);
   EXPECT_NE(r.module.find("_main"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 // vek86 and vekrun on hostile programs, each run as a child process with a
 // time limit: whatever the program does, the tool ends with its status and
 // message and keeps the output written before.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -8,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -169,11 +172,32 @@ TEST(HostileInput, WhatIsNoComIsRefusedWithStatus120) {
   EXPECT_EQ(r.err, "vek2nasm: FOLDER.COM is a folder\n");
 }
 
-// Short C programs through vekrun.
+// The names in a folder, "." and ".." left out.
+std::vector<std::string> folder_entries(const std::string& path) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(path.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+  }
+  return names;
+}
+
+// 8,000 lines each reserving 128 KiB: NASM would write a 1 GB image.
+std::string huge_data_source() {
+  std::string source = "main() { }\n#asm\n";
+  for (int i = 0; i < 8000; ++i) source += " DW 65535 DUP (0)\n";
+  return source + "#endasm\n";
+}
+
+// Short C programs through vekrun; its working folders (in TMPDIR) are gone
+// after each, and nothing but them was made.
 TEST(HostileInput, CProgramsThroughVekrun) {
   struct Case {
     const char* name;
-    const char* source;
+    std::string source;
     std::vector<std::string> options;
     int status;
     const char* err;
@@ -199,6 +223,13 @@ TEST(HostileInput, CProgramsThroughVekrun) {
        121,
        "vekrun: timed out after 1 s waiting for input at CS:IP 1000:",
        "ask\n"},
+      {"data past the segment",
+       huge_data_source(),
+       {},
+       117,
+       "vekrun: PROG.C: line 3: the data reserved passes the 64 KiB segment (more than 65280 "
+       "bytes):  DW 65535 DUP (0)\n",
+       ""},
   };
   ScratchDir dir;
   // Standard input that never ends nor delivers: a FIFO this process holds
@@ -206,6 +237,7 @@ TEST(HostileInput, CProgramsThroughVekrun) {
   ASSERT_EQ(mkfifo((dir.path() + "/input").c_str(), 0600), 0);
   int writer = open((dir.path() + "/input").c_str(), O_RDWR);
   ASSERT_GE(writer, 0);
+  dir.make_folder("tmp");
   for (const Case& c : kCases) {
     dir.write("PROG.C", c.source);
     std::vector<std::string> argv = {VEKRUN_PATH};
@@ -214,14 +246,75 @@ TEST(HostileInput, CProgramsThroughVekrun) {
     ChildOptions options;
     options.dir = dir.path();
     options.stdin_path = dir.path() + "/input";
+    options.environment["TMPDIR"] = dir.path() + "/tmp";
     options.seconds = 30;
     ChildResult r = run_child(argv, options);
     EXPECT_FALSE(r.timed_out) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
     EXPECT_NE(r.err.find(c.err), std::string::npos) << c.name << ": " << r.err;
     EXPECT_EQ(r.out, c.out) << c.name;
+    EXPECT_EQ(folder_entries(dir.path() + "/tmp"), std::vector<std::string>()) << c.name;
+    EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"PROG.C", "input", "tmp"}))
+        << c.name;
   }
   close(writer);
+}
+
+// vekrun -t limits the whole of vekrun: a compiler or an assembler that never
+// ends is stopped at the limit as a run is (121), the working folder goes,
+// and the time the compiler took is taken from the run's. The tools are
+// stand-ins beside a copy of vekrun and on its PATH.
+TEST(HostileInput, VekrunTimeLimitCoversEveryStep) {
+  ScratchDir dir;
+  dir.make_folder("bin");
+  dir.make_folder("tmp");
+  ChildResult copy = run_child({"/bin/cp", VEKRUN_PATH, dir.path("bin/vekrun")});
+  ASSERT_EQ(copy.status, 0) << copy.err;
+  dir.write("PROG.C", "main() { puts(\"hi\"); while (1) ; }\n");
+  dir.write("sleeper", "#!/bin/sh\nexec sleep 60\n");
+  dir.write("slow_vek", "#!/bin/sh\nsleep 2\nexec " + std::string(VEK_PATH) + " \"$@\"\n");
+  ASSERT_EQ(chmod(dir.path("sleeper").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.path("slow_vek").c_str(), 0755), 0);
+  struct Case {
+    const char* vek;   // what bin/vek is
+    const char* nasm;  // what bin/nasm is: "" for the real one
+    const char* seconds;
+    int status;
+    const char* err;
+    const char* out;
+    double at_most;  // seconds the whole vekrun may take
+  };
+  const Case kCases[] = {
+      {"sleeper", "", "1", 121, "vekrun: timed out after 1 s while compiling\n", "", 20},
+      {VEK_PATH, "sleeper", "1", 121, "vekrun: timed out after 1 s while assembling\n", "", 20},
+      // 2 s compiling, then a run that never ends: 3 s in all, not 5.
+      {"slow_vek", "", "3", 121, "vekrun: timed out after 3 s at CS:IP 1000:", "hi\n", 4.5},
+  };
+  const std::string nasm = test_support::find_in_path("nasm");
+  ASSERT_FALSE(nasm.empty());
+  for (const Case& c : kCases) {
+    unlink(dir.path("bin/vek").c_str());
+    unlink(dir.path("bin/nasm").c_str());
+    std::string vek = c.vek[0] == '/' ? c.vek : dir.path(c.vek);
+    ASSERT_EQ(symlink(vek.c_str(), dir.path("bin/vek").c_str()), 0);
+    std::string assembler = *c.nasm ? dir.path(c.nasm) : nasm;
+    ASSERT_EQ(symlink(assembler.c_str(), dir.path("bin/nasm").c_str()), 0);
+    ChildOptions options;
+    options.dir = dir.path();
+    options.environment["TMPDIR"] = dir.path("tmp");
+    options.environment["PATH"] = dir.path("bin") + ":/usr/bin:/bin";
+    options.seconds = 30;
+    const auto start = std::chrono::steady_clock::now();
+    ChildResult r = run_child(
+        {dir.path("bin/vekrun"), "-b", "100000000000", "-t", c.seconds, "PROG.C"}, options);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_FALSE(r.timed_out) << c.vek;
+    EXPECT_EQ(r.status, c.status) << c.vek << ": " << r.err;
+    EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err) << c.vek;
+    EXPECT_EQ(r.out, c.out) << c.vek;
+    EXPECT_LT(took.count(), c.at_most) << c.vek;
+    EXPECT_EQ(folder_entries(dir.path("tmp")), std::vector<std::string>()) << c.vek;
+  }
 }
 
 // Output that cannot be written is a failure with its own status.

@@ -2,6 +2,7 @@
 // bounded time, with the status and console message its cause calls for, and
 // without a sanitizer report.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstring>
@@ -57,13 +58,15 @@ std::vector<VekCase> vek_cases() {
       // Each NUL reads as a blank and is reported; int b is still compiled.
       {"nul_bytes", std::string("int a;\0int b;\n\0\0\nmain(){}\n", 25), 1,
        "**** illegal character", "_b DW 0"},
-      {"megabyte_comment_line", "/*" + mb + "*/main(){}\n", 0, "", "_main"},
+      // A physical line longer than the line buffer is reported, and the
+      // rest of it (here the comment's end) passed over.
+      {"megabyte_comment_line", "/*" + mb + "*/main(){}\n", 1, "**** line too long", " END\n"},
       {"megabyte_name_line", mb + "\n", 1, "**** "},
       {"nested_parentheses",
-       "main(){int i; i=" + repeat("(", 100000) + "1" + repeat(")", 100000) + ";}\n", 77, "M"},
-      {"nested_blocks", "main(){" + repeat("{", 100000) + repeat("}", 100000) + "}\n", 77, "M"},
-      {"nested_unary", "main(){int i; i=" + repeat("-", 100000) + "i;}\n", 77, "M"},
-      {"nested_not", "main(){int i; i=" + repeat("!", 100000) + "i;}\n", 77, "M"},
+       "main(){int i; i=" + repeat("(\n", 100000) + "1" + repeat(")\n", 100000) + ";}\n", 77, "M"},
+      {"nested_blocks", "main(){" + repeat("{\n", 100000) + repeat("}\n", 100000) + "}\n", 77, "M"},
+      {"nested_unary", "main(){int i; i=" + repeat("-\n", 100000) + "i;}\n", 77, "M"},
+      {"nested_not", "main(){int i; i=" + repeat("!\n", 100000) + "i;}\n", 77, "M"},
       {"comment_open_at_end", "int a;\n/* never closed\nmain(){}\n", 0, "", " END\n"},
       {"string_open_at_end", "char *s = \"never closed", 1, "**** no quote"},
       {"character_open_at_end", "int c = 'x", 1, "**** no apostrophe"},
@@ -85,19 +88,28 @@ std::vector<VekCase> vek_cases() {
        "**** too many cases", " END\n"},
       {"include_missing", "#include \"absent.h\"\nmain(){}\n", 1,
        "**** open failure on include file", "_main"},
-      {"include_folder", "#include \"folder\"\nmain(){}\n", 1, "**** open failure on include file",
-       "_main"},
+      {"include_folder", "#include \"folder\"\nmain(){}\n", 1,
+       "**** include file is not a regular file", "_main"},
       {"include_itself", "#include \"prog.c\"\nint x;\nmain(){}\n", 1,
-       "**** open failure on include file", "_main"},
+       "**** include file includes itself", "_main"},
+      {"include_itself_by_another_spelling", "#include \"folder/../prog.c\"\nmain(){}\n", 1,
+       "**** include file includes itself", "_main"},
+      // A device that never ends, and a FIFO without a writer, whose open
+      // would wait for ever: neither is opened.
+      {"include_device", "#include \"/dev/zero\"\nmain(){}\n", 1,
+       "**** include file is not a regular file", "_main"},
+      {"include_fifo", "#include \"fifo\"\nmain(){}\n", 1,
+       "**** include file is not a regular file", "_main"},
   };
 }
 
-// Runs argv in a fresh folder that holds the source as prog.c and an empty
-// folder named "folder".
+// Runs argv in a fresh folder that holds the source as prog.c, an empty
+// folder named "folder" and a FIFO named "fifo".
 ChildResult run_beside_source(const std::string& source, const std::vector<std::string>& argv) {
   ScratchDir dir;
   dir.write("prog.c", source);
   dir.make_folder("folder");
+  EXPECT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
   ChildOptions options;
   options.dir = dir.path();
   return run_child(argv, options);
@@ -192,9 +204,9 @@ std::vector<VekShellCase> shell_cases() {
   const std::string large = "#asm\n" + repeat(" NOP\n", 400000) + "#endasm\n";
   return {
       {"stack_limit_1024",
-       "main(){int i; i=" + repeat("(", 100000) + "1" + repeat(")", 100000) + ";}\n",
+       "main(){int i; i=" + repeat("(\n", 100000) + "1" + repeat(")\n", 100000) + ";}\n",
        "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
-      {"stack_limit_1024_blocks", "main(){" + repeat("{", 100000) + repeat("}", 100000) + "}\n",
+      {"stack_limit_1024_blocks", "main(){" + repeat("{\n", 100000) + repeat("}\n", 100000) + "}\n",
        "ulimit -s 1024 && exec \"$0\" prog.c", 77, banner + "M"},
       {"stdin_is_a_folder", plain, "exec \"$0\" <folder", 7, banner + "read error\n\a"},
       {"stdin_closed", plain, "exec \"$0\" <&-", 7, banner + "read error\n\a"},

@@ -75,12 +75,11 @@ TEST(Error, FirstLineSaysWhere) {
        {{"a.c", "int a;\nint b;\n"}, {"b.c", "int 5;\n"}},
        "",
        "b.c:1:5: illegal symbol\nint 5;\n   /\\\n**** illegal symbol\n"},
-      // 126 characters come in the first piece of a line, the rest in a second.
-      {"long line read in two pieces",
+      {"a long line counts once",
        {},
        {},
        "int a;" + blanks + "int 5;\nint 6;\n",
-       "<stdin>:1:5: illegal symbol\nint 5;\n   /\\\n**** illegal symbol\n"
+       "<stdin>:1:12: illegal symbol\nint a; int 5;\n          /\\\n**** illegal symbol\n"
        "<stdin>:2:5: illegal symbol\nint 6;\n   /\\\n**** illegal symbol\n"},
   };
   for (const Case& k : kCases) {
@@ -202,6 +201,33 @@ TEST(Driver, AFinishedRunWithErrorsReturnsOneAndWritesTheWholeModule) {
   EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n INCLUDE EPILOG.H\n END\n", r.text), "");
   EXPECT_NE(r.console.find("#endif\n\n     /\\\n**** no matching #if...\n"), std::string::npos)
       << r.console;
+}
+
+// The 300th report is followed by "too many errors" and ends the run with
+// status 1; the 299th does not.
+TEST(Driver, ThreeHundredErrorsEndTheRun) {
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  for (int errors : {299, 300}) {
+    std::string source;
+    for (int i = 0; i < errors; ++i) source += "int 5;\n";
+    CompileResult r = compile_string(source + "int last;\n");
+    EXPECT_EQ(r.status, 1) << errors;
+    EXPECT_EQ(count(r.console, "**** illegal symbol\n"), errors);
+    const std::string stop =
+        "<stdin>:300:5: too many errors\nint 5;\n   /\\\n**** too many errors\n";
+    if (errors == 300) {
+      ASSERT_GE(r.console.size(), stop.size());
+      EXPECT_EQ(r.console.substr(r.console.size() - stop.size()), stop);  // nothing after it
+      EXPECT_EQ(r.text.find("_last"), std::string::npos);
+    } else {
+      EXPECT_EQ(r.console.find("too many errors"), std::string::npos);
+      EXPECT_NE(r.text.find("_last DW 0"), std::string::npos);
+    }
+  }
 }
 
 TEST(Driver, ACleanRunWritesTheBannerAlone) {

@@ -9,7 +9,7 @@
 namespace vek::test {
 namespace {
 
-const char kUsage[] = "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#] [-o]\n";
+const char kUsage[] = "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#] [-o] [-q]\n";
 const std::string kBanner =
     "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
     "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
@@ -26,7 +26,7 @@ class CommandLine : public ::testing::Test {
 TEST_F(CommandLine, BadOptionsGiveTheUsageAndStatusSeven) {
   const std::vector<std::vector<std::string>> kCases = {
       {"-l12"}, {"-lx"}, {"-ab"},
-      {"-"},    {"-q"},  {"missing", "-ab"},  // options are read before any file is opened
+      {"-"},    {"-z"},  {"missing", "-ab"},  // options are read before any file is opened
   };
   for (const auto& args : kCases) {
     RunResult r = run_vek(args, folder_);
@@ -46,6 +46,34 @@ TEST_F(CommandLine, AcceptedOptionsChangeNothingInTheModule) {
     EXPECT_EQ(r.status, 0) << args[0];
     EXPECT_EQ(line_diff(kEmptyModule, r.out), "") << args[0];
   }
+}
+
+// -q takes the banner away and nothing else, wherever it stands: a run
+// with it writes what the same run without it writes after the banner.
+TEST_F(CommandLine, QuietLeavesOutTheBannerOnly) {
+  struct Case {
+    std::vector<std::string> args;  // without -q
+    const char* source;
+    int status;
+  };
+  const Case kCases[] = {
+      {{}, "/* nothing */\n", 0},
+      {{"-a"}, "#endif\n", 1},
+      {{"-x"}, "", 7},
+      {{std::string(200, 'n')}, "", 7},
+  };
+  for (const Case& k : kCases) {
+    RunResult plain = run_vek(k.args, folder_, k.source);
+    std::vector<std::string> args = k.args;
+    args.push_back(args.empty() ? "-q" : "-Q");
+    RunResult quiet = run_vek(args, folder_, k.source);
+    EXPECT_EQ(plain.status, k.status) << k.source;
+    EXPECT_EQ(quiet.status, k.status) << k.source;
+    EXPECT_EQ(plain.err, kBanner + quiet.err) << k.source;
+    EXPECT_EQ(plain.out, quiet.out) << k.source;
+  }
+  RunResult r = run_vek({"-qq"}, folder_);  // not -q: the banner stays
+  EXPECT_EQ(r.err, kBanner + kUsage + "\a");
 }
 
 // Listing to a unit that is not open for writing fails at the first line.

@@ -10,10 +10,11 @@ prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 fail=0
-for f in bin/vek bin/DAYTELL bin/COMPARO bin/vekrun; do
+for f in bin/vek bin/DAYTELL bin/COMPARO bin/vekrun bin/vek86 bin/vek2nasm; do
   [ -x "$prefix/$f" ] || { echo "missing program: $f"; fail=1; }
 done
-for f in share/man/man1/vek.1 share/man/man1/DAYTELL.1 share/man/man1/COMPARO.1 share/man/man1/vekrun.1; do
+for f in share/man/man1/vek.1 share/man/man1/DAYTELL.1 share/man/man1/COMPARO.1 share/man/man1/vekrun.1 \
+         share/man/man1/vek86.1; do
   [ -s "$prefix/$f" ] || { echo "missing manual page: $f"; fail=1; }
 done
 [ $fail = 0 ] || exit 1

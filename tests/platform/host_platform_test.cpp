@@ -64,6 +64,28 @@ TEST(HostPlatform, OpensByExactOrCaseInsensitiveName) {
   }
 }
 
+// Told without opening: a FIFO's open would wait for a writer.
+TEST(HostPlatform, FileKindTellsRegularFilesFromTheRest) {
+  ScratchDir dir;
+  dir.write("Plain.h", "x\n");
+  dir.make_folder("sub");
+  ASSERT_EQ(mkfifo(dir.path("fifo").c_str(), 0600), 0);
+  dos::HostPlatform p = make_host();
+  struct Case {
+    std::string name;
+    dos::FileKind kind;
+  };
+  const Case kCases[] = {
+      {dir.path("Plain.h"), dos::FileKind::kRegular},
+      {dir.path("PLAIN.H"), dos::FileKind::kRegular},  // as open() finds it
+      {dir.path("sub"), dos::FileKind::kOther},
+      {dir.path("fifo"), dos::FileKind::kOther},
+      {"/dev/zero", dos::FileKind::kOther},
+      {dir.path("absent.h"), dos::FileKind::kNone},
+  };
+  for (const Case& k : kCases) EXPECT_EQ(p.file_kind(k.name.c_str()), k.kind) << k.name;
+}
+
 TEST(HostPlatform, RelativeNameIsMatchedInTheWorkingFolder) {
   ScratchDir dir;
   dir.write("hello.c", "x\n");

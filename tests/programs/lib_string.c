@@ -35,6 +35,35 @@ int n;
 	return 0;
 }
 
+/* strspn, strcspn, memchr (past a zero byte, a byte above 127, a count
+   that stops before the byte) and strtok (leading, repeated and trailing
+   delimiters, a set that changes between calls). */
+searching()
+{
+	char *s;
+
+	printf("strspn %d %d %d %d", strspn("abcabd", "abc"), strspn("", "ab"),
+	    strspn("xyz", ""), strspn("aaa", "a"));
+	printf(" strcspn %d %d %d %d\n", strcspn("hello, world", ",;"), strcspn("abc", ""),
+	    strcspn("", "x"), strcspn("a\351b", "\351"));
+	memcpy(buf, "ab\0cd\351e", 7);
+	printf("memchr %d %d %d %d %d\n", at(memchr(buf, 'c', 7), buf), at(memchr(buf, 0, 7), buf),
+	    at(memchr(buf, 233, 7), buf), at(memchr(buf, 'e', 6), buf), at(memchr(buf, 'a', 0), buf));
+	strcpy(buf, ",,one,two;;three,");
+	printf("strtok");
+	for (s = strtok(buf, ",;"); s; s = strtok(0, ",;"))
+		printf(" [%s]@%d", s, s - buf);
+	printf(" then %d", at(strtok(0, ","), buf));
+	strcpy(buf, "a b");
+	s = strtok(buf, " ");
+	printf(" [%s]", s);
+	s = strtok(0, "");
+	printf(" [%s]", s);
+	strcpy(buf, ",;,");
+	printf(" %d\n", at(strtok(buf, ",;"), buf));
+	return 0;
+}
+
 main()
 {
 	char *s;
@@ -116,5 +145,7 @@ main()
 	memcpy(buf, "odd", 3);
 	buf[3] = 0;
 	printf(" [%s]\n", buf);
+
+	searching();
 	return 0;
 }

@@ -282,7 +282,7 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
   runner::write_file(source, hello);
   runner::write_file(source + ".console", "");
   Outcome o = run_tool(scratch, {scratch.path("vekrun"), "-d", scratch.path("none"), source});
-  EXPECT_EQ(o.status, runner::kStatusUsage);
+  EXPECT_EQ(o.status, 119);  // vekrun's bad command line
   EXPECT_EQ(o.err, "vekrun: cannot use " + scratch.path("none") +
                        " as drive C: (No such file or directory)\n");
 }

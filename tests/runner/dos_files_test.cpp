@@ -1,6 +1,6 @@
 // The drive and handle table on their own, on a scratch folder: names,
 // handles, errors, searches and the sandbox's refusals.
-#include "runner/dos_files.h"
+#include "runner/machine/dos_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

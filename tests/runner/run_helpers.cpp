@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "runner/tools.h"
-#include "runner/translate.h"
+#include "runner/translate/translate.h"
 
 namespace runner_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/emulator.h"
+#include "runner/machine/emulator.h"
 #include "tests/support/scratch.h"
 
 namespace runner_test {

@@ -4,7 +4,7 @@
 
 #include "run_helpers.h"
 #include "runner/tools.h"
-#include "runner/translate.h"
+#include "runner/translate/translate.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "compiler/emit/output.h"
 #include "compiler/symbols/symbols.h"
 #include "platform/memory_platform.h"
-#include "runner/translate.h"
+#include "runner/translate/translate.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The translator on every line form the compiler writes, its refusals, and
 // the module-level checks and linking.
-#include "runner/translate.h"
+#include "runner/translate/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -341,6 +341,20 @@ std::string module_calling(const std::string& own_definitions) {
          " EXTRN _putchar:NEAR\n EXTRN _puts:NEAR\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n END\n";
 }
 
+// Lines put into module_calling's module, and the error each is refused with.
+struct RefusedBody {
+  const char* body;
+  std::string error;
+};
+
+void expect_refused(const std::vector<RefusedBody>& cases) {
+  for (const RefusedBody& c : cases) {
+    runner::Translation bad = translate_module(module_calling(c.body), kRuntime);
+    EXPECT_FALSE(bad.ok) << c.body;
+    EXPECT_EQ(bad.error, c.error) << c.body;
+  }
+}
+
 TEST(TranslateModule, AnonymousLabelsAreNumberedInTheirOrder) {
   runner::Translation t = translate_module(
       module_calling(" MOV CX,3\n@@: DEC CX\n JNZ @B\n JMP @F ; on\n NOP\n@@:\n LOOP @b\n"
@@ -352,21 +366,29 @@ TEST(TranslateModule, AnonymousLabelsAreNumberedInTheirOrder) {
       "    NOP\n$@@2:\n    LOOP $@@2\n    JCXZ $@@3\n$@@3: RET\n";
   EXPECT_NE(t.text.find(kNasm), std::string::npos) << t.text;
 
-  struct Case {
-    const char* body;
-    const char* error;
-  };
-  const Case kCases[] = {
+  expect_refused({
       {" JMP @B\n@@:\n", "line 5: @B with no @@: before it:  JMP @B"},
       {"@@:\n JMP @F\n JMP @F\n", "line 6: @F with no @@: after it:  JMP @F"},
       {" JZ @F\n@@:\n JZ @F\n", "line 7: @F with no @@: after it:  JZ @F"},
       {"@@ DB 0\n", "line 5: cannot translate (@@ is a label: @@:): @@ DB 0"},
-  };
-  for (const Case& c : kCases) {
-    runner::Translation bad = translate_module(module_calling(c.body), kRuntime);
-    EXPECT_FALSE(bad.ok) << c.body;
-    EXPECT_EQ(bad.error, c.error) << c.body;
+  });
+}
+
+// A .COM and its data share the 64 KiB from offset 100h: 65,280 bytes of
+// data lines pass; one byte more is refused at the line that passes it.
+TEST(TranslateModule, DataPastTheSegmentIsRefusedBeforeAssembly) {
+  for (const char* fits : {" DW 32639 DUP (?)\n DB 'ab'\n", " DB 65280 DUP (1)\n",
+                           "t DW 1,2,_main\n DB 65274 DUP (0)\n"}) {
+    runner::Translation t = translate_module(module_calling(fits), kRuntime);
+    EXPECT_TRUE(t.ok) << fits << t.error;
   }
+  const std::string kPast = "the data reserved passes the 64 KiB segment (more than 65280 bytes): ";
+  expect_refused({
+      {" DW 32639 DUP (?)\ns DB 'a''b'\n", "line 6: " + kPast + "s DB 'a''b'"},
+      {" DB 65281 DUP (0)\n", "line 5: " + kPast + " DB 65281 DUP (0)"},
+      {" DB 65279 DUP (0)\n@@: DW 0\n", "line 6: " + kPast + "@@: DW 0"},
+      {" DW 65535 DUP (0)\n DW 65535 DUP (0)\n", "line 5: " + kPast + " DW 65535 DUP (0)"},
+  });
 }
 
 TEST(TranslateModule, RefusesBadlyFramedModules) {
@@ -400,9 +422,9 @@ TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
   runner::Translation t = translate_module(module_calling(""), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
   // puts writes through the stream code of putchar, which needs the stream
-  // records; the start-up ends through exit.
-  std::vector<std::string> expected = {"PROLOG.H", "startup.asm", "fputc.asm", "puts.asm",
-                                       "iob.asm",  "exit.asm",    "EPILOG.H"};
+  // records and errno for a failed write; the start-up ends through exit.
+  std::vector<std::string> expected = {"PROLOG.H",  "startup.asm", "fputc.asm", "puts.asm",
+                                       "errno.asm", "iob.asm",     "exit.asm",  "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
   EXPECT_NE(t.text.find("\n_putchar equ _@putchar\n_puts equ _@puts\n"), std::string::npos);
 
@@ -410,8 +432,8 @@ TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
   // which puts still uses under its own name.
   t = translate_module(module_calling(" PUBLIC _putchar\n_putchar:\n RET\n"), kRuntime);
   ASSERT_TRUE(t.ok) << t.error;
-  expected = {"PROLOG.H",  "startup.asm", "puts.asm", "iob.asm",
-              "fputc.asm", "exit.asm",    "EPILOG.H"};
+  expected = {"PROLOG.H",  "startup.asm", "puts.asm",  "iob.asm",
+              "fputc.asm", "exit.asm",    "errno.asm", "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
   EXPECT_EQ(t.text.find("_putchar equ"), std::string::npos);
 }

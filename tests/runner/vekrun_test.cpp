@@ -116,6 +116,22 @@ TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
   EXPECT_EQ(o.err, "vekrun: cannot write " + scratch.path("no/such/folder/X.COM") + "\n");
 }
 
+// A drive folder that is missing or no folder is a bad command line (119),
+// told before the program is compiled: a source that does not compile
+// shows no compiler message.
+TEST(Vekrun, AnUnusableDriveFolderIsABadCommandLine) {
+  runner_test::Scratch scratch;
+  runner::write_file(scratch.path("file"), "");
+  for (const std::string& dir : {scratch.path("none"), scratch.path("file")}) {
+    Outcome o = vekrun(scratch, "main() { x = ; }\n", {}, "", {"-d", dir});
+    EXPECT_EQ(o.status, 119) << dir;
+    EXPECT_EQ(o.err.substr(0, 24 + dir.size()), "vekrun: cannot use " + dir + " as d") << o.err;
+    EXPECT_EQ(o.err.find("****"), std::string::npos) << o.err;
+  }
+  Outcome o = vekrun(scratch, "main() { return 6; }\n", {}, "", {"-d", scratch.path()});
+  EXPECT_EQ(o.status, 6) << o.err;
+}
+
 TEST(Vekrun, RefusedAsmLinesAreNamedByTheirLineInTheProgram) {
   struct Case {
     const char* name;

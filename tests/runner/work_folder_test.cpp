@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "run_helpers.h"
-#include "runner/emulator.h"
+#include "runner/machine/emulator.h"
 #include "runner/tools.h"
 
 namespace {

@@ -23,9 +23,18 @@ TEST(Input, PhysicalLinesReachTheParser) {
   const Case kCases[] = {
       {"last line without a line feed", "x\ny", {"x", "y"}},
       {"empty file", "", {}},
-      {"200 characters are two lines",
-       std::string(200, 'a') + "\n",
-       {std::string(126, 'a'), std::string(74, 'a')}},
+      {"8,191 characters are one line",
+       std::string(8191, 'a') + "\nb\n",
+       {std::string(8191, 'a'), "b"}},
+      {"so is the last line without its line feed",
+       "b\n" + std::string(8191, 'a'),
+       {"b", std::string(8191, 'a')}},
+      {"a backslash before the line end joins the next line", "a\\\nb\\\n\\\nc\nd\n", {"abc", "d"}},
+      {"not a backslash before blanks", "a\\ \nb\n", {"a\\ ", "b"}},
+      {"a backslash ending the file stays", "a\\\n", {"a\\"}},
+      {"a line comment", "a // b /* c\nd // \"e\n\"f\" // g\n", {"a ", "d ", "\"f\" "}},
+      {"a line comment inside a block comment", "a /* // */ b\n", {"a  b"}},
+      {"a line comment joined by a backslash", "a // b \\\nc\nd\n", {"a ", "d"}},
       {"carriage return and line feed", "x\r\ny\r\n", {"x", "y"}},
       {"lone carriage return", "x\ry", {"x", "y"}},
       {"Ctrl-Z ends the file", "x\n\x1ay\n", {"x"}},
@@ -51,9 +60,9 @@ TEST(Include, OpensTheNamedFileAndResumesAfterIt) {
        {"spaced", "after"},
        false},
       {"case-insensitive name", "#include <INC.H>\nafter\n", {"inner", "after"}, false},
-      {"include inside an include",
+      {"include inside an include: the outer file's rest follows the inner",
        "#include \"outer.h\"\nmain2\n",
-       {"o1", "inner", "main2"},
+       {"o1", "inner", "o2", "main2"},
        false},
       {"missing file", "#include \"none.h\"\nafter\n", {"after"}, true},
   };
@@ -61,11 +70,91 @@ TEST(Include, OpensTheNamedFileAndResumesAfterIt) {
     Rig rig(k.source);
     rig.platform.add_file("inc.h", "inner\n");
     rig.platform.add_file("spaced.h ", "spaced\n");
-    rig.platform.add_file("outer.h", "o1\n#include \"inc.h\"\no2 never read\n");
+    rig.platform.add_file("outer.h", "o1\n#include \"inc.h\"\no2\n");
     EXPECT_EQ(processed_lines(rig), k.lines) << k.name;
     EXPECT_EQ(rig.console().find("**** open failure on include file\n") != std::string::npos,
               k.failure)
         << k.name;
+  }
+}
+
+// Includes nest: each file's rest follows the file it includes. A file
+// that would include one still being read is refused, as is a name that is no regular file; reading
+// goes on in the including file, and every refusal is reported, also several in one statement.
+TEST(Include, NestsAndRefusesCyclesAndOtherFiles) {
+  struct Case {
+    const char* name;
+    const char* source;
+    Lines lines;
+    const char* reports;  // the messages, in order
+  };
+  const Case kCases[] = {
+      {"nine deep, each file's rest after its include",
+       "#include \"n1.h\"\nmain\n",
+       {"a1", "a2", "a3", "a4", "a5", "a6", "a7", "a8", "a9", "b9", "b8", "b7", "b6", "b5", "b4",
+        "b3", "b2", "b1", "main"},
+       ""},
+      {"a file including itself",
+       "#include \"self.h\"\nafter\n",
+       {"s1", "s2", "after"},
+       "**** include file includes itself\n"},
+      {"two files including each other",
+       "#include \"p.h\"\nafter\n",
+       {"p1", "q1", "q2", "p2", "after"},
+       "**** include file includes itself\n"},
+      {"the main file",
+       "#include \"main.c\"\nafter\n",
+       {"after"},
+       "**** include file includes itself\n"},
+      {"a file included twice in a row is no cycle",
+       "#include \"n9.h\"\n#include \"n9.h\"\n",
+       {"a9", "b9", "a9", "b9"},
+       ""},
+      {"a folder, then a missing file, on one line each",
+       "#include \"dir\"\n#include \"none.h\"\nafter\n",
+       {"after"},
+       "**** include file is not a regular file\n**** open failure on include file\n"},
+  };
+  for (const Case& k : kCases) {
+    Rig rig;
+    rig.platform.set_arguments({"vek", "main.c"});
+    rig.platform.add_file("main.c", k.source);
+    for (int i = 1; i <= 9; ++i) {
+      const std::string n = std::to_string(i);
+      const std::string inner = i < 9 ? "#include \"n" + std::to_string(i + 1) + ".h\"\n" : "";
+      rig.platform.add_file("n" + n + ".h", "a" + n + "\n" + inner + "b" + n + "\n");
+    }
+    rig.platform.add_file("self.h", "s1\n#include \"self.h\"\ns2\n");
+    rig.platform.add_file("p.h", "p1\n#include \"q.h\"\np2\n");
+    rig.platform.add_file("q.h", "q1\n#include \"p.h\"\nq2\n");
+    rig.platform.add_folder("dir");
+    EXPECT_EQ(processed_lines(rig), k.lines) << k.name;
+    std::string reports;
+    for (size_t at = rig.console().find("**** "); at != std::string::npos;
+         at = rig.console().find("**** ", at + 1)) {
+      reports += rig.console().substr(at, rig.console().find('\n', at) + 1 - at);
+    }
+    EXPECT_EQ(reports, k.reports) << k.name;
+  }
+}
+
+// Include files open at once are bounded: the 33rd is refused, and the
+// chain's files all end.
+TEST(Include, ThirtyTwoOpenAtOnceTheThirtyThirdRefused) {
+  for (int depth : {32, 33}) {
+    Rig rig;
+    rig.platform.set_arguments({"vek", "main.c"});
+    rig.platform.add_file("main.c", "#include \"f1\"\nmain\n");
+    for (int i = 1; i <= depth; ++i) {
+      const std::string inner = i < depth ? "#include \"f" + std::to_string(i + 1) + "\"\n" : "";
+      rig.platform.add_file("f" + std::to_string(i), inner + "e" + std::to_string(i) + "\n");
+    }
+    Lines expected;  // the 33rd is never read
+    for (int i = 32; i >= 1; --i) expected.push_back("e" + std::to_string(i));
+    expected.push_back("main");
+    EXPECT_EQ(processed_lines(rig), expected) << depth;
+    EXPECT_EQ(rig.console().find("**** include files nested too deeply\n") != std::string::npos,
+              depth == 33);
   }
 }
 
@@ -273,12 +362,12 @@ TEST(AsmBlock, OpenAtTheEndOfItsFileIsReportedAndEnded) {
        std::string("inc.h:2:1: no #endasm\n") + kNoEndasm,
        1},
       {"closed on the last line", {}, {}, "#asm\n X\n#endasm", " X\n", "", 0},
-      // The read size (126 characters) cuts the line before its "#endasm".
-      {"closed in the second piece of a line",
+      // A long line is one line, the backslash at its end the assembler's.
+      {"a long line and a backslash copied as they are",
        {},
        {},
-       "#asm\n X" + std::string(124, ' ') + "#endasm\n",
-       " X" + std::string(124, ' ') + "\n",
+       "#asm\n X" + std::string(4000, ' ') + "#endasm\\\n Y\n#endasm\n",
+       " X" + std::string(4000, ' ') + "#endasm\\\n Y\n",
        "",
        0},
   };

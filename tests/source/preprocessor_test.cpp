@@ -97,20 +97,27 @@ TEST(Preprocessor, MacrosAndBlanksAtEveryPlaceInALongLine) {
   }
 }
 
-TEST(Preprocessor, LineTooLongAtOneHundredTwentyEightCharacters) {
+// A physical line of 8,191 characters fits the line buffer, and the
+// processed line holds as many.
+TEST(Preprocessor, LineTooLongPastTheLineBuffers) {
   std::string m(60, 'm');
   std::string define = "#define M " + m + "\n";
-  check({"127 characters fit",
-         define + "M+" + std::string(66, 'b') + "\n",
-         {m + "+" + std::string(66, 'b')},
+  check({"8,191 characters fit",
+         define + "M+" + std::string(8130, 'b') + "\n",
+         {m + "+" + std::string(8130, 'b')},
          ""});
-  check({"128 are cut to 127",
-         define + "M+" + std::string(67, 'b') + "\n",
-         {m + "+" + std::string(66, 'b')},
+  check({"8,192 are cut to 8,191",
+         define + "M+" + std::string(8131, 'b') + "\n",
+         {m + "+" + std::string(8130, 'b')},
          "line too long"});
-  check({"far longer",
-         define + "M M M M M\n",
-         {(m + " " + m + " " + m).substr(0, 127)},
+  std::string many;
+  for (int i = 0; i < 140; ++i) many += "M ";
+  std::string expanded;
+  for (int i = 0; i < 140; ++i) expanded += m + " ";
+  check({"far longer", define + many + "\n", {expanded.substr(0, 8191)}, "line too long"});
+  check({"a physical line of 8,192 characters: the rest is passed over",
+         std::string(8189, 'a') + "xyz\nb\n",
+         {std::string(8189, 'a') + "xy", "b"},
          "line too long"});
 }
 

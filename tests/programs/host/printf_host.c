@@ -3,7 +3,9 @@
    after a '"'), printed the way lib_printf.c prints it, with every number
    first cut to the 16 bits it has on the 8086: unsigned for the u, x, X and
    o conversions, signed for the others and for widths and precisions given
-   by '*'. */
+   by '*'. A long conversion (%ld, %lx...) takes its two numbers as the high
+   and the low word of one 32-bit value, the order the 8086 program pushes
+   them in. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -38,7 +40,12 @@ int main(void) {
       v[i] = as_unsigned ? (long)(unsigned short)ints[i] : (long)(short)ints[i];
       a[i] = (void *)strings[i];
     }
-    if (strchr(f, '%') != pct) {
+    const char *conv_at = pct ? pct + 1 + strcspn(pct + 1, "diuxXocs%") : f;
+    if (pct && memchr(pct, 'l', conv_at - pct)) {
+      unsigned long word = (unsigned long)(unsigned short)ints[0] << 16 | (unsigned short)ints[1];
+      /* The 32 bits as the 8086 has them: signed for d and i. */
+      n = strchr("uxXo", conv) ? printf(f, word) : printf(f, (long)(int)(unsigned)word);
+    } else if (strchr(f, '%') != pct) {
             /* Several conversions, of signed numbers or of strings. */
       n = strings[0] ? printf(f, strings[0], strings[1]) : printf(f, (int)v[0], (int)v[1]);
     } else if (a[0] || a[1]) {

@@ -1,4 +1,4 @@
-#include "runner/dos_files.h"
+#include "runner/machine/dos_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>

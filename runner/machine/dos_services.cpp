@@ -5,8 +5,8 @@
 #include <ctime>
 #include <vector>
 
-#include "runner/dos_files.h"
-#include "runner/machine.h"
+#include "runner/machine/dos_files.h"
+#include "runner/machine/machine.h"
 
 namespace runner {
 

@@ -1,4 +1,4 @@
-#include "runner/machine.h"
+#include "runner/machine/machine.h"
 
 #include <cstdio>
 

@@ -1,38 +1,13 @@
-#include "runner/masm.h"
+#include "runner/translate/masm.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "runner/line_text.h"
+#include "runner/translate/line_text.h"
+#include "runner/translate/operands.h"
 
 namespace runner {
 namespace {
-
-enum class Size { kUnknown, kByte, kWord };
-
-struct Register {
-  const char* name;
-  Size size;
-  bool segment;
-};
-
-const Register kRegisters[] = {
-    {"AX", Size::kWord, false}, {"BX", Size::kWord, false}, {"CX", Size::kWord, false},
-    {"DX", Size::kWord, false}, {"SI", Size::kWord, false}, {"DI", Size::kWord, false},
-    {"SP", Size::kWord, false}, {"BP", Size::kWord, false}, {"AL", Size::kByte, false},
-    {"BL", Size::kByte, false}, {"CL", Size::kByte, false}, {"DL", Size::kByte, false},
-    {"AH", Size::kByte, false}, {"BH", Size::kByte, false}, {"CH", Size::kByte, false},
-    {"DH", Size::kByte, false}, {"CS", Size::kWord, true},  {"DS", Size::kWord, true},
-    {"ES", Size::kWord, true},  {"SS", Size::kWord, true},
-};
-
-const Register* find_register(const std::string& text) {
-  std::string u = upper(text);
-  for (const Register& r : kRegisters) {
-    if (u == r.name) return &r;
-  }
-  return nullptr;
-}
 
 // Registers of later processors: refused, rather than taken for names.
 const char* const kLaterRegisters[] = {"EAX", "EBX", "ECX", "EDX", "ESI",
@@ -56,61 +31,6 @@ bool is_own_name(const std::string& s) {
 }
 
 bool is_any_name(const std::string& s) { return is_name(s) || is_own_name(s); }
-
-// A number: decimal, hexadecimal with an "h" suffix (starting with a digit),
-// binary with a "b" suffix, or one quoted character; an optional minus sign.
-// `nasm` receives it in decimal or, when written in hexadecimal, as 0x...
-bool parse_number(const std::string& text, long* value, std::string* nasm) {
-  std::string s = trim(text);
-  bool negative = !s.empty() && s[0] == '-';
-  if (negative) s = trim(s.substr(1));
-  if (s.empty()) return false;
-  long v = 0;
-  bool hex = false;
-  if ((s[0] == '\'' || s[0] == '"') && s.size() == 3 && s[2] == s[0]) {
-    v = static_cast<unsigned char>(s[1]);
-  } else if ((s[0] == '\'' || s[0] == '"') && s.size() == 4 && s[1] == s[0] && s[2] == s[0] &&
-             s[3] == s[0]) {
-    v = static_cast<unsigned char>(s[0]);  // a doubled quote stands for the quote
-  } else {
-    if (!std::isdigit(static_cast<unsigned char>(s[0]))) return false;
-    char suffix = static_cast<char>(std::toupper(static_cast<unsigned char>(s.back())));
-    int base = 10;
-    std::string digits = s;
-    if (suffix == 'H') {
-      base = 16;
-      hex = true;
-      digits.pop_back();
-    } else if (suffix == 'B') {
-      base = 2;
-      digits.pop_back();
-    }
-    if (digits.empty()) return false;
-    for (char c : digits) {
-      int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-              : std::isxdigit(static_cast<unsigned char>(c))
-                  ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
-                  : 99;
-      if (d >= base) return false;
-      v = v * base + d;
-      if (v > 65535) return false;
-    }
-  }
-  if (negative) v = -v;
-  *value = v;
-  if (hex) {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%s0x%lX", negative ? "-" : "", negative ? -v : v);
-    *nasm = buffer;
-  } else {
-    *nasm = std::to_string(v);
-  }
-  return true;
-}
-
-bool fits(long value, Size size) {
-  return size == Size::kByte ? value >= -128 && value <= 255 : value >= -32768 && value <= 65535;
-}
 
 // Splits at commas outside quotes.
 std::vector<std::string> split_list(const std::string& text) {
@@ -157,7 +77,8 @@ bool parse_address(const std::string& text, std::string* nasm) {
   if (sign == std::string::npos) return true;
   long value = 0;
   std::string number;
-  if (!parse_number(text.substr(sign + 1), &value, &number) || number[0] == '-') return false;
+  if (!parse_number(text.substr(sign + 1), NumberForm::kMasm, &value, &number) || number[0] == '-')
+    return false;
   *nasm += text[sign] + number;
   return true;
 }
@@ -221,7 +142,7 @@ bool parse_memory(const std::string& text, Operand* op, std::string* error) {
           return false;
         }
         *slot = reg;
-      } else if (parse_number(term, &value, &number)) {
+      } else if (parse_number(term, NumberForm::kMasm, &value, &number)) {
         displacement += sign * value;
       } else if (is_any_name(term) && name.empty() && sign > 0) {
         name = nasm_name(term);
@@ -304,14 +225,14 @@ bool parse_operand(const std::string& text, Operand* op, std::string* error) {
   if (u.size() > 2 && u[0] == '$' && (u[1] == '+' || u[1] == '-')) {
     long value = 0;
     std::string number;
-    if (!parse_number(u.substr(2), &value, &number) || number[0] == '-') {
+    if (!parse_number(u.substr(2), NumberForm::kMasm, &value, &number) || number[0] == '-') {
       return *error = "$ needs +n or -n", false;
     }
     op->kind = Operand::kHere;
     op->text = u.substr(0, 2) + number;
     return true;
   }
-  if (parse_number(s, &op->value, &op->text)) return true;
+  if (parse_number(s, NumberForm::kMasm, &op->value, &op->text)) return true;
   if (std::isdigit(static_cast<unsigned char>(u[0])) ||
       (u[0] == '-' && u.size() > 1 && std::isdigit(static_cast<unsigned char>(u[1])))) {
     return *error = "not a number of 16 bits", false;
@@ -605,6 +526,7 @@ MasmLine with_operands(const Mnemonic& m, const std::vector<Operand>& ops) {
 // "$+n"; "?" for a zero; "n DUP (v)" alone.
 MasmLine data(const std::string& directive, const std::string& list) {
   Size size = directive == "DB" ? Size::kByte : Size::kWord;
+  const uint64_t width = size == Size::kByte ? 1 : 2;
   std::vector<std::string> items = split_list(list);
   std::string u = upper(list);
   size_t dup = u.find("DUP");
@@ -614,29 +536,34 @@ MasmLine data(const std::string& directive, const std::string& list) {
     std::string rest = trim(list.substr(dup + 3));
     long count = 0, value = 0;
     std::string count_nasm, value_nasm = "0";
-    if (!parse_number(count_text, &count, &count_nasm) || count < 1 || rest.size() < 2 ||
-        rest.front() != '(' || rest.back() != ')') {
+    if (!parse_number(count_text, NumberForm::kMasm, &count, &count_nasm) || count < 1 ||
+        rest.size() < 2 || rest.front() != '(' || rest.back() != ')') {
       return refuse("DUP needs a count and a value in parentheses: n DUP (v)");
     }
     std::string inner = trim(rest.substr(1, rest.size() - 2));
-    if (inner != "?" && (!parse_number(inner, &value, &value_nasm) || !fits(value, size))) {
+    if (inner != "?" &&
+        (!parse_number(inner, NumberForm::kMasm, &value, &value_nasm) || !fits(value, size))) {
       return refuse("DUP repeats one number or ?");
     }
-    return accept("TIMES " + count_nasm + " " + directive + " " + value_nasm);
+    MasmLine line = accept("TIMES " + count_nasm + " " + directive + " " + value_nasm);
+    line.data_bytes = static_cast<uint64_t>(count) * width;
+    return line;
   }
   std::string text;
+  uint64_t bytes_reserved = 0;
   for (const std::string& item : items) {
     std::string value;
     long number = 0;
+    uint64_t item_bytes = 0;  // a string's length, or one byte or word
     if (item == "?") {
       value = "0";
-    } else if (parse_number(item, &number, &value)) {
+    } else if (parse_number(item, NumberForm::kMasm, &number, &value)) {
       if (!fits(number, size)) return refuse("number out of range");
     } else if (size == Size::kWord && is_any_name(item)) {
       value = nasm_name(item);
     } else if (size == Size::kWord && item.size() > 2 && item[0] == '$' &&
                (item[1] == '+' || item[1] == '-') &&
-               parse_number(item.substr(2), &number, &value)) {
+               parse_number(item.substr(2), NumberForm::kMasm, &number, &value)) {
       value = item.substr(0, 2) + value;
     } else if (size == Size::kByte && item.size() >= 3 && (item[0] == '\'' || item[0] == '"') &&
                item.back() == item[0]) {
@@ -650,6 +577,7 @@ MasmLine data(const std::string& directive, const std::string& list) {
         }
         if (!bytes.empty()) bytes += ",";
         bytes += std::to_string(static_cast<unsigned char>(item[i]));
+        ++item_bytes;
       }
       value = bytes;
     } else {
@@ -657,8 +585,11 @@ MasmLine data(const std::string& directive, const std::string& list) {
     }
     if (!text.empty()) text += ",";
     text += value;
+    bytes_reserved += item_bytes != 0 ? item_bytes : width;
   }
-  return accept(directive + " " + text);
+  MasmLine line = accept(directive + " " + text);
+  line.data_bytes = bytes_reserved;
+  return line;
 }
 
 }  // namespace
@@ -734,14 +665,18 @@ MasmLine translate_masm_labelled(const std::string& text) {
     if (after.empty()) return accept(label + ":", defines);
     MasmLine line = translate_masm_instruction(after);
     if (!line.ok) return line;
-    return accept(label + ": " + line.nasm, defines);
+    line.nasm = label + ": " + line.nasm;
+    line.defines = defines;
+    return line;
   }
   if (anonymous) return refuse("@@ is a label: @@:");
   std::string directive = upper(rest.substr(0, 2));
   if ((directive == "DB" || directive == "DW") && rest.size() > 2 && is_blank(rest[2])) {
     MasmLine line = data(directive, trim(rest.substr(3)));
     if (!line.ok) return line;
-    return accept(nasm_name(name) + ": " + line.nasm, name);
+    line.nasm = nasm_name(name) + ": " + line.nasm;
+    line.defines = name;
+    return line;
   }
   return refuse("not a recognised line");
 }

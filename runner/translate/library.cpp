@@ -1,4 +1,4 @@
-#include "runner/library.h"
+#include "runner/translate/library.h"
 
 #include <dirent.h>
 
@@ -7,9 +7,9 @@
 #include <set>
 #include <string_view>
 
-#include "runner/line_text.h"
 #include "runner/tools.h"
-#include "runner/translate.h"
+#include "runner/translate/line_text.h"
+#include "runner/translate/translate.h"
 
 namespace runner {
 namespace {

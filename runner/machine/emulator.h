@@ -133,6 +133,9 @@ struct RunOptions {
   unsigned seconds = 0;  // wall-clock limit; 0 for none
   std::string tail;      // the command tail as DOS stores it, e.g. " a b"
   std::string root;      // the host folder that is drive C:; "" for none
+  // When the wall-clock limit started; unset, the start of the run. vekrun
+  // starts it before compiling, so that its limit covers every step.
+  std::chrono::steady_clock::time_point started{};
 };
 
 struct RunResult {

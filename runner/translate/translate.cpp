@@ -1,13 +1,14 @@
-#include "runner/translate.h"
+#include "runner/translate/translate.h"
 
 #include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <set>
 
-#include "runner/library.h"
-#include "runner/line_text.h"
-#include "runner/masm.h"
+#include "runner/translate/library.h"
+#include "runner/translate/line_text.h"
+#include "runner/translate/masm.h"
+#include "runner/translate/operands.h"
 
 namespace runner {
 namespace {
@@ -99,42 +100,15 @@ const Form kForms[] = {
     {"CMP DX,BX", nullptr, false},
 };
 
-const char* const kRegisters[] = {"AX", "BX", "CX", "DX", "SI", "DI", "SP", "BP",
-                                  "AL", "BL", "CL", "DL", "AH", "BH", "CH", "DH"};
-
-// A decimal number with an optional minus sign, canonicalised ("08" -> "8")
-// and range-checked: a byte takes -128..255, a word -32768..65535.
-bool parse_number(const std::string& s, bool byte, std::string* canonical) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && s[i] == '-') {
-    negative = true;
-    ++i;
-  }
-  if (i == s.size()) return false;
-  long value = 0;
-  for (; i < s.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
-    value = value * 10 + (s[i] - '0');
-    if (value > 65535) return false;
-  }
-  if (negative) value = -value;
-  if (byte ? (value < -128 || value > 255) : (value < -32768 || value > 65535)) return false;
-  *canonical = std::to_string(value);
-  return true;
-}
-
 // Reduces an operand to its shape (a register, "[SI]", "%m", "%n",
 // "OFFSET %m+%n", "$+%n") and collects its values. Numbers are checked later
 // against the form they appear in.
 bool classify_operand(const std::string& text, std::string* shape,
                       std::vector<std::string>* values) {
   std::string u = upper(text);
-  for (const char* reg : kRegisters) {
-    if (u == reg) {
-      *shape = reg;
-      return true;
-    }
+  if (const Register* r = find_register(u); r && !r->segment) {
+    *shape = r->name;
+    return true;
   }
   if (u == "[SI]" || u == "[BX]") {
     *shape = u;
@@ -184,7 +158,8 @@ bool fill_form(const Form& form, const std::vector<std::string>& values, std::st
   for (size_t i = 0; i < filled.size(); ++i) {
     if (!numeric[i]) {
       filled[i] = nasm_name(values[i]);
-    } else if (!parse_number(values[i], form.byte_value, &filled[i])) {
+    } else if (long value = 0; !parse_number(values[i], NumberForm::kDecimal, &value, &filled[i]) ||
+                               !fits(value, form.byte_value ? Size::kByte : Size::kWord)) {
       return false;
     }
   }
@@ -387,6 +362,7 @@ LineTranslation translate_line(const std::string& line) {
     MasmLine m =
         labelled ? translate_masm_labelled(trim(body)) : translate_masm_instruction(trim(body));
     t = m.ok ? code_line(labelled ? m.nasm : "    " + m.nasm, m.defines) : error_line(m.error);
+    t.data_bytes = m.data_bytes;
   }
   if (t.kind == LineKind::kCode && !comment.empty() && comment != ";") {
     t.nasm += "  " + comment;
@@ -492,6 +468,7 @@ Translation translate_module(const std::string& module, const std::string& runti
   // the first line that asks for it.
   int anonymous = 0, wanted_anonymous = 0;
   std::pair<int, std::string> forward_line;
+  uint64_t data_bytes = 0;
   Lines module_lines(module);
   for (std::string_view view; module_lines.next(view);) {
     std::string text(view);
@@ -518,6 +495,14 @@ Translation translate_module(const std::string& module, const std::string& runti
     if (t.kind == LineKind::kCode && !t.name.empty()) {
       if (!defined.insert(t.name).second) return fail(number, "name defined twice", text);
     }
+    // Stops at the first line past the limit, so the sum never overflows.
+    if (t.data_bytes > kMaxModuleData - data_bytes) {
+      return fail(number,
+                  "the data reserved passes the 64 KiB segment (more than " +
+                      std::to_string(kMaxModuleData) + " bytes)",
+                  text);
+    }
+    data_bytes += t.data_bytes;
     if (t.kind == LineKind::kCode) {
       int before = wanted_anonymous;
       std::string why;

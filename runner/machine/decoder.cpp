@@ -1,4 +1,4 @@
-#include "runner/decoder.h"
+#include "runner/machine/decoder.h"
 
 #include <initializer_list>
 

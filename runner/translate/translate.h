@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct LineTranslation {
   std::string name;  // the label a kCode line defines, or the kPublic/kExtern name
   std::string error;
   const char* form = nullptr;  // the instruction form of an instruction line
+  uint64_t data_bytes = 0;     // what a data line reserves (DB, DW, DUP)
 };
 
 // The instruction forms the translation knows ("MOV BX,%m": %m a name, %n a
@@ -51,6 +53,11 @@ struct Translation {
   bool missing_file = false;        // !ok because a run-time file is missing
   std::vector<std::string> linked;  // run-time files included, in order
 };
+
+// The most data a module may reserve: a .COM and everything it reserves
+// share one 64 KiB segment from offset 100h. A module past it is refused
+// before NASM would write an image of that size.
+constexpr uint64_t kMaxModuleData = 0x10000 - 0x100;
 
 // The largest module vek2nasm reads: far more than a 64 KB program needs.
 constexpr size_t kMaxModuleSize = 16u << 20;

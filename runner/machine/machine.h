@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/emulator.h"
+#include "runner/machine/emulator.h"
 
 namespace runner {
 

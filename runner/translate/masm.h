@@ -19,6 +19,7 @@
 // where it spells an instruction or a register.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace runner {
@@ -43,9 +44,10 @@ bool number_anonymous_labels(std::string* nasm, int* defined, int* wanted, std::
 
 struct MasmLine {
   bool ok = false;
-  std::string nasm;     // the NASM text, without indentation
-  std::string defines;  // the label the line defines, if any
-  std::string error;    // why the line is refused, when !ok
+  std::string nasm;         // the NASM text, without indentation
+  std::string defines;      // the label the line defines, if any
+  std::string error;        // why the line is refused, when !ok
+  uint64_t data_bytes = 0;  // what a DB or DW line reserves
 };
 
 // An instruction or data line that does not start in column 1 (the text is

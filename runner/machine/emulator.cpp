@@ -1,4 +1,4 @@
-#include "runner/emulator.h"
+#include "runner/machine/emulator.h"
 
 #include <poll.h>
 #include <unicorn/unicorn.h>
@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "platform/write_all.h"
-#include "runner/decoder.h"
-#include "runner/dos_files.h"
-#include "runner/machine.h"
+#include "runner/machine/decoder.h"
+#include "runner/machine/dos_files.h"
+#include "runner/machine/machine.h"
 
 // The CPU emulator library loses a block of its own bookkeeping whenever a
 // program writes over code it has translated (the allocation is made in
@@ -499,7 +499,10 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   if (options.seconds > 0) {
     m.has_deadline = true;
     m.seconds = options.seconds;
-    m.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.seconds);
+    const auto started = options.started != std::chrono::steady_clock::time_point{}
+                             ? options.started
+                             : std::chrono::steady_clock::now();
+    m.deadline = started + std::chrono::seconds(options.seconds);
     io.set_deadline(m.deadline);
   }
   DosFiles files(io);

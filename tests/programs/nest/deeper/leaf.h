@@ -1,0 +1,2 @@
+/* included by nest/deeper/inner.h */
+int leaf = 4;
