@@ -15,6 +15,7 @@
 #include "compiler/source/input.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
+#include "compiler/symbols/symbols.h"
 #include "platform/memory_platform.h"
 
 namespace vek {
@@ -105,6 +106,7 @@ void compile(Compilation& c) {
   set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
   if (banner_wanted(c)) write_str(c.emit, kBanner, dos::kConsole);
   read_options(c);
+  c.emit.name_length = significant_characters(c);
   c.source.library_folders = library_include_folders(c.platform());
   open_next_source_file(c);
   preprocess_line(c);

@@ -40,7 +40,9 @@ void out_str(Emitter& e, const char* s) {
 
 void out_name(Emitter& e, const char* name) {
   out_byte(e, '_');
-  out_str(e, name);
+  int n = 0;
+  while (n < e.name_length && static_cast<signed char>(name[n]) >= ' ') ++n;
+  out_chars(e, name, n);
 }
 
 namespace {

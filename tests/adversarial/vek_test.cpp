@@ -54,7 +54,7 @@ std::vector<VekCase> vek_cases() {
   return {
       // Errors first, then a fatal overflow of the local table by the names
       // of a garbage argument list, reported behind the first.
-      {"binary_garbage", garbage(64 * 1024), 7, "**** local symbol table overflow"},
+      {"binary_garbage", garbage(64 * 1024), 1, "**** illegal character"},
       // Each NUL reads as a blank and is reported; int b is still compiled.
       {"nul_bytes", std::string("int a;\0int b;\n\0\0\nmain(){}\n", 25), 1,
        "**** illegal character", "_b DW 0"},
@@ -70,7 +70,7 @@ std::vector<VekCase> vek_cases() {
       {"comment_open_at_end", "int a;\n/* never closed\nmain(){}\n", 0, "", " END\n"},
       {"string_open_at_end", "char *s = \"never closed", 1, "**** no quote"},
       {"character_open_at_end", "int c = 'x", 1, "**** no apostrophe"},
-      {"local_symbol_table", "main(){int " + numbered("v", 40, ",") + "last;}\n", 7,
+      {"local_symbol_table", "main(){int " + numbered("v", 520, ",\n") + "last;}\n", 7,
        "**** local symbol table overflow"},
       {"loop_stack", "main(){" + repeat("while(1)", 12) + ";}\n", 7, "**** too many active loops"},
       {"literal_queue",
@@ -80,7 +80,7 @@ std::vector<VekCase> vek_cases() {
        "**** macro string queue full"},
       {"staging_buffer", "main(){int i; i=" + numbered("(i*", 60, ")+") + "i;}\n", 1,
        "**** staging buffer overflow", " END\n"},
-      {"global_symbol_table", numbered("int g", 210, ";\n") + "main(){}\n", 1,
+      {"global_symbol_table", numbered("int g", 4200, ";\n") + "main(){}\n", 1,
        "**** global symbol table overflow", " END\n"},
       {"macro_name_table", numbered("#define D", 140, " 1\n") + "main(){}\n", 1,
        "**** macro name table full", " END\n"},

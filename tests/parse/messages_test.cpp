@@ -119,7 +119,7 @@ TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
   std::string values;
   for (int k = 0; k < 440; ++k) values += k % 40 == 39 ? "1,\n" : "1,";
   std::string names;
-  for (int k = 0; k < 45; ++k) names += ", v" + std::to_string(k);
+  for (int k = 0; k < 520; ++k) names += ", v" + std::to_string(k) + (k % 10 == 9 ? "\n" : "");
   const FatalCase kCases[] = {
       {"int *p[] = {\n" + values + "1};", "no pointer arrays", "literal queue overflow"},
       {"int g;\nt() { while (g @) while (g) while (g) while (g) while (g) while (g) while (g)\n"
