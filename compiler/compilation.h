@@ -50,15 +50,17 @@ constexpr int kExitAbort = 130;  // Ctrl-C at the keyboard
 // counted) and its terminator; the processed line holds as many.
 constexpr int kLineSize = 8192;
 constexpr int kStageSize = 1200;
-constexpr int kLiteralSize = 800;
+constexpr int kLiteralSize = 32 * 1024;  // string literals of one function
 constexpr int kMacroEntrySize = 11;
 constexpr int kMacroEntries = 130;
 constexpr int kMacroTableSize = kMacroEntrySize * kMacroEntries;  // 1430
 constexpr int kMacroQueueSize = 910;
-constexpr int kCaseTableSize = 240;  // bytes: 120 words, 60 (label, value) pairs
-constexpr int kCaseLimit = 236;      // a case is refused once next-free passes this
-constexpr int kLoopWords = 30;       // 10 records of 3 words; the 10th is fatal
+constexpr int kActiveCases = 1000;
+constexpr int kCaseTableSize = 4 * kActiveCases;  // bytes: (label, value) word pairs
+constexpr int kCaseLimit = kCaseTableSize - 4;    // a case is refused once next-free passes this
+constexpr int kOpenLoops = 32;                    // loops and switches open at once
 constexpr int kLoopRecordWords = 3;
+constexpr int kLoopWords = (kOpenLoops + 1) * kLoopRecordWords;  // the 33rd record is fatal
 constexpr int kNameSize = 9;  // a macro name: 8 significant characters and a terminator
 // Names of symbols: the dialect tells them apart by their first 8
 // characters, C by 31; a record holds the first 31 as written, so that the

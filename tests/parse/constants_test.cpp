@@ -229,27 +229,27 @@ TEST(StringLiterals, CarriageReturnEscapeIsThirteen) {
   expect_text(c);
 }
 
-// Seven literals of 99 characters fill 700 bytes of the queue; the eighth
-// literal fits with 98 characters (the queue then holds 799 bytes) and
-// overflows with 99.
+// 327 literals of 99 characters fill 32,700 bytes of the 32 KiB queue; the
+// last literal fits with 66 characters (the queue then holds 32,767 bytes)
+// and overflows with 67.
 std::string queue_source(int last_length) {
   std::string source = "char *s;\nt() {\n";
-  for (int i = 0; i < 7; ++i) source += "s = \"" + std::string(99, 'a') + "\";\n";
+  for (int i = 0; i < 327; ++i) source += "s = \"" + std::string(99, 'a') + "\";\n";
   source += "s = \"" + std::string(last_length, 'b') + "\";\n}\n";
   return source;
 }
 
 TEST(StringLiterals, QueueHoldsUpToItsLimit) {
-  const CompileResult r = compile_string(queue_source(98));
+  const CompileResult r = compile_string(queue_source(66));
   EXPECT_EQ(r.status, 0) << r.console;
-  // The last pool line holds the end of the 98 b's and the final zero:
-  // 799 bytes are ten to a line, so the 80th line holds nine values.
-  EXPECT_NE(r.text.find("\n DB 98,98,98,98,98,98,98,98,0\n INCLUDE EPILOG.H"), std::string::npos)
+  // The last pool line holds the end of the 66 b's and the final zero:
+  // 32,767 bytes are ten to a line, so the last line holds seven values.
+  EXPECT_NE(r.text.find("\n DB 98,98,98,98,98,98,0\n INCLUDE EPILOG.H"), std::string::npos)
       << r.text.substr(r.text.size() > 300 ? r.text.size() - 300 : 0);
 }
 
 TEST(StringLiterals, QueueOverflowStopsTheRun) {
-  const CompileResult r = compile_string(queue_source(99));
+  const CompileResult r = compile_string(queue_source(67));
   EXPECT_EQ(r.status, 7);
   EXPECT_TRUE(reported(r, "literal queue overflow")) << r.console;
   EXPECT_EQ(r.text.find("EPILOG"), std::string::npos);
