@@ -49,8 +49,9 @@ constexpr int kExitAbort = 130;  // Ctrl-C at the keyboard
 // A physical line of up to kLineSize - 1 characters (the line feed not
 // counted) and its terminator; the processed line holds as many.
 constexpr int kLineSize = 8192;
-constexpr int kStageSize = 1200;
-constexpr int kLiteralSize = 32 * 1024;  // string literals of one function
+constexpr int kStageSize = 1200;               // the staging buffer at first
+constexpr int kStageLimit = 16 * 1024 * 1024;  // and at most: the code of one expression
+constexpr int kLiteralSize = 32 * 1024;        // string literals of one function
 constexpr int kMacroEntrySize = 11;
 constexpr int kMacroEntries = 130;
 constexpr int kMacroTableSize = kMacroEntrySize * kMacroEntries;  // 1430
@@ -261,9 +262,11 @@ struct Emitter {
   dos::Platform& platform;
   Compilation& owner;
   int output_unit = dos::kStdout;
-  // Index 0 is never used, so that position 0 can mean "off".
-  std::array<char, kStageSize + 1> stage{};
-  int stage_next = 0;  // 0: staging off
+  // Index 0 is never used, so that position 0 can mean "off". It grows
+  // (up to kStageLimit) as an expression's code needs; positions stay.
+  std::vector<char> stage = std::vector<char>(kStageSize + 1);
+  int stage_size = kStageSize;  // positions below it take text
+  int stage_next = 0;           // 0: staging off
   // The characters of a name that the module text writes: the significant
   // ones (8 in the dialect, 31 in C).
   int name_length = kDialectSignificant;

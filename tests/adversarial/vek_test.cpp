@@ -78,7 +78,7 @@ std::vector<VekCase> vek_cases() {
        "**** literal queue overflow"},
       {"macro_string_queue", numbered("#define M", 10, " " + std::string(100, 'x') + "\n"), 7,
        "**** macro string queue full"},
-      {"staging_buffer", "main(){int i; i=" + numbered("(i*", 60, ")+") + "i;}\n", 1,
+      {"staging_buffer", "main(){int i; i=" + numbered("(i*", 140000, ")+\n") + "i;}\n", 1,
        "**** staging buffer overflow", " END\n"},
       {"global_symbol_table", numbered("int g", 4200, ";\n") + "main(){}\n", 1,
        "**** global symbol table overflow", " END\n"},
