@@ -2,6 +2,8 @@
 // extern declarations, and block-local variables.
 #include "compiler/parse/declarations.h"
 
+#include <cstring>
+
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
@@ -33,6 +35,16 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
   if (identity == kPointer) error(c, "cannot assign to pointer");
   queue_literal(c, value, size);
   --counter;
+}
+
+// A local of the innermost block written as `name` is (the dialect's other
+// spellings of its first 8 characters only get a warning).
+bool declared_in_block(Compilation& c, const char* name) {
+  uint8_t* entry = find_local(c, name);
+  if (entry == nullptr || entry < c.function.block_start || identity(entry) == kLabel) return false;
+  char recorded[kSymbolNameSize];
+  entry_name(entry, recorded);
+  return std::strcmp(recorded, name) == 0;
 }
 
 // initialiser of a local: the assignment of the expression to it.
@@ -205,6 +217,7 @@ void declare_local(Compilation& c) {
       if (!match(c, ",")) return;
       continue;
     }
+    if (d.named && declared_in_block(c, d.name)) already_defined(c);
     if (c.types.is_function(type)) {
       // A function declared in a block is the file's.
       if (d.named && find_global(c, d.name) == nullptr) {

@@ -8,6 +8,7 @@
 #include "compiler/parse/constants.h"
 #include "compiler/parse/operators.h"
 #include "compiler/source/scan.h"
+#include "compiler/symbols/symbols.h"
 
 namespace vek {
 namespace {
@@ -75,7 +76,7 @@ TypeId typedef_at(const Compilation& c, const char* text, int& length) {
   if (c.symbol_types.typedefs.empty() || !is_alpha(char_at(text))) return kNoType;
   int n = 0;
   while (is_alnum(char_at(text + n))) ++n;
-  const int kept = n < kNameSize - 1 ? n : kNameSize - 1;
+  const int kept = n < kCSignificant ? n : kCSignificant;
   const auto found = c.symbol_types.typedefs.find(std::string(text, static_cast<size_t>(kept)));
   if (found == c.symbol_types.typedefs.end()) return kNoType;
   length = n;
@@ -93,13 +94,13 @@ TypeId typedef_at_cursor(Compilation& c, int& length) {
 // (after "enum"). The constants are ints, each one more than the last
 // unless given; an enumeration variable is an int.
 void read_enum(Compilation& c) {
-  char tag[kNameSize] = {};
-  scan_name(c, tag);
+  char tag[kSymbolNameSize] = {};
+  scan_symbol_name(c, tag);
   if (!match(c, "{")) return;
   int next = 0;
   while (!match(c, "}")) {
-    char name[kNameSize] = {};
-    if (!scan_name(c, name)) {
+    char name[kSymbolNameSize] = {};
+    if (!scan_symbol_name(c, name)) {
       illegal_symbol(c);
       break;
     }
@@ -201,7 +202,7 @@ void read_shape(Compilation& c, Shape& s, Declarator& d) {
     }
     need_token(c, ")");
   } else if (is_alpha(c.source.ch)) {
-    d.named = scan_name(c, d.name);
+    d.named = scan_symbol_name(c, d.name);
   }
   for (;;) {
     if (match(c, "[")) {
@@ -231,7 +232,7 @@ void read_parameter_list(Compilation& c, ParameterList& s) {
     // An identifier list: the names of a definition in the old style.
     for (;;) {
       Parameter p;
-      if (!scan_name(c, p.name)) {
+      if (!scan_symbol_name(c, p.name)) {
         error(c, "illegal argument name");
         skip_junk(c);
       }

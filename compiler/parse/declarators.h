@@ -28,7 +28,7 @@ bool read_specifiers(Compilation& c, Specifiers& s);
 // A function parameter: its name (empty in a prototype without one) and
 // type, already adjusted (an array or function parameter is a pointer).
 struct Parameter {
-  char name[kNameSize] = {};
+  char name[kSymbolNameSize] = {};
   TypeId type = kNoType;  // kNoType: a name of an identifier list, not yet declared
 };
 
@@ -44,7 +44,7 @@ struct ParameterList {
 void read_parameter_list(Compilation& c, ParameterList& list);
 
 struct Declarator {
-  char name[kNameSize] = {};
+  char name[kSymbolNameSize] = {};
   bool named = false;
   TypeId type = basic::kInt;
   // When the name itself is declared a function: its parameter list.

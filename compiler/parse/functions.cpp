@@ -36,8 +36,8 @@ void add_argument_name(Compilation& c, const char* name) {
 // argument-names: [ name { "," name } ] ")"   (after "(")
 void argument_names(Compilation& c) {
   while (!match(c, ")")) {
-    char name[kNameSize] = {};
-    if (scan_name(c, name)) {
+    char name[kSymbolNameSize] = {};
+    if (scan_symbol_name(c, name)) {
       add_argument_name(c, name);
     } else {
       error(c, "illegal argument name");
@@ -155,8 +155,8 @@ void function_body(Compilation& c, bool returns_zero) {
 // function: name "(" ( parameter-declarations | argument-names ) body
 void define_function(Compilation& c) {
   begin_function(c);
-  char name[kNameSize] = {};
-  if (!scan_name(c, name)) {
+  char name[kSymbolNameSize] = {};
+  if (!scan_symbol_name(c, name)) {
     // The input may end right after a line the preprocessor dropped (a
     // comment, a directive): nothing is left to define then.
     if (c.source.end_of_input && c.source.ch == 0) return;

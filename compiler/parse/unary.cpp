@@ -9,7 +9,7 @@
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/operators.h"
-#include "compiler/source/preprocessor.h"
+#include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 #include "compiler/types/symbol_types.h"
@@ -311,8 +311,8 @@ void primary_level(Compilation& c, ExprRecord& r) {
     return;
   }
   r = ExprRecord{};
-  char name[kNameSize];
-  if (scan_name(c, name)) {
+  char name[kSymbolNameSize];
+  if (scan_symbol_name(c, name)) {
     uint8_t* entry = find_local(c, name);
     if (entry != nullptr) {
       if (identity(entry) == kLabel) {
@@ -391,7 +391,7 @@ TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee) {
       error(c, "wrong number of arguments");
     }
   }
-  char name[kNameSize] = {};
+  char name[kSymbolNameSize] = {};
   if (function != nullptr) entry_name(function, name);
   const bool reads_count =
       function != nullptr && std::strncmp(name, kCountReader, sizeof kCountReader - 1) == 0;

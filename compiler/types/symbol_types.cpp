@@ -61,7 +61,7 @@ void remember_type(Compilation& c, const uint8_t* entry, TypeId type) {
 void forget_local_types(Compilation& c, const uint8_t* from) {
   auto& declared = c.symbol_types.declared;
   if (declared.empty()) return;
-  const uint8_t* end = c.symbols.area.data() + kLocalTableSize;
+  const uint8_t* end = c.symbols.locals.data() + kLocalTableSize;
   for (auto i = declared.begin(); i != declared.end();) {
     if (i->first >= from && i->first < end) {
       i = declared.erase(i);
