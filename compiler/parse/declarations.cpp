@@ -2,9 +2,13 @@
 // extern declarations, and block-local variables.
 #include "compiler/parse/declarations.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "compiler/diagnostics/diagnostics.h"
+#include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
@@ -77,6 +81,52 @@ int record_dimension(const Compilation& c, TypeId type) {
   }
 }
 
+// The record bytes of a file-level object and its dimension. An array whose
+// elements are neither chars nor words is data of bytes.
+struct DataShape {
+  int identity;
+  int element;  // kCharType or kIntType
+  int dimension;
+};
+DataShape data_shape(const Compilation& c, TypeId type, bool as_pointer) {
+  DataShape s{record_bytes(c.types, type).identity, record_bytes(c.types, type).type,
+              // "(*f)()" keeps the dimension of a pointer, as a function returning one.
+              as_pointer ? 0 : record_dimension(c, type)};
+  const int element_size = c.types.element_size(type);
+  if (s.identity == kArray && element_size != 1 && element_size != 2) {
+    s.element = kCharType;
+    s.dimension = c.types.size(type);
+  }
+  return s;
+}
+
+// A static local: its object is file-level data under a label of its own,
+// jumped over where the declaration stands; the local record leads to it.
+void static_local(Compilation& c, const Declarator& d, TypeId type) {
+  const int label = new_label(c.module);
+  const int past = new_label(c.module);
+  const std::string hidden = "VEK" + std::to_string(label);  // written as the label _VEKn
+  jump_to(c.emit, past);
+  // The literal queue holds the function's strings: kept aside meanwhile.
+  const int literals = c.function.literal_index;
+  const std::vector<uint8_t> kept(c.function.literals.begin(),
+                                  c.function.literals.begin() + literals);
+  const DataShape shape = data_shape(c, type, false);
+  const int id = global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
+                                    hidden.c_str(), false);
+  std::copy(kept.begin(), kept.end(), c.function.literals.begin());
+  c.function.literal_index = literals;
+  define_label(c.emit, past);
+  if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
+    type = c.types.pointer_to(c.types.target(type));
+  }
+  uint8_t* object =
+      add_symbol(c, hidden.c_str(), id, shape.element, shape.dimension, kGlobalTable, kStatic);
+  remember_type(c, object, type);
+  uint8_t* local = add_symbol(c, d.name, id, shape.element, 0, kLocalTable, kStatic);
+  if (local != nullptr && object != nullptr) c.symbol_types.static_locals[local] = object;
+}
+
 // Whether a function declarator is followed by a body (or by the
 // declarations of an identifier list): a definition.
 bool at_function_body(Compilation& c) {
@@ -103,7 +153,7 @@ int declare_global(Compilation& c, int storage_class) {
       continue;
     }
     if (first && d.function && d.named && storage_class != kExternal && at_function_body(c)) {
-      define_declared_function(c, d, spec.has_type);
+      define_declared_function(c, d, spec.has_type, spec.storage != kStatic);
       return 1;
     }
     TypeId type = d.type;
@@ -116,23 +166,17 @@ int declare_global(Compilation& c, int storage_class) {
     uint8_t* known = d.named ? find_global(c, d.name) : nullptr;
     // A function may be declared again (a prototype, then its definition).
     if (known != nullptr && !(function && identity(known) == kFunction)) already_defined(c);
-    int element = record_bytes(c.types, type).type;
-    int id = record_bytes(c.types, type).identity;
-    // "(*f)()" keeps the dimension of a pointer, as a function returning one.
-    int dimension = type != d.type ? 0 : record_dimension(c, type);
-    const int element_size = c.types.element_size(type);
-    if (id == kArray && element_size != 1 && element_size != 2) {
-      // The data of an array of arrays is its bytes.
-      element = kCharType;
-      dimension = c.types.size(type);
-    }
+    const DataShape shape = data_shape(c, type, type != d.type);
+    int id = shape.identity;
+    const int element = shape.element;
+    const int dimension = shape.dimension;
     // A function's record keeps the type word it was declared with.
     const int type_byte =
         function ? (c.types.size(c.types.target(type)) == 1 ? kCharType : kIntType) : element;
     if (storage_class == kExternal) {
       external(c.emit, d.name, id, type_byte, dimension);
     } else if (!function) {
-      id = global_initialiser(c, element >> 2, id, dimension, d.name);
+      id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic);
       if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
         type = c.types.pointer_to(c.types.target(type));
       }
@@ -154,27 +198,19 @@ int declare_global(Compilation& c, int storage_class) {
   return 1;
 }
 
-// size: "]" | constant-expression "]"   (after "[")
-int array_size(Compilation& c) {
-  if (match(c, "]")) return 0;
-  int size = 0;
-  if (!constant_expression(c, size)) size = 1;
-  if (size < 0) {
-    error(c, "negative size illegal");
-    size = -size;
-  }
-  need_token(c, "]");
-  return size;
-}
-
-// Writes the PUBLIC line, the label and the data of one definition; returns
-// the identity it ends with (an unsized object without initialiser becomes
-// a pointer holding 0).
-int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name) {
+// Writes the PUBLIC line (unless static), the label and the data of one
+// definition; returns the identity it ends with (an unsized object without
+// initialiser becomes a pointer holding 0).
+int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name,
+                       bool is_public) {
   c.function.literal_index = 0;
   int counter = dimension != 0 ? dimension : -1;
   const int first_counter = counter;
-  public_name(c.emit, name);
+  if (is_public) {
+    public_name(c.emit, name);
+  } else {
+    private_name(c.emit, name);
+  }
   if (match(c, "=")) {
     if (match(c, "{")) {
       while (counter != 0) {
@@ -206,7 +242,7 @@ void declare_local(Compilation& c) {
   read_specifiers(c, spec);
   if (c.function.switch_context) error(c, "not allowed in switch");
   if (c.function.goto_used) error(c, "not allowed with goto");
-  if (spec.storage == kStatic) error(c, "static locals are not supported");
+  if (spec.storage == kExternal) error(c, "extern in a block is not supported");
   for (;;) {
     if (at_statement_end(c)) return;
     Declarator d;
@@ -218,6 +254,11 @@ void declare_local(Compilation& c) {
       continue;
     }
     if (d.named && declared_in_block(c, d.name)) already_defined(c);
+    if (spec.storage == kStatic && !c.types.is_function(type)) {
+      static_local(c, d, type);
+      if (!match(c, ",")) return;
+      continue;
+    }
     if (c.types.is_function(type)) {
       // A function declared in a block is the file's.
       if (d.named && find_global(c, d.name) == nullptr) {

@@ -8,7 +8,7 @@ namespace vek {
 // 1 when a declaration was compiled; 0 when the text starts none.
 int declare_global(Compilation& c, int storage_class);
 void declare_local(Compilation& c);
-int array_size(Compilation& c);
-int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name);
+int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name,
+                       bool is_public);
 
 }  // namespace vek

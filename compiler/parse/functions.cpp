@@ -187,10 +187,15 @@ void define_function(Compilation& c) {
 
 // The definition of a function whose declarator (with its return type)
 // was read as a declaration's.
-void define_declared_function(Compilation& c, const Declarator& d, bool int_written) {
+void define_declared_function(Compilation& c, const Declarator& d, bool int_written,
+                              bool is_public) {
   begin_function(c);
   enter_function(c, d.name, d.type);
-  function_entry(c.emit, d.name);
+  if (is_public) {
+    function_entry(c.emit, d.name);
+  } else {
+    private_function_entry(c.emit, d.name);
+  }
   clear_locals(c);
   enter_parameters(c, d.list);
   if (!d.list.prototyped) c.function.argument_top = c.function.argument_counter;

@@ -8,7 +8,8 @@ namespace vek {
 
 void define_function(Compilation& c);
 // `int_written`: the return type was written with the word int.
-void define_declared_function(Compilation& c, const Declarator& d, bool int_written);
+void define_declared_function(Compilation& c, const Declarator& d, bool int_written,
+                              bool is_public);
 void declare_arguments(Compilation& c, TypeId base);
 
 }  // namespace vek

@@ -314,7 +314,11 @@ void primary_level(Compilation& c, ExprRecord& r) {
   char name[kSymbolNameSize];
   if (scan_symbol_name(c, name)) {
     uint8_t* entry = find_local(c, name);
-    if (entry != nullptr) {
+    if (entry != nullptr && storage_class(entry) == kStatic) {
+      // A static local: its object is file-level.
+      const auto object = c.symbol_types.static_locals.find(entry);
+      entry = object != c.symbol_types.static_locals.end() ? object->second : nullptr;
+    } else if (entry != nullptr) {
       if (identity(entry) == kLabel) {
         invalid_expression(c);
         return;
@@ -326,7 +330,7 @@ void primary_level(Compilation& c, ExprRecord& r) {
       r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
       return;
     }
-    if (!c.symbol_types.enum_constants.empty()) {
+    if (entry == nullptr && !c.symbol_types.enum_constants.empty()) {
       const auto found = c.symbol_types.enum_constants.find(name);
       if (found != c.symbol_types.enum_constants.end()) {
         r.kind = ExprKind::kConstant;
@@ -335,7 +339,7 @@ void primary_level(Compilation& c, ExprRecord& r) {
         return;
       }
     }
-    entry = find_global(c, name);
+    if (entry == nullptr) entry = find_global(c, name);
     if (entry != nullptr && identity(entry) != kFunction) {
       r.symbol = entry;
       r.type = symbol_type(c, entry);

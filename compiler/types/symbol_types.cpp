@@ -58,17 +58,23 @@ void remember_type(Compilation& c, const uint8_t* entry, TypeId type) {
   }
 }
 
-void forget_local_types(Compilation& c, const uint8_t* from) {
-  auto& declared = c.symbol_types.declared;
-  if (declared.empty()) return;
-  const uint8_t* end = c.symbols.locals.data() + kLocalTableSize;
-  for (auto i = declared.begin(); i != declared.end();) {
+namespace {
+template <typename Map>
+void forget_from(Map& map, const uint8_t* from, const uint8_t* end) {
+  for (auto i = map.begin(); i != map.end();) {
     if (i->first >= from && i->first < end) {
-      i = declared.erase(i);
+      i = map.erase(i);
     } else {
       ++i;
     }
   }
+}
+}  // namespace
+
+void forget_local_types(Compilation& c, const uint8_t* from) {
+  const uint8_t* end = c.symbols.locals.data() + kLocalTableSize;
+  if (!c.symbol_types.declared.empty()) forget_from(c.symbol_types.declared, from, end);
+  if (!c.symbol_types.static_locals.empty()) forget_from(c.symbol_types.static_locals, from, end);
 }
 
 }  // namespace vek

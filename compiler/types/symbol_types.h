@@ -21,6 +21,8 @@ struct SymbolTypes {
   // (file scope: a later declaration of the name replaces them).
   std::unordered_map<std::string, TypeId> typedefs;
   std::unordered_map<std::string, int> enum_constants;
+  // A static local's record and the hidden file-level record of its object.
+  std::unordered_map<const uint8_t*, uint8_t*> static_locals;
 };
 
 // The type of the symbol's object (a function's type for a function).

@@ -105,6 +105,17 @@ TEST(LocalDeclarations, ALoopVariableLivesUntilTheLoopEnds) {
   expect_text(c);
 }
 
+TEST(StaticStorage, IsNotPublic) {
+  const TextCase kCases[] = {
+      {"static data", "static int x = 3; static char c;", module("_x DW 3\n_c DB 0\n")},
+      {"static function", "static void t() { }", module("_VEK1:\n_t:\n RET\n")},
+      // The object is data under a label of its own (4), jumped over (to 5).
+      {"static local", "t() { static int n = 7; n = 1; }",
+       function_t(" JMP _VEK4\n_VEK3 DW 7\n_VEK4:\n MOV BX,1\n MOV _VEK3,BX\n")},
+  };
+  for (const TextCase& c : kCases) expect_text(c);
+}
+
 TEST(GlobalDeclarations, AnArrayUpToTheSegment) {
   const CompileResult r = compile_string("char big[40000];");
   EXPECT_EQ(r.status, 0) << r.console;
