@@ -11,8 +11,6 @@
 namespace vek {
 
 namespace {
-constexpr size_t kDialectSignificant = kNameSize - 1;
-constexpr size_t kCSignificant = 31;
 constexpr const char kUnterminatedCall[] = "unterminated macro call";
 constexpr const char kWrongArguments[] = "wrong number of macro arguments";
 
@@ -169,7 +167,7 @@ MacroTable::MacroTable() {
 }
 
 std::string_view significant_name(const Compilation& c, std::string_view name) {
-  return name.substr(0, c.options.c_mode ? kCSignificant : kDialectSignificant);
+  return name.substr(0, size_t(c.options.c_mode ? kCSignificant : kDialectSignificant));
 }
 
 const Macro* find_macro(const Compilation& c, std::string_view name) {
