@@ -57,6 +57,11 @@ constexpr Text kStaticAddress = " MOV BX,OFFSET ";
 constexpr Text kPush = " PUSH BX  ;";
 constexpr Text kPop = " POP DX";
 constexpr Lines kSwapStackTop = {" MOV SI,SP", " XCHG [SI],BX", Text()};
+constexpr Text kCopySource = " MOV SI,OFFSET ";
+constexpr Text kCopyTarget = " MOV DI,";
+constexpr Text kCopyTargetTail = " ADD DI,SP";
+constexpr Text kCopyCount = " MOV CX,";
+constexpr Text kCopyBytes = " REP MOVSB";
 constexpr Text kDouble = " ADD BX,BX";
 // IMUL writes DX: the left operand waits in SI meanwhile.
 constexpr Text kScaleHead = " MOV SI,DX";
@@ -231,6 +236,16 @@ void pop_secondary(Emitter& e, FunctionState& f) {
 }
 
 void swap_stack_top(Emitter& e) { out_lines(e, kSwapStackTop); }
+
+void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t* local, int bytes) {
+  out_text(e, kCopySource);
+  put_label(e, label);
+  new_line(e);
+  number_line(e, kCopyTarget, value(local) - f.stack_level);
+  out_line(e, kCopyTargetTail);
+  number_line(e, kCopyCount, bytes);
+  out_line(e, kCopyBytes);
+}
 void double_primary(Emitter& e) { out_line(e, kDouble); }
 
 void scale_primary(Emitter& e, int size) {

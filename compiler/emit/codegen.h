@@ -32,6 +32,9 @@ void load_static_address(Emitter& e, const uint8_t* symbol);
 void push_primary(Emitter& e, FunctionState& f);   // stack level -= 2
 void pop_secondary(Emitter& e, FunctionState& f);  // stack level += 2
 void swap_stack_top(Emitter& e);
+// Copies `bytes` bytes from the data at the label into the local (REP MOVSB
+// leaves CX zero again).
+void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t* local, int bytes);
 void double_primary(Emitter& e);
 // BX times an element size (DX kept): doublings for 2 and 4, else a
 // multiplication.

@@ -100,23 +100,38 @@ DataShape data_shape(const Compilation& c, TypeId type, bool as_pointer) {
   return s;
 }
 
-// A static local: its object is file-level data under a label of its own,
-// jumped over where the declaration stands; the local record leads to it.
-void static_local(Compilation& c, const Declarator& d, TypeId type) {
-  const int label = new_label(c.module);
+// File-level data written where a block's declaration stands, under a
+// label of its own (the returned hidden name "VEKn", written as the label),
+// and jumped over. The function's string literals are kept aside meanwhile.
+struct HiddenData {
+  int label;
+  std::string name;
+  DataWritten written;
+};
+HiddenData hidden_data(Compilation& c, const DataShape& shape) {
+  HiddenData h;
+  h.label = new_label(c.module);
   const int past = new_label(c.module);
-  const std::string hidden = "VEK" + std::to_string(label);  // written as the label _VEKn
+  h.name = "VEK" + std::to_string(h.label);
   jump_to(c.emit, past);
-  // The literal queue holds the function's strings: kept aside meanwhile.
   const int literals = c.function.literal_index;
   const std::vector<uint8_t> kept(c.function.literals.begin(),
                                   c.function.literals.begin() + literals);
-  const DataShape shape = data_shape(c, type, false);
-  const int id = global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
-                                    hidden.c_str(), false);
+  h.written = global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
+                                 h.name.c_str(), false);
   std::copy(kept.begin(), kept.end(), c.function.literals.begin());
   c.function.literal_index = literals;
   define_label(c.emit, past);
+  return h;
+}
+
+// A static local: its object is hidden file-level data; the local record
+// leads to it.
+void static_local(Compilation& c, const Declarator& d, TypeId type) {
+  const DataShape shape = data_shape(c, type, false);
+  const HiddenData h = hidden_data(c, shape);
+  const int id = h.written.identity;
+  const std::string& hidden = h.name;
   if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
     type = c.types.pointer_to(c.types.target(type));
   }
@@ -125,6 +140,25 @@ void static_local(Compilation& c, const Declarator& d, TypeId type) {
   remember_type(c, object, type);
   uint8_t* local = add_symbol(c, d.name, id, shape.element, 0, kLocalTable, kStatic);
   if (local != nullptr && object != nullptr) c.symbol_types.static_locals[local] = object;
+}
+
+// A local array with an initialiser: its first value is hidden data (an
+// aggregate's initialisers are constants), copied into the array where the
+// declaration stands. An unsized array takes the initialiser's size.
+void initialised_local_array(Compilation& c, const Declarator& d, TypeId type) {
+  reserve_locals(c);
+  const HiddenData h = hidden_data(c, data_shape(c, type, false));
+  const int element = c.types.element_size(type);
+  if (c.types[type].length <= 0)
+    type = c.types.array_of(c.types.target(type), h.written.bytes / element);
+  const int size = c.types.size(type);
+  adjust_stack(c.emit, c.function, c.function.stack_level - size);
+  if (c.function.compound_depth > 1) c.function.block_locals += size;
+  const RecordBytes bytes = record_bytes(c.types, type);
+  uint8_t* entry = add_symbol(c, d.name, bytes.identity, bytes.type, c.function.stack_level,
+                              kLocalTable, kAutomatic);
+  remember_type(c, entry, type);
+  if (entry != nullptr) copy_to_local(c.emit, c.function, h.label, entry, size);
 }
 
 // Whether a function declarator is followed by a body (or by the
@@ -176,7 +210,8 @@ int declare_global(Compilation& c, int storage_class) {
     if (storage_class == kExternal) {
       external(c.emit, d.name, id, type_byte, dimension);
     } else if (!function) {
-      id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic);
+      id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic)
+               .identity;
       if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
         type = c.types.pointer_to(c.types.target(type));
       }
@@ -201,8 +236,8 @@ int declare_global(Compilation& c, int storage_class) {
 // Writes the PUBLIC line (unless static), the label and the data of one
 // definition; returns the identity it ends with (an unsized object without
 // initialiser becomes a pointer holding 0).
-int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name,
-                       bool is_public) {
+DataWritten global_initialiser(Compilation& c, int size, int identity, int dimension,
+                               const char* name, bool is_public) {
   c.function.literal_index = 0;
   int counter = dimension != 0 ? dimension : -1;
   const int first_counter = counter;
@@ -229,7 +264,7 @@ int global_initialiser(Compilation& c, int size, int identity, int dimension, co
   }
   dump_values(c.emit, c.function, size);
   if (counter > 0) dump_zeros(c.emit, size, counter);
-  return identity;
+  return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
 // local-declaration: specifiers declarator [ "=" expression ]
@@ -266,6 +301,13 @@ void declare_local(Compilation& c) {
             c, add_symbol(c, d.name, kFunction, kIntType, 0, kGlobalTable, kDeclaredExternal),
             type);
       }
+      if (!match(c, ",")) return;
+      continue;
+    }
+    skip_blanks(c);
+    if (c.types.kind(type) == TypeKind::kArray && c.source.ch == '=' && c.source.nch != '=' &&
+        (c.types.element_size(type) == 1 || c.types.element_size(type) == 2)) {
+      initialised_local_array(c, d, type);
       if (!match(c, ",")) return;
       continue;
     }

@@ -86,6 +86,16 @@ TEST(LocalDeclarations, InitialisersAreAssignmentsWhereTheyStand) {
   for (const TextCase& c : kCases) expect_text(c);
 }
 
+// A local array's first value is data under label 3, jumped over (to 4),
+// copied in where the declaration stands.
+TEST(LocalDeclarations, ArraysAreCopiedFromTheirData) {
+  const TextCase c = {"char array from a string", "t() { char s[] = \"ab\"; }",
+                      function_t(" JMP _VEK4\n_VEK3 DB 97,98,0\n_VEK4:\n SUB SP,3\n"
+                                 " MOV SI,OFFSET _VEK3\n MOV DI,0\n ADD DI,SP\n MOV CX,3\n"
+                                 " REP MOVSB\n ADD SP,3\n")};
+  expect_text(c);
+}
+
 // for (int i = 0; ...): i is reserved before the test and released after
 // the loop (labels: 2 the literals, 3 continue, 4 exit, 5 test, 6 body).
 TEST(LocalDeclarations, ALoopVariableLivesUntilTheLoopEnds) {

@@ -38,7 +38,7 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"t() { union u *p; }", "union is not supported"},
       {"t() { extern int n; }", "extern in a block is not supported"},
       {"t() { static int n = t(); }", "must be constant expression"},
-      {"t() { int a[2] = 1; }", "array initialisers are not supported"},
+      {"t() { int m[2][2] = {1}; }", "array initialisers are not supported"},
       {"short char c;", "invalid combination of type words"},
       {"char int x;", "invalid combination of type words"},
       {"typedef int T; T char x;", "invalid combination of type words"},
