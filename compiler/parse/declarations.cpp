@@ -174,8 +174,12 @@ bool at_function_body(Compilation& c) {
 //                   { "," declarator [ "=" initialiser ] } ";"
 //                 | specifiers function-declarator body
 int declare_global(Compilation& c, int storage_class) {
+  return declare_globals(c, storage_class, false);
+}
+
+int declare_globals(Compilation& c, int storage_class, bool of_int) {
   Specifiers spec;
-  if (!read_specifiers(c, spec) && storage_class != kExternal) return 0;
+  if (!read_specifiers(c, spec) && storage_class != kExternal && !of_int) return 0;
   if (spec.storage == kExternal) storage_class = kExternal;
   for (bool first = true;; first = false) {
     if (at_statement_end(c)) break;

@@ -7,6 +7,9 @@ namespace vek {
 
 // 1 when a declaration was compiled; 0 when the text starts none.
 int declare_global(Compilation& c, int storage_class);
+// The same, with int meant where no type word is written (`of_int`: after
+// a type name reported unknown).
+int declare_globals(Compilation& c, int storage_class, bool of_int);
 void declare_local(Compilation& c);
 // What a definition's data came to: the identity the object ends with and
 // the bytes written.

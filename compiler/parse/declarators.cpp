@@ -7,6 +7,7 @@
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/parse/constants.h"
 #include "compiler/parse/operators.h"
+#include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
@@ -295,6 +296,29 @@ TypeId read_type_name(Compilation& c) {
   read_declarator(c, spec.type, d, true);
   if (d.named) error(c, "invalid expression");
   return d.type;
+}
+
+bool skip_unknown_type_name(Compilation& c) {
+  skip_blanks(c);
+  if (!is_alpha(c.source.ch)) return false;
+  const char* text = cursor_text(c);
+  const char* p = text;
+  while (is_alnum(char_at(p))) ++p;
+  const char* after = p;
+  while (*after == ' ') ++after;
+  if (*after == '*') {
+    ++after;
+    while (*after == ' ' || *after == '*') ++after;
+  }
+  if (!is_alpha(char_at(after))) return false;
+  const std::string name(text, static_cast<size_t>(p - text));
+  if (find_local(c, name.c_str()) != nullptr || find_global(c, name.c_str()) != nullptr ||
+      is_macro(c, name.c_str())) {
+    return false;
+  }
+  error(c, ("unknown type name " + name).c_str());
+  move_cursor_to(c, p);
+  return true;
 }
 
 void define_typedef(Compilation& c, const Declarator& d) {

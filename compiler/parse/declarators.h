@@ -67,6 +67,12 @@ bool at_parenthesised_type(Compilation& c);
 // type-name: specifiers abstract-declarator
 TypeId read_type_name(Compilation& c);
 
+// At a name that no declaration made a type, symbol or macro, followed on
+// the line by another name (or "*" and a name): a declaration whose type
+// name is unknown. Reports "unknown type name X" and passes the name, so
+// that the declaration can be read as one of an int.
+bool skip_unknown_type_name(Compilation& c);
+
 // Makes the declarator's name a type name (after "typedef").
 void define_typedef(Compilation& c, const Declarator& d);
 

@@ -8,6 +8,7 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
+#include "compiler/parse/declarations.h"
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
@@ -154,6 +155,10 @@ void function_body(Compilation& c, bool returns_zero) {
 
 // function: name "(" ( parameter-declarations | argument-names ) body
 void define_function(Compilation& c) {
+  if (skip_unknown_type_name(c)) {
+    declare_globals(c, kStatic, true);  // of an int: the type is reported unknown
+    return;
+  }
   begin_function(c);
   char name[kSymbolNameSize] = {};
   if (!scan_symbol_name(c, name)) {

@@ -246,6 +246,11 @@ int compile_statement(Compilation& c) {
       return c.function.last_statement;
     }
   }
+  if (skip_unknown_type_name(c)) {
+    declare_local(c);  // of an int: the type is reported unknown
+    require_semicolon(c);
+    return c.function.last_statement;
+  }
   expression_statement(c);
   require_semicolon(c);
   c.function.last_statement = kExpressionStatement;

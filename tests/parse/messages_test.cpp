@@ -41,6 +41,9 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"t() { int m[2][2] = {1}; }", "array initialisers are not supported"},
       {"short char c;", "invalid combination of type words"},
       {"char int x;", "invalid combination of type words"},
+      {"size_t n;", "unknown type name size_t"},
+      {"size_t f(int a) { return a; }", "unknown type name size_t"},
+      {"t() { int g; g = 1; wint_t *p; p = 0; }", "unknown type name wint_t"},
       {"typedef int T; T char x;", "invalid combination of type words"},
       {"enum e { A, 5 };", "illegal symbol"},
       // Functions.
