@@ -4,7 +4,10 @@
 ; the way exit does.
 ;
 ; argv is an array of word pointers to NUL-terminated words; argv[0] is an
-; empty string (DOS does not pass the program name in the tail).
+; empty string (DOS does not pass the program name in the tail). Words are
+; split at blanks and tabs, except between double quotes, which are taken
+; out: "two words" is one argument, "" an empty one, a"b c"d is ab cd, as
+; the DOS C run times read a command line.
 ;
 ; The zero-filled data (argv below, the module's and the library's) is
 ; reserved in .bss, from _@bss to _@end, past the image, where DOS leaves
@@ -48,7 +51,7 @@ _@start:
         mov ax,2500h
         int 21h
         mov word [_@argv],_@noname
-        mov di,_@argv+2
+        mov bp,_@argv+2         ; the next argv entry
         mov bx,1                ; argc
         ; End the tail with a CR at 81h+length (at most 126 characters, so
         ; the CR stays inside the PSP).
@@ -62,6 +65,7 @@ _@start:
         add si,ax
         mov byte [si],13
         mov si,81h
+        mov di,si               ; the words are copied down, without quotes
 .skip:  lodsb
         cmp al,' '
         je .skip
@@ -69,19 +73,29 @@ _@start:
         je .skip
         cmp al,13
         je .done
-        lea ax,[si-1]           ; a word starts here
-        mov [di],ax
-        add di,2
+        mov [bp],di             ; a word starts here
+        add bp,2
         inc bx
+        xor ch,ch               ; CH 1 between quotes
+        dec si
 .word:  lodsb
+        cmp al,13
+        je .word_end
+        cmp al,'"'
+        jne .byte
+        xor ch,1
+        jmp .word
+.byte:  or ch,ch
+        jnz .keep
         cmp al,' '
         je .word_end
         cmp al,9
         je .word_end
-        cmp al,13
-        jne .word
-.word_end:
-        mov byte [si-1],0
+.keep:  stosb
+        jmp .word
+.word_end:                      ; DI is below SI: the zero lands on a byte read
+        mov byte [di],0
+        inc di
         cmp al,13
         jne .skip
 .done:
