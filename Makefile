@@ -2,6 +2,8 @@
 # needs on a fresh Debian machine, configures, builds and runs.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
+# The build's own makes say nothing of the folders they enter.
+MAKEFLAGS += --no-print-directory
 
 BUILD_DEPS := cmake g++ make libgtest-dev
 RUN_DEPS   := nasm libunicorn-dev
@@ -69,6 +71,7 @@ deps-bench:
 
 bench: deps-bench
 	bash bench/run.sh
+	python3 bench/code_cost.py --build build
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz build-release

@@ -20,6 +20,10 @@ int parse_run_option(int argc, char** argv, int i, RunOptions* options, bool* co
     *count = true;
     return 1;
   }
+  if (!std::strcmp(option, "-l")) {
+    options->linked_files = true;
+    return 1;
+  }
   if (i + 1 >= argc) return 0;
   const char* value = argv[i + 1];
   if (!std::strcmp(option, "-d")) {
@@ -34,13 +38,20 @@ int parse_run_option(int argc, char** argv, int i, RunOptions* options, bool* co
     return 2;
   }
   bool budget = !std::strcmp(option, "-b");
-  if (!budget && std::strcmp(option, "-t")) return 0;
+  bool file_size = !std::strcmp(option, "-f");
+  bool written = !std::strcmp(option, "-w");
+  if (!budget && !file_size && !written && std::strcmp(option, "-t")) return 0;
   char* end = nullptr;
   errno = 0;
   unsigned long long number = std::strtoull(value, &end, 10);
   if (errno || end == value || *end || number == 0 || value[0] == '-') return 0;
   if (budget) {
     options->budget = number;
+    return 2;
+  }
+  if (file_size || written) {
+    if (number > (file_size ? 4096u : 1048576u)) return 0;
+    (file_size ? options->file_size_limit : options->write_limit) = uint64_t{number} << 20;
     return 2;
   }
   if (number > 86400) return 0;

@@ -12,8 +12,10 @@
 namespace runner {
 
 // Takes the run option at argv[i]: "-b BUDGET" (instructions, at least 1),
-// "-t SECONDS" (1 to 86400), "-d DIR", "-e NAME=VALUE" (into `options`),
-// "-s" (strict) or "-c" (into `*count`). Returns the number of words it
+// "-t SECONDS" (1 to 86400), "-d DIR", "-e NAME=VALUE", "-f MIB" (the
+// largest file on drive C:, 1 to 4096 MiB), "-w MIB" (what a run may write
+// there, 1 to 1048576 MiB), "-l" (files with more than one link used),
+// "-s" (strict) (into `options`) or "-c" (into `*count`). Returns the number of words it
 // took, 0 when argv[i] is none of these or its value is bad.
 int parse_run_option(int argc, char** argv, int i, RunOptions* options, bool* count);
 

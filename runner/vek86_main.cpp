@@ -1,5 +1,5 @@
-// vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-e NAME=VALUE]... [-s] [-c | -p LISTING]
-//       PROG.COM [ARGS...]
+// vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]... [-s]
+//       [-c | -p LISTING] PROG.COM [ARGS...]
 // Runs a .COM file on the emulated 8086; the arguments become its command
 // tail, DIR (by default the current folder) its drive C:, each -e a
 // variable of its environment. -s stops at a service not provided (124)
@@ -22,8 +22,8 @@ namespace {
 
 int usage() {
   std::fputs(
-      "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-e NAME=VALUE]... [-s] [-c | -p LISTING]\n"
-      "             PROG.COM [ARGS...]\n",
+      "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]...\n"
+      "             [-s] [-c | -p LISTING] PROG.COM [ARGS...]\n",
       stderr);
   return runner::kStatusUsage;
 }

@@ -1,5 +1,5 @@
-// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-e NAME=VALUE]... [-s] [-c | -p] [-k]
-//        PROG.C [ARGS...]
+// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]...
+//        [-s] [-c | -p] [-k] PROG.C [ARGS...]
 // vekrun [-8] [-k] -o PROG.COM PROG.C
 // Compiles PROG.C with vek (in C; with -8 in the vek dialect), translates
 // the module, assembles it with NASM and runs it on the emulated 8086 with
@@ -47,8 +47,8 @@ constexpr int kStatusToolMissing = 119;
 
 int usage() {
   std::fputs(
-      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-e NAME=VALUE]... [-s] [-c | -p]\n"
-      "              [-k] PROG.C [ARGS...]\n"
+      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l]\n"
+      "              [-e NAME=VALUE]... [-s] [-c | -p] [-k] PROG.C [ARGS...]\n"
       "       vekrun [-8] [-k] -o PROG.COM PROG.C\n",
       stderr);
   return kStatusToolMissing;
@@ -309,6 +309,7 @@ int main(int argc, char** argv) {
   const char* mode = "-c";  // vek's switch for C; -8 leaves vek in its dialect
   bool count = false;
   options.tool = "vekrun";
+  bool drive_given = false;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (!std::strcmp(argv[i], "-k")) {
@@ -318,6 +319,7 @@ int main(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "-p")) {
       options.profile = true;
     } else if (int used = runner::parse_run_option(argc, argv, i, &options, &count)) {
+      drive_given = drive_given || !std::strcmp(argv[i], "-d");
       i += used - 1;
     } else if (!std::strcmp(argv[i], "-o") && i + 1 < argc && argv[i + 1][0]) {
       output = argv[++i];
@@ -357,6 +359,26 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A program given a drive folder is one that is not trusted with the
+  // host's files: its includes come only from its own folder, the drive
+  // folder and the library's folders (vek -r, with the drive folder put
+  // first in the list of library folders).
+  if (drive_given) {
+    if (options.root.find(':') != std::string::npos) {
+      std::fprintf(stderr,
+                   "vekrun: -d %s: a folder whose name holds ':' cannot be searched "
+                   "for includes\n",
+                   options.root.c_str());
+      return kStatusToolMissing;
+    }
+    const char* listed = std::getenv("VEKINCLUDE");
+    std::string folders = options.root + (listed && *listed ? std::string(":") + listed : "");
+    if (setenv("VEKINCLUDE", folders.c_str(), 1) != 0) {
+      std::fputs("vekrun: cannot set VEKINCLUDE for the compiler\n", stderr);
+      return kStatusToolMissing;
+    }
+  }
+
   if (!make_work_folder(work.keep, &work.path)) {
     const char* tmp = std::getenv("TMPDIR");
     std::fprintf(stderr, "vekrun: cannot make a working folder in %s\n",
@@ -372,6 +394,7 @@ int main(int argc, char** argv) {
   // vek reads its options wherever they stand: the mode goes after the source.
   std::vector<std::string> command = {compiler, source};
   if (mode != nullptr) command.push_back(mode);
+  if (drive_given) command.push_back("-r");
   int status =
       runner::run_program(command, "/dev/null", module_path, console_path, &g_child, deadline);
   if (status == runner::kProgramTimedOut) return timed_out("while compiling");

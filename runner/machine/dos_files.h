@@ -92,6 +92,20 @@ bool dos_directory_form(const std::string& name, bool wildcards, char form[11]);
 // Whether an entry in directory form matches a pattern in directory form.
 bool dos_matches(const char pattern[11], const char name[11]);
 
+// What a run may do to the files of drive C:. A file may not grow past
+// `file_size` bytes, and the run may not write more than `written` bytes in
+// all, the stretches a file grows by without being written (a write or a
+// truncation past its end) counted with the bytes written: a write past a
+// limit writes what fits, as on a full disk. A regular file with more than
+// one link (a hard link placed in the folder reaches a file outside it) is
+// refused as a symbolic link is, unless `linked_files`.
+struct DriveLimits {
+  uint64_t file_size = uint64_t{32} << 20;
+  uint64_t written = uint64_t{256} << 20;
+  bool linked_files = false;
+  const char* tool = "vek86";  // the name the message of a cut write starts with
+};
+
 class DosFiles {
  public:
   // Handles 0..4 are open: 0 reads standard input, 1 writes standard
@@ -106,6 +120,7 @@ class DosFiles {
   // every name is then "path not found". False, with a message, when the
   // folder cannot be opened.
   bool open_root(const std::string& folder, std::string* error);
+  void set_limits(const DriveLimits& limits) { limits_ = limits; }
 
   DosResult create(const std::string& name, uint16_t attributes);          // 3Ch
   DosResult open(const std::string& name, uint8_t mode);                   // 3Dh
@@ -135,6 +150,12 @@ class DosFiles {
   bool valid(uint16_t handle) const;
   // 36h: the free and the whole space of the host's file system.
   void space(uint64_t* free_bytes, uint64_t* total_bytes) const;
+
+  // The folder entries read since the last call: a name that is not there
+  // as written is looked for in its whole folder (in any letter case), and a
+  // search lists one, so a program pays for what its names make the host
+  // read.
+  uint64_t take_scanned();
 
   // Whether `handle` is open on the program's standard output or error, so
   // a failed write there is the host's output failing.
@@ -167,6 +188,11 @@ class DosFiles {
   int free_handle() const;
   DosResult install(int fd, uint8_t access);
   void fill_dta(const Search& search, size_t index, uint8_t dta[kDtaSize]) const;
+  // Names the drive's limits on standard error, the first time one cuts a
+  // write short.
+  void report_limit();
+  // Whether an entry is a regular file refused for its other links.
+  bool is_linked(mode_t mode, nlink_t links) const;
 
   DosIo& io_;
   int root_ = -1;
@@ -174,6 +200,10 @@ class DosFiles {
   Search searches_[kSearchSlots];
   uint32_t next_tag_ = 1;
   std::vector<std::string> current_;  // the current folder's path from the root
+  mutable uint64_t scanned_ = 0;      // folder entries read, for take_scanned
+  DriveLimits limits_;
+  uint64_t written_ = 0;         // counted against limits_.written
+  bool limit_reported_ = false;  // the first write a limit cut short is named
 };
 
 }  // namespace runner

@@ -615,6 +615,13 @@ constexpr ServiceTable kTable;
 
 }  // namespace
 
+// What one folder entry read costs the budget: 0.5 to 1.8 us of the host's
+// time as measured, some 300 instructions' worth. Uncharged, a loop that
+// opened a missing name in a folder of 100 entries took 1.1 s under a
+// budget of 100,000 (an hour and more at the default budget); charged, the
+// default budget ends it in half a second.
+constexpr uint64_t kEntryScanCost = 300;
+
 void dos_service(Machine& m, uint16_t int_ip) {
   Call call{m, int_ip, reg16(m, UC_X86_REG_AX)};
   if (Service service = kTable.by_function[call.ah()]) {
@@ -622,6 +629,8 @@ void dos_service(Machine& m, uint16_t int_ip) {
   } else {
     unknown_service(m, 0x21, call.ah(), int_ip);
   }
+  uint64_t scanned = m.files ? m.files->take_scanned() : 0;
+  if (scanned != 0 && !m.finished) charge(m, kEntryScanCost * scanned, int_ip);
 }
 
 }  // namespace runner

@@ -269,6 +269,23 @@ void on_interrupt(uc_engine*, uint32_t number, void* user) {
 constexpr uint64_t kRetranslationCost = 1000;
 constexpr uint8_t kFreeTranslations = 4;
 
+// What handing the list of exits to the emulator costs the budget, per exit
+// in the list: the emulator takes the whole list anew each time (71 ns an
+// exit, some 12 instructions' worth), and a program can keep adding exits
+// (a RET followed by bytes that are no instruction, 15,000 times: 8 s
+// under a budget of 120,000 instructions), so the work grows as the square
+// of their number. A program that adds a few pays next to nothing.
+constexpr uint64_t kExitCost = 12;
+
+// Hands the exits to the emulator, charged as above; false when that
+// spends the budget or the emulator refuses (the run has then ended).
+bool hand_over_exits(Machine& m, uint16_t ip) {
+  if (!charge(m, kExitCost * m.exits.size(), ip)) return false;
+  if (uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size()) == UC_ERR_OK) return true;
+  finish(m, RunOutcome::kCpuFault, ip, "the CPU emulator refused its list of exits");
+  return false;
+}
+
 // The memory is mapped without execute permission, so the emulator reports
 // every byte it fetches to translate, in order, before it decodes it: the
 // first fetch outside the instruction last checked starts the next one.
@@ -314,10 +331,8 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   if (instruction_length(bytes + length) == 0 &&
       std::find(m.exits.begin(), m.exits.end(), m.instruction_end) == m.exits.end()) {
     m.exits.push_back(m.instruction_end);
-    if (uc_err err = uc_ctl_set_exits(uc, m.exits.data(), m.exits.size())) {
-      emulator_refused(m, err);
-      return false;
-    }
+    uint16_t cs = reg16(m, UC_X86_REG_CS);
+    if (!hand_over_exits(m, static_cast<uint16_t>(address - (uint64_t{cs} << 4)))) return false;
   }
   return true;
 }
@@ -524,11 +539,12 @@ uint64_t code_address(Machine& m) {
 
 }  // namespace
 
-// The DOS environment block: COMSPEC, PATH and the variables asked for,
-// each "NAME=VALUE" and a zero, a zero after the last, then a word 1 and
-// the program's name, as DOS 3 lays it out.
+// The DOS environment block: COMSPEC and PATH as DOSBox sets them (its
+// shell on drive Z:), so that a program reading them runs alike on both,
+// and the variables asked for; each "NAME=VALUE" and a zero, a zero after
+// the last, then a word 1 and the program's name, as DOS 3 lays it out.
 bool environment_block(const RunOptions& options, std::string* block, std::string* error) {
-  std::vector<std::string> variables = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+  std::vector<std::string> variables = {"COMSPEC=Z:\\COMMAND.COM", "PATH=Z:\\"};
   for (const std::string& variable : options.environment) {
     size_t equals = variable.find('=');
     if (equals == 0 || equals == std::string::npos || variable.find('\0') != std::string::npos) {
@@ -590,6 +606,12 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   }
   DosFiles files(input);
   if (!files.open_root(options.root, &load_error.message)) return load_error;
+  DriveLimits limits;
+  limits.file_size = options.file_size_limit;
+  limits.written = options.write_limit;
+  limits.linked_files = options.linked_files;
+  limits.tool = options.tool;
+  files.set_limits(limits);
   m.files = &files;
   m.memory.claim(kEnvironmentSegment, static_cast<uint16_t>(kEnvironmentSize / 16));
   m.memory.claim(kProgramSegment, kMemoryTop - kProgramSegment);
@@ -709,10 +731,7 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
       }
       // The program has since written an instruction there: go on.
       m.exits.erase(exit);
-      if (uc_err set = uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size())) {
-        emulator_refused(m, set);
-        continue;
-      }
+      if (!hand_over_exits(m, reg16(m, UC_X86_REG_IP))) break;
       // The block translated at an exit only stops the emulator; drop it.
       // (Dropping every block instead costs the emulator a pass over its
       // whole code buffer, 0.1 to 0.5 s each time.)

@@ -98,10 +98,16 @@ TEST(Vek86, RunsAComWithStreamsArgumentsAndStatus) {
       " PUSH BX  ;\n MOV AL,1\n CALL _puts\n ADD SP,2\n MOV BX,3\n";
   std::string com = build_com(scratch, runner_test::program(kBody, " PUBLIC _c\n_c DW 0\n",
                                                             {"_getchar", "_putchar", "_puts"}));
-  Outcome o = run_tool(scratch, {kBin + "/vek86", com, "word", "more"}, "in\n");
-  EXPECT_EQ(o.status, 3) << o.err;
-  EXPECT_EQ(o.out, "in\nword\n");
-  EXPECT_EQ(o.err, "");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"-l", "-f", "4096", "-w", "1", "-l"}}) {
+    std::vector<std::string> argv = {kBin + "/vek86"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {com, "word", "more"});
+    Outcome o = run_tool(scratch, argv, "in\n");
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(o.out, "in\nword\n");
+    EXPECT_EQ(o.err, "");
+  }
 }
 
 TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
@@ -112,8 +118,8 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
   EXPECT_EQ(o.err.substr(0, 42), "vek86: timed out after 1000 instructions a");
 
   const std::string kUsage =
-      "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-e NAME=VALUE]... [-s] [-c | -p LISTING]\n"
-      "             PROG.COM [ARGS...]\n";
+      "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]...\n"
+      "             [-s] [-c | -p LISTING] PROG.COM [ARGS...]\n";
   const std::string kTooLarge = " is larger than 65024 bytes\n";
   runner::write_file(scratch.path("big.COM"), std::string(65025, '\x90'));
   mkdir(scratch.path("folder.COM").c_str(), 0755);
@@ -132,6 +138,11 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
       {{"-b"}, kUsage},
       {{"-b", "0", com}, kUsage},
       {{"-b", "x", com}, kUsage},
+      {{"-f", "0", com}, kUsage},
+      {{"-f", "4097", com}, kUsage},
+      {{"-w", "1048577", com}, kUsage},
+      {{"-w", com}, kUsage},
+      {{"-l", "-l", "-x", com}, kUsage},
       {{"-e", "NOVALUE", com}, kUsage},
       {{"-e", "=x", com}, kUsage},
       {{"-p"}, kUsage},
@@ -380,7 +391,7 @@ put:
   Outcome o = run_tool(scratch, {kBin + "/vek86", "-e", "Name=Value", "-e", "PATH=D:\\", "-e",
                                  "name=again", scratch.path("ENV.COM")});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "COMSPEC=C:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
+  EXPECT_EQ(o.out, "COMSPEC=Z:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
 }
 
 }  // namespace

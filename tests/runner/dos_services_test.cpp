@@ -769,6 +769,100 @@ end:
   });
 }
 
+// A name not there as written has its whole folder read (in any letter
+// case), and a search lists it: each entry read costs the budget 300, so
+// 100 more entries cost an open of a missing name, or a search, 30,000 more.
+TEST(DosServices, FolderEntriesReadAreCharged) {
+  const char* const kPrograms[] = {
+      "  mov dx,name\n  mov ax,3D00h\n  int 21h\n  int 20h\nname: db 'MISSING.TXT',0\n",
+      "  mov dx,name\n  xor cx,cx\n  mov ah,4Eh\n  int 21h\n  int 20h\nname: db '*.*',0\n",
+  };
+  for (const char* program : kPrograms) {
+    runner_test::Scratch empty, full;
+    for (int i = 0; i < 100; ++i) full.write("f" + std::to_string(i) + ".txt", "");
+    runner_test::Run few = runner_test::run_nasm(program, 1000000, empty.path());
+    runner_test::Run many = runner_test::run_nasm(program, 1000000, full.path());
+    ASSERT_TRUE(few.built && many.built) << few.build_error;
+    EXPECT_EQ(many.result.outcome, RunOutcome::kExited) << many.result.message;
+    EXPECT_EQ(many.result.instructions, few.result.instructions) << program;
+    EXPECT_EQ(many.result.charged - few.result.charged, 100u * 300) << program;
+  }
+}
+
+// A write 4 GiB into a new file, then 300 new files each written 100 bytes
+// at 1 MiB: under the default limits no file passes 32 MiB (the first
+// stays empty) and the run writes at most 256 MiB, the unwritten megabyte
+// before each write counted: 255 files get theirs, the others nothing.
+TEST(DosServices, SparseWritesStopAtTheDrivesLimits) {
+  runner_test::Scratch scratch;
+  runner_test::Run run = runner_test::run_nasm(R"(
+  mov cx,0FFFFh
+  mov dx,0FF00h
+  call make
+  mov cx,301
+files:
+  push cx
+  mov si,name+4                 ; the next name: F0001.DAT, F0002.DAT, ...
+bump:
+  inc byte [si]
+  cmp byte [si],'9'
+  jbe named
+  mov byte [si],'0'
+  dec si
+  jmp bump
+named:
+  mov cx,0010h
+  xor dx,dx
+  call make
+  pop cx
+  loop files
+  int 20h
+make:                           ; creates NAME, writes 100 bytes at CX:DX
+  push cx
+  push dx
+  mov dx,name
+  xor cx,cx
+  mov ah,3Ch
+  int 21h
+  jc failed
+  mov bx,ax
+  pop dx
+  pop cx
+  mov ax,4200h
+  int 21h
+  mov dx,buf
+  mov cx,100
+  mov ah,40h
+  int 21h
+  mov ah,3Eh
+  int 21h
+  ret
+failed:
+  mov ax,4C01h
+  int 21h
+name: db 'F0000.DAT',0
+buf: times 100 db 'x'
+)",
+                                               runner::kDefaultBudget, scratch.path());
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+  EXPECT_EQ(run.result.status, 0);
+  uint64_t total = 0;
+  int written = 0, empty = 0;
+  for (const auto& e : fs::directory_iterator(scratch.path())) {
+    uint64_t size = fs::file_size(e.path());
+    total += size;
+    if (size == 0x100000 + 100) ++written;
+    if (size == 0) ++empty;
+  }
+  EXPECT_EQ(written, 255);
+  EXPECT_EQ(empty, 302 - 255);
+  EXPECT_EQ(total, 255u * (0x100000 + 100));
+  EXPECT_EQ(run.err,
+            "vek86: a write on drive C: was cut short: a file may hold 33554432 bytes and a run "
+            "write 268435456\n");
+}
+
 // A service not provided answers as DOS does, and says so once.
 TEST(DosServices, UnknownServiceAnswersCarryAndNamesItOnce) {
   runner_test::Run run = runner_test::run_nasm(std::string(R"(
