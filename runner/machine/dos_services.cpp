@@ -253,13 +253,17 @@ void get_dta(const Call& c) {
 
 // 25h and 35h: the vector table. Until the program sets one, 35h gives
 // F000:FF53, where a PC's BIOS keeps an IRET.
+// A vector set back to that address is DOS's own again.
+constexpr uint32_t kBiosIret = 0xF000FF53;
+
 void set_vector(const Call& c) {
-  c.m.vectors[c.al()] = uint32_t{c.reg(UC_X86_REG_DS)} << 16 | c.reg(UC_X86_REG_DX);
-  c.m.vector_set.set(c.al());
+  uint32_t vector = uint32_t{c.reg(UC_X86_REG_DS)} << 16 | c.reg(UC_X86_REG_DX);
+  c.m.vectors[c.al()] = vector;
+  c.m.vector_set.set(c.al(), vector != kBiosIret);
 }
 
 void get_vector(const Call& c) {
-  uint32_t vector = c.m.vector_set.test(c.al()) ? c.m.vectors[c.al()] : 0xF000FF53;
+  uint32_t vector = c.m.vector_set.test(c.al()) ? c.m.vectors[c.al()] : kBiosIret;
   c.set(UC_X86_REG_ES, static_cast<uint16_t>(vector >> 16));
   c.set(UC_X86_REG_BX, static_cast<uint16_t>(vector));
 }

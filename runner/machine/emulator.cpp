@@ -427,7 +427,8 @@ bool environment_block(const RunOptions& options, std::string* block, std::strin
   block->clear();
   for (const std::string& variable : variables) *block += variable + '\0';
   *block += '\0';
-  *block += std::string("\x01\0", 2) + "C:\\" + options.program_name + '\0';
+  // A DOS path holds at most 67 characters: a longer name is cut.
+  *block += std::string("\x01\0", 2) + "C:\\" + options.program_name.substr(0, 64) + '\0';
   if (block->size() > kEnvironmentSize) {
     *error = "environment too large (at most " + std::to_string(kEnvironmentSize) + " bytes)";
     return false;

@@ -928,6 +928,26 @@ start:
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
   EXPECT_EQ(run.out, "AZB0078 0BFF 0078 E") << run.result.message;
+
+  // A vector set back to what 35h gave is DOS's again: the run ends.
+  run = runner_test::run_nasm(R"(
+  mov dx,0
+  mov ax,2500h
+  int 21h
+  push ds
+  mov dx,0FF53h
+  mov bx,0F000h
+  mov ds,bx
+  mov ax,2500h
+  int 21h
+  pop ds
+  xor dx,dx
+  mov ax,1
+  xor bx,bx
+  div bx
+)");
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kDivideError) << run.result.message;
 }
 
 // INT 23h goes to the program's own Ctrl-C handler once it sets one; INT
