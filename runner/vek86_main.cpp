@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/host_io.h"
 #include "runner/machine/emulator.h"
 #include "runner/run_report.h"
 #include "runner/tools.h"

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/host_io.h"
 #include "runner/machine/dos_files.h"
 #include "runner/machine/emulator.h"
 #include "runner/run_report.h"
