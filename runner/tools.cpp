@@ -20,6 +20,21 @@ extern char** environ;
 
 namespace runner {
 
+bool hold_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number: `fd` itself, as those below it are open.
+    int held = ::open("/dev/null", O_RDONLY);
+    if (held < 0) return false;
+    if (held != fd) {
+      int moved = dup2(held, fd);
+      ::close(held);
+      if (moved != fd) return false;
+    }
+  }
+  return true;
+}
+
 bool read_file(const std::string& path, std::string* contents) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

@@ -9,6 +9,13 @@
 
 namespace runner {
 
+// Holds descriptors 0, 1 and 2 from the start: one that is closed is opened
+// on /dev/null, so that no folder or file the tool opens later takes its
+// number and receives what is meant for the stream. The output streams are
+// held read-only, so that a write to a closed one still fails as before.
+// False when /dev/null cannot be opened.
+bool hold_standard_descriptors();
+
 bool read_file(const std::string& path, std::string* contents);
 
 // Reads a file of at most `limit` bytes, looking at its size before reading

@@ -31,6 +31,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!runner::hold_standard_descriptors()) return runner::kStatusUsage;
   runner::RunOptions options;
   options.root = ".";
   bool count = false;

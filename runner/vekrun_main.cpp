@@ -301,6 +301,7 @@ void report_untranslatable(const std::string& source, const std::string& module,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!runner::hold_standard_descriptors()) return kStatusToolMissing;
   const auto started = std::chrono::steady_clock::now();
   runner::RunOptions options;
   options.root = ".";

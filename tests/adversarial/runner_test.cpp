@@ -405,6 +405,35 @@ TEST(HostileInput, VekrunDriveConfinesIncludes) {
             "vekrun: -d a:b: a folder whose name holds ':' cannot be searched for includes\n");
 }
 
+// With standard input and output closed, the next descriptors the tool
+// opened took their numbers: a file made in a subfolder came out as
+// descriptor 1 and got the program's standard output. Descriptors 0 to 2
+// are held from the start, so the file holds what was written to it, and a
+// closed standard output is a failed write (113), also through vekrun.
+TEST(HostileInput, ClosedStandardStreamsAreNotReused) {
+  ScratchDir dir;
+  dir.make_folder("SUB");
+  // Creates SUB\OUT.TXT, writes "file" to it and "stdout" to handle 1, and
+  // ends with status 0 without closing the file.
+  dir.write("PROG.COM",
+            bytes({0xBA, 0x27, 0x01, 0x31, 0xC9, 0xB4, 0x3C, 0xCD, 0x21, 0x89, 0xC3, 0xBA, 0x33,
+                   0x01, 0xB9, 0x04, 0x00, 0xB4, 0x40, 0xCD, 0x21, 0xBB, 0x01, 0x00, 0xBA, 0x37,
+                   0x01, 0xB9, 0x06, 0x00, 0xB4, 0x40, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21}) +
+                "SUB\\OUT.TXT" + std::string(1, '\0') + "filestdout");
+  dir.write("PROG.C", "main() { puts(\"lost\"); return 0; }\n");
+  const std::vector<std::string> kCommands[] = {{VEK86_PATH, "PROG.COM"}, {VEKRUN_PATH, "PROG.C"}};
+  for (const std::vector<std::string>& command : kCommands) {
+    ChildOptions options;
+    options.dir = dir.path();
+    options.seconds = 30;
+    ChildResult r =
+        run_child({"/bin/sh", "-c", "exec \"$0\" \"$1\" <&- >&-", command[0], command[1]}, options);
+    EXPECT_EQ(r.status, 113) << command[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(": cannot write the program's output"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir.read("SUB/OUT.TXT"), "file");
+}
+
 // Output that cannot be written is a failure with its own status.
 TEST(HostileInput, OutputToAFullDeviceFails) {
   ScratchDir dir;
