@@ -91,6 +91,40 @@ std::vector<HostileCase> hostile_coms() {
                    0xCD,
                    "",
                    ""});
+  // SP set below the stack area, into the program segment prefix, then
+  // pushed: the first push there overflows, however SP was set (MOV SP,2;
+  // MOV BX,2 and MOV SP,BX; MOV BX,2 and XCHG BX,SP), before a push can
+  // wrap to the top or run over the code.
+  const std::string kIntoPsp =
+      "vek86: stack overflow (SP 0002h -> 0000h, into the program segment prefix) at CS:IP 1000:";
+  cases.push_back({"sp_set_into_psp",
+                   bytes({0xBC, 0x02, 0x00, 0x50, 0xEB, 0xFD}),
+                   {},
+                   115,
+                   kIntoPsp + "0104\n",
+                   ""});
+  cases.push_back({"sp_moved_into_psp",
+                   bytes({0xBB, 0x02, 0x00, 0x8B, 0xE3, 0x50, 0xEB, 0xFD}),
+                   {},
+                   115,
+                   kIntoPsp + "0106\n",
+                   ""});
+  cases.push_back({"sp_exchanged_into_psp",
+                   bytes({0xBB, 0x02, 0x00, 0x87, 0xDC, 0x50, 0xEB, 0xFD}),
+                   {},
+                   115,
+                   kIntoPsp + "0106\n",
+                   ""});
+  // No device answers on a port: IN reads all ones (exit with AL, then with
+  // AH after two OUTs), OUT does nothing and says nothing.
+  cases.push_back({"in_reads_ones", bytes({0xE4, 0x60, 0xB4, 0x4C, 0xCD, 0x21}), {}, 255, "", ""});
+  cases.push_back({"out_ignored_in_word_reads_ones",
+                   bytes({0xBA, 0xF8, 0x03, 0x30, 0xC0, 0xEE, 0xE7, 0x80, 0xED, 0x88, 0xE0, 0xB4,
+                          0x4C, 0xCD, 0x21}),
+                   {},
+                   255,
+                   "",
+                   ""});
   cases.push_back({"runaway_recursion",
                    ok_then(bytes({0xE8, 0xFD, 0xFF})),
                    {},
