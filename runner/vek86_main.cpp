@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
   options.tail = runner::command_tail(args);
   options.program_name = runner::dos_program_name(path);
   std::string image, why, listing;
-  if (!runner::read_input_file(path, runner::kMaxImageSize, &image, &why)) {
+  if (!runner::read_input_file(path, runner::kMaxImageSize, &image, &why, true)) {
     std::fprintf(stderr, "vek86: %s\n", why.c_str());
     return runner::kStatusUsage;
   }

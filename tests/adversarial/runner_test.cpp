@@ -195,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Adversarial, HostileCom, ::testing::ValuesIn(hostile_co
 TEST(HostileInput, WhatIsNoComIsRefusedWithStatus120) {
   ScratchDir dir;
   dir.make_folder("FOLDER.COM");
+  ASSERT_EQ(mkfifo(dir.path("FIFO.COM").c_str(), 0600), 0);
   // 2 GB with no data: a sparse file costs nothing to make.
   int fd = open((dir.path() + "/BIG.COM").c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
@@ -207,7 +208,8 @@ TEST(HostileInput, WhatIsNoComIsRefusedWithStatus120) {
   const Case kCases[] = {
       {"FOLDER.COM", "vek86: FOLDER.COM is a folder\n"},
       {"BIG.COM", "vek86: BIG.COM is larger than 65024 bytes\n"},
-      {"/dev/zero", "vek86: /dev/zero is larger than 65024 bytes\n"},
+      {"/dev/zero", "vek86: /dev/zero is not a regular file\n"},
+      {"FIFO.COM", "vek86: FIFO.COM is not a regular file\n"},  // no writer: opened, not waited on
   };
   for (const Case& c : kCases) {
     ChildOptions options;
