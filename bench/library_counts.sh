@@ -7,6 +7,9 @@
 # count by the bytes they move, as vek86 charges them. Prints:
 #   - memcpy and memset of 1,000 bytes, strlen of a 1,000-byte string: per call;
 #   - printf("%d\n", n) over 1,000 values from -32768 up: per call;
+#   - printf("%ld\n", ...) over 1,000 longs, the high word from -32768 up:
+#     per call;
+#   - sscanf("-12345", "%d", &c): per call;
 #   - fgetc over a 100 KB text file (lines of 62 bytes and CR LF): per byte.
 # Usage: bench/library_counts.sh [BUILD_DIR]   (default build)
 set -euo pipefail
@@ -69,4 +72,6 @@ per "memcpy, 1,000 bytes (a call)" 10 10 "memcpy(b, a, 1000)"
 per "memset, 1,000 bytes (a call)" 10 10 "memset(b, i, 1000)"
 per "strlen, 1,000 bytes (a call)" 10 10 "c = strlen(a)"
 per 'printf("%d\n", n) (a call)' 1000 1000 'printf("%d\n", n += 65)'
+per 'printf("%ld\n", l) (a call)' 1000 1000 'printf("%ld\n", n += 65, i)'
+per 'sscanf("-12345", "%d") (a call)' 1000 1000 'sscanf("-12345", "%d", &c)'
 per "fgetc, 100 KB text (a byte)" 1 102400 "while ((c = fgetc(fp)) != EOF) n++"

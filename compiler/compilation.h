@@ -12,7 +12,10 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/types/types.h"
@@ -46,22 +49,29 @@ constexpr int kExitAbort = 130;  // Ctrl-C at the keyboard
 // A physical line of up to kLineSize - 1 characters (the line feed not
 // counted) and its terminator; the processed line holds as many.
 constexpr int kLineSize = 8192;
-constexpr int kStageSize = 1200;
-constexpr int kLiteralSize = 800;
-constexpr int kMacroEntrySize = 11;
-constexpr int kMacroEntries = 130;
-constexpr int kMacroTableSize = kMacroEntrySize * kMacroEntries;  // 1430
-constexpr int kMacroQueueSize = 910;
-constexpr int kCaseTableSize = 240;  // bytes: 120 words, 60 (label, value) pairs
-constexpr int kCaseLimit = 236;      // a case is refused once next-free passes this
-constexpr int kLoopWords = 30;       // 10 records of 3 words; the 10th is fatal
+constexpr int kStageSize = 1200;               // the staging buffer at first
+constexpr int kStageLimit = 16 * 1024 * 1024;  // and at most: the code of one expression
+constexpr int kLiteralSize = 32 * 1024;        // string literals of one function
+constexpr int kMacroNames = 1024;              // macros defined at once
+constexpr int kMacroTextSize = 64 * 1024;      // their texts, each with one byte more
+constexpr int kActiveCases = 1000;
+constexpr int kCaseTableSize = 4 * kActiveCases;  // bytes: (label, value) word pairs
+constexpr int kCaseLimit = kCaseTableSize - 4;    // a case is refused once next-free passes this
+constexpr int kOpenLoops = 32;                    // loops and switches open at once
 constexpr int kLoopRecordWords = 3;
-constexpr int kSymbolAreaSize = 3050;
-constexpr int kLocalTableSize = 250;
-constexpr int kLocalPushLimit = 236;  // 250 - 14
-constexpr int kGlobalSlotSize = 14;
-constexpr int kGlobalSlots = 200;  // the 200th is never filled
-constexpr int kNameSize = 9;       // 8 significant characters and a terminator
+constexpr int kLoopWords = (kOpenLoops + 1) * kLoopRecordWords;  // the 33rd record is fatal
+constexpr int kNameSize = 9;  // a macro name: 8 significant characters and a terminator
+// Names of symbols: the dialect tells them apart by their first 8
+// characters, C by 31; a record holds the first 31 as written, so that the
+// dialect can tell two spellings apart that it takes for one name.
+constexpr int kDialectSignificant = 8;
+constexpr int kCSignificant = 31;
+constexpr int kSymbolNameSize = kCSignificant + 1;  // and a terminator
+constexpr int kLocalEntries = 512;                  // arguments, locals and labels of one function
+constexpr int kGlobalSlotSize = 5 + kSymbolNameSize;              // a record
+constexpr int kLocalTableSize = kLocalEntries * kGlobalSlotSize;  // bytes, every name long
+constexpr int kGlobalSlots = 200;   // hashed slots; the 200th is never filled
+constexpr int kGlobalNames = 4096;  // the hashed ones, then the others in their order
 
 // Text of the output unit held back before it goes to the platform.
 constexpr int kOutputBufferSize = 64 * 1024;
@@ -74,6 +84,8 @@ constexpr int kTypeOffset = 1;
 constexpr int kClassOffset = 2;
 constexpr int kValueOffset = 3;  // 16 bits, little-endian, signed
 constexpr int kNameOffset = 5;
+static_assert(kGlobalSlotSize == kNameOffset + kSymbolNameSize,
+              "a record is its header and a name");
 
 // Identities.
 constexpr int kLabel = 0;
@@ -200,6 +212,29 @@ struct SourceFile {
   std::string folder;
 };
 
+// A macro (source/macros.h).
+struct Macro {
+  enum Builtin : uint8_t { kDefined, kFileName, kLineNumber };
+  std::string name;  // its significant characters
+  Builtin builtin = kDefined;
+  bool function_like = false;
+  // Expanded by C's rules (source/macros.h); else the dialect's object-like
+  // macro, whose text replaces its name as it stands.
+  bool c_rules = false;
+  std::vector<std::string> parameters;
+  std::string text;  // as the squeeze left it, no blank at its start
+};
+
+// The macros by name: a slot each (a removed one leaves its slot empty),
+// and an index of the slots by name.
+struct MacroTable {
+  MacroTable();
+  std::vector<Macro> slots;
+  std::unordered_map<std::string, int> by_name;
+  int text_bytes = 0;  // of the texts entered, each with one byte more
+  int defined = 0;     // names defined now, the built-in ones not counted
+};
+
 // The source side (source/): the files, the current line and the cursor on
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
@@ -230,17 +265,21 @@ struct SourceState {
   int nch = 0;                       // next character
   int output_index = -1;             // preprocessor's last index written
 
-  // Macro tables (source/preprocessor).
-  std::array<uint8_t, kMacroTableSize> macro_table{};
-  std::array<char, kMacroQueueSize> macro_queue{};
-  int macro_fill = 0;
+  // For each conditional open: whether one of its branches was taken, and
+  // whether it has an #elif (source/preprocessor.cpp).
+  std::vector<uint8_t> branches;
+  // The squeezed line holds a name of a macro expanded by C's rules.
+  bool expand_pending = false;
+
+  MacroTable macros;
   // One bit per first character of a defined macro name (its low six bits):
-  // a name whose bit is clear is no macro, and needs no search.
-  uint64_t macro_initials = 0;
+  // a name whose bit is clear is no macro, and needs no search. The
+  // built-in __FILE__ and __LINE__ set the bit of "_" from the start.
+  uint64_t macro_initials = uint64_t{1} << ('_' & 63);
   // The lowest and the highest of the characters a name those bits admit
-  // may begin with (lowest above highest while there is none).
-  uint8_t macro_lowest = 0xFF;
-  uint8_t macro_highest = 0;
+  // may begin with.
+  uint8_t macro_lowest = '_';
+  uint8_t macro_highest = '_';
 };
 
 // The emitter (emit/): the staging buffer and the output unit's buffer, the
@@ -252,9 +291,14 @@ struct Emitter {
   dos::Platform& platform;
   Compilation& owner;
   int output_unit = dos::kStdout;
-  // Index 0 is never used, so that position 0 can mean "off".
-  std::array<char, kStageSize + 1> stage{};
-  int stage_next = 0;  // 0: staging off
+  // Index 0 is never used, so that position 0 can mean "off". It grows
+  // (up to kStageLimit) as an expression's code needs; positions stay.
+  std::vector<char> stage = std::vector<char>(kStageSize + 1);
+  int stage_size = kStageSize;  // positions below it take text
+  int stage_next = 0;           // 0: staging off
+  // The characters of a name that the module text writes: the significant
+  // ones (8 in the dialect, 31 in C).
+  int name_length = kDialectSignificant;
 
   // Text for the output unit, handed to the platform in whole blocks: no
   // platform call per character. Not zero-filled: a short run touches only
@@ -264,19 +308,29 @@ struct Emitter {
   bool output_by_lines = false;  // the output unit is a terminal: each line at its end
 };
 
-// The symbol area (symbols/): local table in the first 250 bytes, then the
-// 200 global slots.
+// The symbol area (symbols/): the local table and the global records. The
+// first 199 globals take hashed slots, whose order is the order of the
+// module tail; globals beyond them are kept in the order they come.
 struct SymbolArea {
-  std::array<uint8_t, kSymbolAreaSize> area{};
-  uint8_t* local_top = area.data();
+  std::array<uint8_t, kLocalTableSize> locals{};
+  uint8_t* local_top = locals.data();
+  int local_count = 0;
   // An index of the local table (symbols/symbols.cpp), by a hash of the
   // name's first character and length: for each hash the newest entry's
   // offset + 1 (0: none), and for each entry the next older one's.
-  std::array<uint8_t, 64> local_newest{};
-  std::array<uint8_t, kLocalTableSize> local_older{};
+  std::array<uint16_t, 64> local_newest{};
+  std::array<uint16_t, kLocalTableSize> local_older{};
+  std::array<uint8_t, kGlobalSlots * kGlobalSlotSize> globals{};
+  // Records beyond the hashed slots: a deque keeps each where it was put,
+  // so that a record's address stays valid; indexed by the name's
+  // significant characters.
+  std::deque<std::array<uint8_t, kGlobalSlotSize>> more_globals;
+  std::unordered_map<std::string, uint8_t*> more_globals_index;
   // The global slot last found for a name, by a hash of the name
   // (symbols/symbols.cpp); a faster path to the same slot.
   std::array<uint8_t*, kGlobalHints> global_hints{};
+  // The pairs of spellings the dialect has warned about, each once.
+  std::set<std::string> warned_spellings;
 };
 
 // The function being compiled (parse/): its stack, statement labels, loops,
@@ -295,13 +349,13 @@ struct FunctionState {
   bool goto_used = false;
   int block_locals = 0;
   int compound_depth = 0;
-  bool switch_context = false;  // inside a switch body
+  bool switch_context = false;     // inside a switch body
+  uint8_t* block_start = nullptr;  // the first local entry of the innermost block
 
   // Statement labels. A label's symbol record holds an index into this
   // table, since its 16-bit value field could not hold every label number of
-  // a large run. The local table's size bounds how many label entries a
-  // function can have (each takes at least 7 bytes).
-  static constexpr int kMaxStatementLabels = kLocalPushLimit / 7 + 1;
+  // a large run. Labels are local entries, so they are at most as many.
+  static constexpr int kMaxStatementLabels = kLocalEntries;
   std::array<uint32_t, kMaxStatementLabels> statement_labels{};
   int statement_label_count = 0;
 

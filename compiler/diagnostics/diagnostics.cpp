@@ -27,9 +27,14 @@ void write_place(Compilation& c, const char* message, int unit) {
 // Blanks to one column before the cursor, then the two-character marker,
 // so the backslash stands under the current character (the slash does at
 // column 0).
-void write_marker_block(Compilation& c, const char* message, int unit) {
+void write_marker(Compilation& c, int unit) {
   for (int k = 1; k < c.source.cursor; ++k) write_char(c.emit, ' ', unit);
   write_line(c.emit, kMarker, unit);
+}
+
+// The marker, then "**** " and the message.
+void write_marker_block(Compilation& c, const char* message, int unit) {
+  write_marker(c, unit);
   write_str(c.emit, kMessagePrefix, unit);
   write_line(c.emit, message, unit);
 }
@@ -66,6 +71,13 @@ void error(Compilation& c, const char* message) {
     report(c, kTooManyErrors);
     stop_with_code(kExitErrors);
   }
+}
+
+void warning(Compilation& c, const char* message) {
+  const std::string text = std::string("warning: ") + message;
+  write_place(c, text.c_str(), dos::kConsole);
+  write_line(c.emit, c.source.current_line, dos::kConsole);
+  write_marker(c, dos::kConsole);
 }
 
 void report_anyway(Compilation& c, const char* message) {

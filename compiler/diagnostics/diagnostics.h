@@ -22,6 +22,11 @@ void report_anyway(Compilation& c, const char* message);
 // with code 7.
 [[noreturn]] void fatal_error(Compilation& c, const char* message);
 
+// Reports what compiles but may not be what was meant: "file:line:column:
+// warning: message", the current line and the marker. The status stays, and
+// so does the error flag.
+void warning(Compilation& c, const char* message);
+
 void already_defined(Compilation& c);
 void must_be_lvalue(Compilation& c);
 

@@ -15,6 +15,7 @@
 #include "compiler/source/input.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
+#include "compiler/symbols/symbols.h"
 #include "platform/memory_platform.h"
 
 namespace vek {
@@ -108,6 +109,7 @@ void compile(Compilation& c) {
   set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
   if (banner_wanted(c)) write_str(c.emit, kBanner, dos::kConsole);
   read_options(c);
+  c.emit.name_length = significant_characters(c);
   c.source.library_folders = library_include_folders(c.platform());
   open_next_source_file(c);
   preprocess_line(c);
@@ -134,8 +136,6 @@ void parse_top_level(Compilation& c) {
       copy_assembly(c);
     } else if (match(c, "#include")) {
       open_include(c);
-    } else if (match(c, "#define")) {
-      define_macro(c);
     } else {
       define_function(c);
     }
@@ -167,9 +167,11 @@ int run_compiler(dos::Platform& platform) {
   return status;
 }
 
-CompileResult compile_string(const std::string& source) {
+CompileResult compile_string(const std::string& source, const std::vector<std::string>& options) {
   dos::MemoryPlatform platform;
-  platform.set_arguments({"vek"});
+  std::vector<std::string> arguments = {"vek"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  platform.set_arguments(arguments);
   platform.set_stdin(source);
   CompileResult result;
   result.status = run_compiler(platform);

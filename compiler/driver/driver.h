@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "compiler/compilation.h"
 
@@ -16,12 +17,14 @@ int run_compiler(dos::Platform& platform);
 void parse_top_level(Compilation& c);
 
 // In-process test entry point: compiles `source` as standard input (with
-// standard output redirected, so the module text comes back in `text`).
+// standard output redirected, so the module text comes back in `text`),
+// with the options given ({"-c"} compiles C).
 struct CompileResult {
   std::string text;     // the module text
   std::string console;  // everything written to the console
   int status = 0;       // the exit status
 };
-CompileResult compile_string(const std::string& source);
+CompileResult compile_string(const std::string& source,
+                             const std::vector<std::string>& options = {});
 
 }  // namespace vek

@@ -20,7 +20,7 @@ void out_lines(Emitter& e, const Text* lines) {
 }
 
 void out_symbol_name(Emitter& e, const uint8_t* symbol) {
-  char name[kNameSize];
+  char name[kSymbolNameSize];
   entry_name(symbol, name);
   out_name(e, name);
 }

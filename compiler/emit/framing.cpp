@@ -42,17 +42,14 @@ void module_head(Compilation& c) {
 }
 
 void module_tail(Compilation& c) {
-  // The last slot is never filled by the hashed search, so the walk stops
-  // before it.
-  uint8_t* slot = global_start(c);
-  for (int i = 0; i < kGlobalSlots - 1; ++i, slot += kGlobalSlotSize) {
-    if (identity(slot) == kFunction && storage_class(slot) == kImplicitExternal) {
-      char name[kNameSize];
-      entry_name(slot, name);
+  for_each_global(c, [&c](const uint8_t* record) {
+    if (identity(record) == kFunction && storage_class(record) == kImplicitExternal) {
+      char name[kSymbolNameSize];
+      entry_name(record, name);
       external_name(c.emit, name);
       out_line(c.emit, kNear);
     }
-  }
+  });
   uint8_t* main_entry = find_global(c, "main");
   if (main_entry != nullptr && identity(main_entry) == kFunction &&
       (value(main_entry) & 0xFF) == kDefinedMark) {

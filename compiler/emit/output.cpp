@@ -20,9 +20,18 @@ bool out_chars_slowly(Emitter& e, const char* s, int n) {
     emit_bytes(e, s, static_cast<size_t>(n));
     return true;
   }
-  // The stage fills up: what fits, then each further byte is an overflow,
-  // reported where it happens.
-  const int left = kStageSize - e.stage_next;
+  // The stage grows; at its limit it fills up: what fits, then each further
+  // byte is an overflow, reported where it happens.
+  if (e.stage_next + n > e.stage_size && e.stage_size < kStageLimit) {
+    const int wanted = e.stage_next + n + 16;  // and the 8-byte stores past the text
+    int size = e.stage_size;
+    while (size < wanted && size < kStageLimit)
+      size = size < kStageLimit / 2 ? 2 * size : kStageLimit;
+    e.stage.resize(static_cast<size_t>(size) + 1);
+    e.stage_size = size;
+    if (e.stage_next + 16 <= e.stage_size) return out_chars(e, s, n);
+  }
+  const int left = e.stage_size - e.stage_next;
   const int piece = n < left ? n : left;
   if (piece > 0) {
     std::memcpy(e.stage.data() + e.stage_next, s, static_cast<size_t>(piece));
@@ -40,7 +49,9 @@ void out_str(Emitter& e, const char* s) {
 
 void out_name(Emitter& e, const char* name) {
   out_byte(e, '_');
-  out_str(e, name);
+  int n = 0;
+  while (n < e.name_length && static_cast<signed char>(name[n]) >= ' ') ++n;
+  out_chars(e, name, n);
 }
 
 namespace {

@@ -78,7 +78,7 @@ bool out_chars_slowly(Emitter& e, const char* s, int n);
 // output buffer; nullptr where the slow way must take the text.
 inline char* room_for(Emitter& e, int block, int*& position) {
   if (e.stage_next != 0) {
-    if (e.stage_next + block > kStageSize) return nullptr;
+    if (e.stage_next + block > e.stage_size) return nullptr;
     position = &e.stage_next;
     return e.stage.data() + e.stage_next;
   }

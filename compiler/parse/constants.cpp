@@ -18,6 +18,73 @@ constexpr int kLiteralBound = kLiteralSize - 1;
 
 bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 bool is_octal(int ch) { return ch >= '0' && ch <= '7'; }
+// The value of a hexadecimal digit, or -1 for any other character.
+int hex_digit(int ch) {
+  if (is_digit(ch)) return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+// The digits of a constant in the base, wrapped to 16 bits. An octal
+// constant takes the digits 8 and 9 too, so that all its digits go and
+// one report names it.
+uint16_t read_digits(Compilation& c, int base) {
+  uint16_t n = 0;
+  bool beyond_base = false;
+  for (int d; (d = hex_digit(c.source.ch)) >= 0 && (base == 16 || d < 10); take_char(c)) {
+    if (d >= base) beyond_base = true;
+    n = uint16_t(n * base + d);
+  }
+  if (beyond_base) error(c, "illegal octal digit");
+  return n;
+}
+
+// suffix: "u" | "l" | "ul" | "lu", in either case. The types they give are
+// not told apart yet: the value stays.
+void skip_suffix(Compilation& c) {
+  bool is_unsigned = false;
+  bool is_long = false;
+  for (;;) {
+    if (!is_unsigned && (c.source.ch == 'u' || c.source.ch == 'U')) {
+      is_unsigned = true;
+    } else if (!is_long && (c.source.ch == 'l' || c.source.ch == 'L')) {
+      is_long = true;
+    } else {
+      return;
+    }
+    take_char(c);
+  }
+}
+
+// The escapes of one letter; \\a and \\v are C's, letters in the dialect.
+struct Escape {
+  char letter;
+  char value;
+  bool c_only;
+};
+constexpr Escape kEscapes[] = {{'n', 10, false}, {'t', 9, false}, {'b', 8, false}, {'f', 12, false},
+                               {'r', 13, false}, {'a', 7, true},  {'v', 11, true}};
+
+// "\\x" and its hexadecimal digits, as many as follow; the value is one
+// character's, so at least one digit and at most 0xFF.
+int read_hex_escape(Compilation& c) {
+  take_char(c);
+  int value = 0;
+  int digits = 0;
+  for (int d; (d = hex_digit(c.source.ch)) >= 0; take_char(c), ++digits) {
+    if (value <= 0xFF) value = value * 16 + d;
+  }
+  if (digits == 0 || value > 0xFF) error(c, "illegal escape sequence");
+  return value;
+}
+
+// The characters of one quoted literal after its opening quote, into the
+// queue without its terminator.
+void queue_literal_chars(Compilation& c) {
+  while (c.source.ch != '"' && c.source.ch != 0) queue_literal(c, read_literal_char(c), 1);
+  if (c.source.ch == '"') take_char(c);
+}
 
 }  // namespace
 
@@ -31,19 +98,25 @@ int parse_constant(Compilation& c, ExprRecord& r) {
     r.value = value;
     return 1;
   }
-  int first = 0;
-  if (parse_string_literal(c, first)) {
+  if (match(c, "\"")) {
     r.kind = ExprKind::kValue;
     // In C a string points at chars; in the dialect it is a plain number, so
     // "*" fetches a word from it and comparisons with it are signed.
     r.type = c.options.c_mode ? c.types.record_types().char_pointer : basic::kInt;
+    const int first = c.function.literal_index;
+    queue_literal_chars(c);
+    // The address goes out before a literal that continues this one is
+    // looked for on the lines that follow (a listing shows it in order).
     load_literal_address(c.emit, c.function, first);
+    continue_string_literal(c);
     return 1;
   }
   return 0;
 }
 
-// number: { "+" | "-" } digit { digit }   (the signs stay consumed on failure)
+// number: { "+" | "-" } ( decimal | "0" ("x" | "X") hex-digits | "0" octal-digits ) [suffix]
+// (the signs stay consumed on failure). Octal is C's: in the dialect a
+// leading zero is a decimal digit like any other.
 int parse_number(Compilation& c, int& value) {
   skip_blanks(c);
   bool negative = false;
@@ -52,8 +125,20 @@ int parse_number(Compilation& c, int& value) {
     take_char(c);
   }
   if (!is_digit(c.source.ch)) return 0;
-  uint16_t n = 0;
-  while (is_digit(c.source.ch)) n = uint16_t(n * 10 + (take_char(c) - '0'));
+  uint16_t n;
+  // The line's terminator follows "0x" at the latest: the third character
+  // is inside the line.
+  if (c.source.ch == '0' && (c.source.nch == 'x' || c.source.nch == 'X') &&
+      hex_digit(cursor_text(c)[2]) >= 0) {
+    take_char(c);
+    take_char(c);
+    n = read_digits(c, 16);
+  } else if (c.source.ch == '0' && c.options.c_mode) {
+    n = read_digits(c, 8);
+  } else {
+    n = read_digits(c, 10);
+  }
+  skip_suffix(c);
   if (negative) n = uint16_t(-n);
   value = int16_t(n);
   return 1;
@@ -72,42 +157,36 @@ int parse_char_constant(Compilation& c, int& value) {
   return 1;
 }
 
-// string-literal: '"' { literal-char } '"'
+// string-literal: '"' { literal-char } '"' { '"' { literal-char } '"' }
 int parse_string_literal(Compilation& c, int& first_index) {
   if (!match(c, "\"")) return 0;
   first_index = c.function.literal_index;
-  while (c.source.ch != '"' && c.source.ch != 0) queue_literal(c, read_literal_char(c), 1);
-  if (c.source.ch == '"') take_char(c);
-  // queue_literal keeps the index below kLiteralBound, so this byte fits.
-  c.function.literals[c.function.literal_index++] = 0;
+  queue_literal_chars(c);
+  continue_string_literal(c);
   return 1;
 }
 
+// Adjacent literals are one: their characters follow on, and one
+// terminator ends them all.
+void continue_string_literal(Compilation& c) {
+  while (match(c, "\"")) queue_literal_chars(c);
+  // queue_literal keeps the index below kLiteralBound, so this byte fits.
+  c.function.literals[c.function.literal_index++] = 0;
+}
+
 // One character of a quoted constant: \n \t \b \f \r, up to three octal digits,
-// or the character after the backslash itself. A backslash that ends the
-// line stands for itself.
+// in C also \a \v and \x with hexadecimal digits, or the character after the
+// backslash itself. A backslash that ends the line stands for itself.
 int read_literal_char(Compilation& c) {
   if (c.source.ch != '\\' || c.source.nch == 0) return take_char(c);
   take_char(c);
-  switch (c.source.ch) {
-    case 'n':
+  for (const Escape& e : kEscapes) {
+    if (c.source.ch == e.letter && (!e.c_only || c.options.c_mode)) {
       take_char(c);
-      return 10;
-    case 't':
-      take_char(c);
-      return 9;
-    case 'b':
-      take_char(c);
-      return 8;
-    case 'f':
-      take_char(c);
-      return 12;
-    case 'r':
-      take_char(c);
-      return 13;
-    default:
-      break;
+      return e.value;
+    }
   }
+  if (c.source.ch == 'x' && c.options.c_mode) return read_hex_escape(c);
   int value = 0;
   int digits = 0;
   while (digits < 3 && is_octal(c.source.ch)) {

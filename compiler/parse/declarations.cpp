@@ -2,6 +2,8 @@
 // extern declarations, and block-local variables.
 #include "compiler/parse/declarations.h"
 
+#include <cstring>
+
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
@@ -31,6 +33,16 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
   --counter;
 }
 
+// A local of the innermost block written as `name` is (the dialect's other
+// spellings of its first 8 characters only get a warning).
+bool declared_in_block(Compilation& c, const char* name) {
+  uint8_t* entry = find_local(c, name);
+  if (entry == nullptr || entry < c.function.block_start || identity(entry) == kLabel) return false;
+  char recorded[kSymbolNameSize];
+  entry_name(entry, recorded);
+  return std::strcmp(recorded, name) == 0;
+}
+
 }  // namespace
 
 // file-declaration: ["char" | "int"] declarator { "," declarator } ";"
@@ -58,8 +70,8 @@ int declare_global(Compilation& c, int storage_class) {
       id = kPointer;
       dimension = 0;
     }
-    char name[kNameSize] = {};
-    if (!scan_name(c, name)) {
+    char name[kSymbolNameSize] = {};
+    if (!scan_symbol_name(c, name)) {
       illegal_symbol(c);
     } else if (find_global(c, name) != nullptr) {
       already_defined(c);
@@ -141,8 +153,12 @@ void declare_local(Compilation& c, int type) {
     if (at_statement_end(c)) return;
     int id = kVariable;
     if (match(c, "*")) id = kPointer;
-    char name[kNameSize] = {};
-    if (!scan_name(c, name)) illegal_symbol(c);
+    char name[kSymbolNameSize] = {};
+    if (!scan_symbol_name(c, name)) {
+      illegal_symbol(c);
+    } else if (declared_in_block(c, name)) {
+      already_defined(c);
+    }
     int size = 2;
     if (match(c, "[")) {
       if (id == kPointer) error(c, "no pointer arrays");

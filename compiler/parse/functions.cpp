@@ -23,8 +23,8 @@ bool at_close_paren(Compilation& c) {
 // into a stack offset.
 void argument_names(Compilation& c) {
   while (!match(c, ")")) {
-    char name[kNameSize] = {};
-    if (scan_name(c, name)) {
+    char name[kSymbolNameSize] = {};
+    if (scan_symbol_name(c, name)) {
       if (find_local(c, name) != nullptr) {
         already_defined(c);
       } else {
@@ -52,8 +52,8 @@ void define_function(Compilation& c) {
   c.function.literal_label = new_label(c.module);
   clear_locals(c);
   if (c.options.monitor) write_line(c.emit, c.source.current_line, dos::kConsole);
-  char name[kNameSize] = {};
-  if (!scan_name(c, name)) {
+  char name[kSymbolNameSize] = {};
+  if (!scan_symbol_name(c, name)) {
     // The input may end right after a line the preprocessor dropped (a
     // comment, a directive): nothing is left to define then.
     if (c.source.end_of_input && c.source.ch == 0) return;
@@ -113,8 +113,8 @@ void declare_arguments(Compilation& c, int type) {
     int id = kVariable;
     if (match(c, "(*")) id = kPointer;
     if (match(c, "*")) id = kPointer;
-    char name[kNameSize] = {};
-    const bool named = scan_name(c, name);
+    char name[kSymbolNameSize] = {};
+    const bool named = scan_symbol_name(c, name);
     if (!named) illegal_symbol(c);
     match(c, ")");
     match(c, "()");

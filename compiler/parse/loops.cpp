@@ -174,8 +174,8 @@ void goto_statement(Compilation& c) {
   } else {
     c.function.goto_used = true;
   }
-  char name[kNameSize] = {};
-  if (!scan_name(c, name)) {
+  char name[kSymbolNameSize] = {};
+  if (!scan_symbol_name(c, name)) {
     error(c, "bad label");
   } else {
     jump_to(c.emit, find_or_add_label(c, name));
@@ -192,8 +192,8 @@ bool label_statement(Compilation& c) {
   const char* past = cursor_text(c);
   while (is_alnum(char_at(past))) ++past;
   if (*past != ':') return false;
-  char name[kNameSize] = {};
-  scan_name(c, name);  // up to the colon
+  char name[kSymbolNameSize] = {};
+  scan_symbol_name(c, name);  // up to the colon
   take_char(c);
   define_label(c.emit, find_or_add_label(c, name));
   return true;

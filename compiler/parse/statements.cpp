@@ -239,6 +239,8 @@ int compile_statement(Compilation& c) {
 void compound_statement(Compilation& c) {
   const int saved_level = c.function.stack_level;
   uint8_t* saved_top = c.symbols.local_top;
+  uint8_t* const outer_block = c.function.block_start;
+  c.function.block_start = saved_top;
   c.function.declared_bytes = 0;
   ++c.function.compound_depth;
   while (!match(c, "}")) {
@@ -252,6 +254,7 @@ void compound_statement(Compilation& c) {
   if (!ends_in_jump(c)) adjust_stack(c.emit, c.function, saved_level);
   c.function.stack_level = saved_level;
   cut_locals_keeping_labels(c, saved_top);
+  c.function.block_start = outer_block;
   c.function.declared_bytes = -1;
 }
 

@@ -8,7 +8,7 @@
 #include "compiler/parse/constants.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/operators.h"
-#include "compiler/source/preprocessor.h"
+#include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
@@ -253,8 +253,8 @@ void primary_level(Compilation& c, ExprRecord& r) {
     return;
   }
   r = ExprRecord{};
-  char name[kNameSize];
-  if (scan_name(c, name)) {
+  char name[kSymbolNameSize];
+  if (scan_symbol_name(c, name)) {
     uint8_t* entry = find_local(c, name);
     if (entry != nullptr) {
       if (identity(entry) == kLabel) {
@@ -312,7 +312,7 @@ void compile_call(Compilation& c, uint8_t* function) {
     if (!match(c, ",")) break;
   }
   need_token(c, ")");
-  char name[kNameSize] = {};
+  char name[kSymbolNameSize] = {};
   if (function != nullptr) entry_name(function, name);
   const bool reads_count =
       function != nullptr && std::strncmp(name, kCountReader, sizeof kCountReader - 1) == 0;

@@ -321,6 +321,15 @@ void read_line(Compilation& c) {
   if (too_long) report_anyway(c, kLineTooLong);
 }
 
+const SourcePlace& line_place(const Compilation& c) {
+  const size_t from = c.source.line_source;
+  return (from == 0 ? c.source.main : c.source.includes[from - 1]).place;
+}
+
+SourcePlace& line_place(Compilation& c) {
+  return const_cast<SourcePlace&>(line_place(static_cast<const Compilation&>(c)));
+}
+
 std::vector<std::string> library_include_folders(dos::Platform& platform) {
   std::vector<std::string> folders;
   std::string list;

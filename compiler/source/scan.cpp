@@ -25,13 +25,13 @@ void empty_line(Compilation& c) {
 }
 
 // The name is walked with a pointer; the cursor is put after it once.
-bool scan_name(Compilation& c, char* buf) {
+bool scan_name(Compilation& c, char* buf, int keep) {
   skip_blanks(c);
   int k = 0;
   if (is_alpha(c.source.ch)) {
     const char* p = cursor_text(c);
     for (; is_alnum(char_at(p)); ++p) {
-      if (k < kNameSize - 1) buf[k++] = *p;
+      if (k < keep) buf[k++] = *p;
     }
     move_cursor_to(c, p);
   }

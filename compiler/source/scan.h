@@ -89,8 +89,8 @@ constexpr NameCharTable make_name_chars() {
 inline constexpr NameCharTable kNameChars = make_name_chars();
 constexpr bool is_alpha(int ch) { return kNameChars.of[static_cast<uint8_t>(ch)] == 1; }
 constexpr bool is_alnum(int ch) { return kNameChars.of[static_cast<uint8_t>(ch)] != 0; }
-// Scans a name into buf (kNameSize bytes): 8 significant characters.
-bool scan_name(Compilation& c, char* buf);
+// Scans a name into buf (keep + 1 bytes): its first `keep` characters.
+bool scan_name(Compilation& c, char* buf, int keep = kNameSize - 1);
 int prefix_length(const char* text, const char* literal);
 // The whole test, for a literal whose first character is the current one.
 bool match_rest(Compilation& c, const char* literal);

@@ -1,6 +1,9 @@
-// The symbol area: a stack of variable-length local entries and the hashed
-// global slots. The same hashed search serves the macro name table.
+// The symbol area: a stack of variable-length local entries and the global
+// records. The same hashed search serves the macro name table.
 #include "compiler/symbols/symbols.h"
+
+#include <cstring>
+#include <string>
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/source/scan.h"
@@ -8,31 +11,58 @@
 namespace vek {
 
 namespace {
-constexpr int kSignificant = kNameSize - 1;  // 8
-constexpr int kHeaderSize = kNameOffset;     // identity, type, class, value
+constexpr int kHeaderSize = kNameOffset;  // identity, type, class, value
 
 // h = 2h + c over the name's significant characters, in 16 bits with
-// wrap-around. Only the first 8 count, as in the comparison, so that a
-// longer name (NOVEKARGC) finds the entry stored under its first 8.
-uint16_t name_hash(const char* name) {
+// wrap-around. Only those count, as in the comparison, so that a longer
+// name (NOVEKARGC in the dialect) finds the entry stored under them.
+uint16_t name_hash(const char* name, int significant) {
   uint16_t h = 0;
-  for (int k = 0; k < kSignificant && name[k] != 0; ++k) {
+  for (int k = 0; k < significant && name[k] != 0; ++k) {
     h = static_cast<uint16_t>(2 * h + static_cast<unsigned char>(name[k]));
   }
   return h;
 }
 
+// The length of the name at p (its name characters, at most `limit`).
+int name_length(const char* p, int limit) {
+  int n = 0;
+  while (n < limit && is_alnum(p[n])) ++n;
+  return n;
+}
+
+const char* record_name(const uint8_t* e) { return reinterpret_cast<const char*>(e + kNameOffset); }
+
 // With the global slots nearly full, a search may probe a long run of
 // slots. A global's slot never changes and no two slots hold the same name,
-// so the slot found last for a name is remembered (by a hash of its 8
+// so the slot found last for a name is remembered (by a hash of its
 // significant characters) and tried first: when it holds the name, it is
 // the very slot the search would find.
-uint8_t*& found_slot_hint(Compilation& c, const char* name) {
+uint8_t*& found_slot_hint(Compilation& c, const char* name, int significant) {
   uint32_t h = 2166136261u;
-  for (int k = 0; k < kSignificant && is_alnum(name[k]); ++k) {
+  for (int k = 0; k < significant && is_alnum(name[k]); ++k) {
     h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
   }
   return c.symbols.global_hints[(h ^ (h >> 16)) % kGlobalHints];
+}
+
+// The dialect takes two names equal in their first 8 characters for one:
+// when the record found was written otherwise than the name looked for,
+// it says so, once for each pair of spellings.
+void check_spelling(Compilation& c, const uint8_t* entry, const char* name) {
+  if (c.options.c_mode) return;
+  const char* recorded = record_name(entry);
+  // Only names of more than 8 characters can differ beyond them.
+  if (name_length(name, kDialectSignificant + 1) <= kDialectSignificant &&
+      name_length(recorded, kDialectSignificant + 1) <= kDialectSignificant) {
+    return;
+  }
+  if (names_equal(recorded, name, kCSignificant)) return;
+  const std::string spelling(name, size_t(name_length(name, kCSignificant)));
+  const std::string first(recorded, size_t(name_length(recorded, kCSignificant)));
+  if (!c.symbols.warned_spellings.insert(first + " " + spelling).second) return;
+  const std::string message = spelling + " is " + first + " (8 characters count)";
+  warning(c, message.c_str());
 }
 }  // namespace
 
@@ -49,21 +79,20 @@ void put_value(int value, uint8_t* address, int width) {
 }
 
 void entry_name(const uint8_t* e, char* buf) {
-  int k = 0;
-  while (k < kSignificant && is_alnum(e[kNameOffset + k])) {
-    buf[k] = static_cast<char>(e[kNameOffset + k]);
-    ++k;
-  }
-  buf[k] = 0;
+  const int n = name_length(record_name(e), kCSignificant);
+  std::memcpy(buf, record_name(e), size_t(n));
+  buf[n] = 0;
 }
 
 SearchResult hashed_search(const char* name, uint8_t* table, int entry_size,
-                           const uint8_t* end_bound, int count, int name_offset) {
-  uint8_t* start = table + (name_hash(name) % (count - 1)) * entry_size;
+                           const uint8_t* end_bound, int count, int name_offset, int significant) {
+  uint8_t* start = table + (name_hash(name, significant) % (count - 1)) * entry_size;
   uint8_t* slot = start;
   for (;;) {
     if (slot[0] == 0) return {slot, false};
-    if (names_equal(reinterpret_cast<const char*>(slot + name_offset), name)) return {slot, true};
+    if (names_equal(reinterpret_cast<const char*>(slot + name_offset), name, significant)) {
+      return {slot, true};
+    }
     slot += entry_size;
     if (slot >= end_bound) slot = table;
     if (slot == start) return {nullptr, false};
@@ -71,15 +100,25 @@ SearchResult hashed_search(const char* name, uint8_t* table, int entry_size,
 }
 
 namespace {
+// The significant characters of a name, the key of the records beyond the
+// hashed slots.
+std::string global_key(const char* name, int significant) {
+  return std::string(name, size_t(name_length(name, significant)));
+}
+
 SearchResult search_globals(Compilation& c, const char* name) {
-  uint8_t*& hint = found_slot_hint(c, name);
-  if (hint != nullptr && names_equal(reinterpret_cast<const char*>(hint + kNameOffset), name)) {
-    return {hint, true};
-  }
+  const int significant = significant_characters(c);
+  uint8_t*& hint = found_slot_hint(c, name, significant);
+  if (hint != nullptr && names_equal(record_name(hint), name, significant)) return {hint, true};
   uint8_t* table = global_start(c);
   const uint8_t* end_bound = table + (kGlobalSlots - 1) * kGlobalSlotSize;
-  const SearchResult result =
-      hashed_search(name, table, kGlobalSlotSize, end_bound, kGlobalSlots, kNameOffset);
+  SearchResult result = hashed_search(name, table, kGlobalSlotSize, end_bound, kGlobalSlots,
+                                      kNameOffset, significant);
+  // A name not in the full hashed slots may be one of the others.
+  if (!result.found && result.slot == nullptr && !c.symbols.more_globals.empty()) {
+    const auto other = c.symbols.more_globals_index.find(global_key(name, significant));
+    if (other != c.symbols.more_globals_index.end()) result = {other->second, true};
+  }
   if (result.found) hint = result.slot;
   return result;
 }
@@ -87,7 +126,9 @@ SearchResult search_globals(Compilation& c, const char* name) {
 
 uint8_t* find_global(Compilation& c, const char* name) {
   const SearchResult result = search_globals(c, name);
-  return result.found ? result.slot : nullptr;
+  if (!result.found) return nullptr;
+  check_spelling(c, result.slot, name);
+  return result.slot;
 }
 
 namespace {
@@ -101,74 +142,88 @@ unsigned local_hash(const char* name, int length) {
 void index_local(Compilation& c, uint8_t* entry, const char* name, int length) {
   const unsigned h = local_hash(name, length);
   const int offset = static_cast<int>(entry - local_start(c));
-  c.symbols.local_older[offset] = c.symbols.local_newest[h];
-  c.symbols.local_newest[h] = static_cast<uint8_t>(offset + 1);
+  c.symbols.local_older[size_t(offset)] = c.symbols.local_newest[h];
+  c.symbols.local_newest[h] = static_cast<uint16_t>(offset + 1);
 }
 }  // namespace
 
 void clear_locals(Compilation& c) {
   c.symbols.local_top = local_start(c);
+  c.symbols.local_count = 0;
   c.symbols.local_newest.fill(0);
 }
 
 void cut_locals(Compilation& c, uint8_t* top) {
+  const int significant = significant_characters(c);
   c.symbols.local_top = top;
+  c.symbols.local_count = 0;
   c.symbols.local_newest.fill(0);
   for (uint8_t* entry = local_start(c); entry < c.symbols.local_top;) {
-    uint8_t* next = next_local_entry(entry);
-    index_local(c, entry, reinterpret_cast<const char*>(entry + kNameOffset),
-                static_cast<int>(next - 1 - (entry + kNameOffset)));
-    entry = next;
+    const char* name = record_name(entry);
+    index_local(c, entry, name, name_length(name, significant));
+    ++c.symbols.local_count;
+    entry = next_local_entry(entry);
   }
 }
 
 // Newest first among the entries of the name's hash. A local holds the name
-// characters of its name (at most the significant ones) and then its length.
+// as written (at most 31 characters) and then its length.
 uint8_t* find_local(Compilation& c, const char* name) {
-  int name_length = 0;
-  while (name_length < kSignificant && is_alnum(name[name_length])) ++name_length;
+  const int significant = significant_characters(c);
   uint8_t* bottom = local_start(c);
-  for (int o = c.symbols.local_newest[local_hash(name, name_length)]; o != 0;
-       o = c.symbols.local_older[o - 1]) {
+  for (int o = c.symbols.local_newest[local_hash(name, name_length(name, significant))]; o != 0;
+       o = c.symbols.local_older[size_t(o - 1)]) {
     uint8_t* entry = bottom + o - 1;
-    if (entry[kNameOffset + name_length] == name_length &&
-        names_equal(reinterpret_cast<const char*>(entry + kNameOffset), name)) {
+    if (names_equal(record_name(entry), name, significant)) {
+      check_spelling(c, entry, name);
       return entry;
     }
   }
   return nullptr;
 }
 
+namespace {
+// The record a new global goes to: its hashed slot, or once those are
+// full, one of the others; none (after the report) beyond them all.
+uint8_t* new_global_record(Compilation& c, const char* name, const SearchResult& search) {
+  if (search.slot != nullptr) return search.slot;
+  if (kGlobalSlots - 1 + static_cast<int>(c.symbols.more_globals.size()) >= kGlobalNames) {
+    error(c, "global symbol table overflow");
+    return nullptr;
+  }
+  uint8_t* record = c.symbols.more_globals.emplace_back().data();
+  c.symbols.more_globals_index.emplace(global_key(name, significant_characters(c)), record);
+  return record;
+}
+}  // namespace
+
 uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, int value,
                     Table table, int storage_class) {
   uint8_t* entry;
+  const int length = name_length(name, kCSignificant);
   if (table == kGlobalTable) {
     const SearchResult result = search_globals(c, name);
-    if (result.found) return result.slot;
-    if (result.slot == nullptr) {
-      error(c, "global symbol table overflow");
-      return nullptr;
+    if (result.found) {
+      check_spelling(c, result.slot, name);
+      return result.slot;
     }
-    entry = result.slot;
+    entry = new_global_record(c, name, result);
+    if (entry == nullptr) return nullptr;
   } else {
-    if (c.symbols.local_top > local_start(c) + kLocalPushLimit) {
-      fatal_error(c, "local symbol table overflow");
-    }
+    if (c.symbols.local_count >= kLocalEntries) fatal_error(c, "local symbol table overflow");
     entry = c.symbols.local_top;
   }
   set_identity(entry, identity);
   set_type(entry, type);
   set_storage_class(entry, storage_class);
   put_value(value, entry + kValueOffset, 2);
-  int length = 0;
-  while (length < kSignificant && is_alnum(name[length])) {
-    entry[kNameOffset + length] = static_cast<uint8_t>(name[length]);
-    ++length;
-  }
+  std::memcpy(entry + kNameOffset, name, size_t(length));
   if (table == kLocalTable) {
+    // The length byte (at most 31) is below the blank: it ends the entry.
     entry[kNameOffset + length] = static_cast<uint8_t>(length);
-    index_local(c, entry, name, length);
+    index_local(c, entry, name, name_length(name, significant_characters(c)));
     c.symbols.local_top = entry + kNameOffset + length + 1;
+    ++c.symbols.local_count;
   }
   return entry;
 }

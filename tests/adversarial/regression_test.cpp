@@ -28,8 +28,10 @@ Compiled compile(const std::string& source, const std::string& include = "") {
 // dropping the push afterwards rewrote text past the end of the buffer and
 // wrecked the staging pointer (a crash a few lines later).
 TEST(FuzzFinding, PushLostToStagingOverflow) {
+  // 140,000 terms take more than the stage's 16 MiB.
   std::string sum = "(i*1)";
-  for (int n = 2; n <= 39; ++n) sum += "+(i*" + std::to_string(n) + ")";
+  for (int n = 2; n <= 140000; ++n)
+    sum += (n % 500 == 0 ? "\n+(i*" : "+(i*") + std::to_string(n) + ")";
   Compiled r = compile("main(){ int i; i = " + sum + " }\n;\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.console.find("**** staging buffer overflow"), std::string::npos) << r.console;

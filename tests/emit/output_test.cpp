@@ -118,16 +118,28 @@ TEST(Staging, InnerDiscardRemovesOnlyTheInnerText) {
   EXPECT_EQ(rig.out(), "outer1 outer2");
 }
 
-TEST(Staging, HoldsElevenHundredNinetyNineCharactersAndReportsTheNext) {
+// The stage grows from its first 1200 bytes to 16 MiB: it holds
+// kStageLimit - 1 characters (position 0 is never used), text written in
+// pieces of any size among them, and reports the next.
+TEST(Staging, GrowsToSixteenMebibytesAndReportsTheNextCharacter) {
   Rig rig;
   Compilation& c = *rig.c;
   StageMark m = set_stage(c.emit);
-  for (int i = 0; i < 1199; ++i) EXPECT_EQ(out_byte(c.emit, 'x'), 'x');
+  const std::string piece = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string expected;
+  while (expected.size() + piece.size() < size_t(kStageLimit - 1)) {
+    out_text(c.emit, piece.c_str());
+    expected += piece;
+  }
+  while (expected.size() < size_t(kStageLimit - 1)) {
+    ASSERT_EQ(out_byte(c.emit, 'x'), 'x');
+    expected += 'x';
+  }
   EXPECT_EQ(rig.console(), "");
   EXPECT_EQ(out_byte(c.emit, 'y'), 0);
   EXPECT_NE(rig.console().find("**** staging buffer overflow\n"), std::string::npos);
   commit_stage(c.emit, m);
-  EXPECT_EQ(rig.out(), std::string(1199, 'x'));
+  EXPECT_EQ(rig.out(), expected);
 }
 
 TEST(WriteChar, AFailedWriteStopsWithOutputErrorWhenTheBufferIsHandedOver) {

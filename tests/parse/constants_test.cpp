@@ -98,14 +98,114 @@ TEST(Constants, CompileToTheirValues) {
   for (const TextCase& c : kCases) expect_text(c);
 }
 
-TEST(Constants, HexPrefixIsZeroFollowedByAName) {
-  // 0x10 is the number 0; x10 then starts a statement of its own.
-  const CompileResult r = compile_string("int g;\nt() { g = 0x10; }");
-  const std::string expected =
-      function_t(" MOV BX,0\n MOV _g,BX\n MOV BX,OFFSET _x10\n", kGData, " EXTRN _x10:NEAR\n");
-  EXPECT_EQ(r.text, expected) << line_diff(expected, r.text);
-  EXPECT_TRUE(reported(r, "no semicolon")) << r.console;
-  EXPECT_EQ(r.status, 1);
+// The value stored by `g = VALUE;` in function t.
+TextCase stored(const char* name, const std::string& value, int n) {
+  return {name, std::string(kG) + "t() { g = " + value + "; }",
+          function_t(" MOV BX," + std::to_string(n) + "\n MOV _g,BX\n", kGData)};
+}
+
+TEST(Constants, HexadecimalAndSuffixesInBothModes) {
+  const TextCase kCases[] = {
+      stored("hexadecimal", "0x1F", 31),
+      stored("capital X, small digits", "0X1f", 31),
+      stored("all ones", "0xffff", -1),
+      stored("hexadecimal wraps to 16 bits", "0x12345", 0x2345),
+      stored("negative hexadecimal", "-0x10", -16),
+      stored("leading zeros after 0x", "0x0007", 7),
+      stored("L", "10L", 10),
+      stored("l", "10l", 10),
+      stored("U", "10U", 10),
+      stored("u", "10u", 10),
+      stored("UL", "10UL", 10),
+      stored("ul", "10ul", 10),
+      stored("LU", "10LU", 10),
+      stored("uL", "10uL", 10),
+      stored("Lu", "10Lu", 10),
+      stored("hexadecimal with a suffix", "0xFFu", 255),
+      stored("a long value wraps until long exists", "65537L", 1),
+      stored("a suffix ends the constant", "10L+1", 11),
+  };
+  for (const TextCase& c : kCases) {
+    expect_text(c);
+    expect_c_text(c);
+  }
+}
+
+// Where the dialect and C read the same constant differently.
+TEST(Constants, OctalAndTheAnsiEscapesAreCsOnly) {
+  struct Case {
+    const char* name;
+    const char* value;
+    int dialect;
+    int c;
+  };
+  const Case kCases[] = {
+      {"leading zero", "017", 17, 15},
+      {"octal wraps to 16 bits", "0177777", 177777 - 3 * 65536, -1},
+      {"octal with a suffix", "017L", 17, 15},
+      {"zero zero", "00", 0, 0},
+      {"bell", "'\\a'", 'a', 7},
+      {"vertical tab", "'\\v'", 'v', 11},
+      {"question mark", "'\\?'", '?', '?'},
+      // The dialect reads x, 4 and 1 and keeps the last two characters.
+      {"hexadecimal escape", "'\\x41'", '4' * 256 + '1', 0x41},
+      {"hexadecimal escape, small digits", "'\\x7f'", '7' * 256 + 'f', 0x7F},
+      {"hexadecimal escape, then a character", "'\\x41G'", '1' * 256 + 'G', 0x41 * 256 + 'G'},
+  };
+  for (const Case& k : kCases) {
+    expect_text(stored(k.name, k.value, k.dialect));
+    expect_c_text(stored(k.name, k.value, k.c));
+  }
+}
+
+TEST(Constants, BadOctalDigitsAndEscapesAreReported) {
+  struct Case {
+    const char* source;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"int g;\nt() { g = 08; }", "illegal octal digit"},
+      {"int g;\nt() { g = 0719; }", "illegal octal digit"},
+      {"int g;\nt() { g = '\\xg'; }", "illegal escape sequence"},
+      {"int g;\nt() { g = '\\x41B'; }", "illegal escape sequence"},
+      {"char *s;\nt() { s = \"\\x100\"; }", "illegal escape sequence"},
+  };
+  for (const Case& k : kCases) {
+    const CompileResult r = compile_string(k.source, {"-c"});
+    EXPECT_TRUE(reported(r, k.message)) << k.source << "\n" << r.console;
+    EXPECT_EQ(r.status, 1) << k.source;
+    // The dialect has neither: 08 is 8, \x the letter.
+    EXPECT_EQ(compile_string(k.source).status, 0) << k.source;
+  }
+}
+
+TEST(StringLiterals, AdjacentLiteralsAreOneInBothModes) {
+  const TextCase c = {
+      "adjacent",
+      "char a[] = \"ab\" \"c\";\nchar *p = \"x\"\n  \"y\";\nchar *s;\n"
+      "t() {\n s = \"ab\" \"cd\";\n s = \"e\"\n   \"\\101\"  \"\" \"f\";\n s = \"g\";\n}\n",
+      module(" PUBLIC _a\n_a DB 97,98,99,0\n PUBLIC _p\n_p DW $+2\n DB 120,121,0\n"
+             " PUBLIC _s\n_s DW 0\n_VEK1:\n PUBLIC _t\n_t:\n"
+             " MOV BX,OFFSET _VEK2+0\n MOV _s,BX\n"
+             " MOV BX,OFFSET _VEK2+5\n MOV _s,BX\n"
+             " MOV BX,OFFSET _VEK2+9\n MOV _s,BX\n"
+             " RET\n_VEK2:\n DB 97,98,99,100,0,101,65,102,0,103\n DB 0\n")};
+  expect_text(c);
+  expect_c_text(c);
+}
+
+// The pool writes its bytes as signed values: 0xFF is -1.
+TEST(StringLiterals, HexadecimalEscapesInC) {
+  const TextCase c = {"hexadecimal", "char *s;\nt() { s = \"\\x41\\xff\\x7g\\x0\"; }\n",
+                      module(" PUBLIC _s\n_s DW 0\n_VEK1:\n PUBLIC _t\n_t:\n"
+                             " MOV BX,OFFSET _VEK2+0\n MOV _s,BX\n RET\n_VEK2:\n"
+                             " DB 65,-1,7,103,0,0\n")};
+  expect_c_text(c);
+  const TextCase dialect = {"letters", "char *s;\nt() { s = \"\\x41\\a\\v\"; }\n",
+                            module(" PUBLIC _s\n_s DW 0\n_VEK1:\n PUBLIC _t\n_t:\n"
+                                   " MOV BX,OFFSET _VEK2+0\n MOV _s,BX\n RET\n_VEK2:\n"
+                                   " DB 120,52,49,97,118,0\n")};
+  expect_text(dialect);
 }
 
 TEST(StringLiterals, GoToTheFunctionsPoolWithTheirEscapes) {
@@ -129,27 +229,27 @@ TEST(StringLiterals, CarriageReturnEscapeIsThirteen) {
   expect_text(c);
 }
 
-// Seven literals of 99 characters fill 700 bytes of the queue; the eighth
-// literal fits with 98 characters (the queue then holds 799 bytes) and
-// overflows with 99.
+// 327 literals of 99 characters fill 32,700 bytes of the 32 KiB queue; the
+// last literal fits with 66 characters (the queue then holds 32,767 bytes)
+// and overflows with 67.
 std::string queue_source(int last_length) {
   std::string source = "char *s;\nt() {\n";
-  for (int i = 0; i < 7; ++i) source += "s = \"" + std::string(99, 'a') + "\";\n";
+  for (int i = 0; i < 327; ++i) source += "s = \"" + std::string(99, 'a') + "\";\n";
   source += "s = \"" + std::string(last_length, 'b') + "\";\n}\n";
   return source;
 }
 
 TEST(StringLiterals, QueueHoldsUpToItsLimit) {
-  const CompileResult r = compile_string(queue_source(98));
+  const CompileResult r = compile_string(queue_source(66));
   EXPECT_EQ(r.status, 0) << r.console;
-  // The last pool line holds the end of the 98 b's and the final zero:
-  // 799 bytes are ten to a line, so the 80th line holds nine values.
-  EXPECT_NE(r.text.find("\n DB 98,98,98,98,98,98,98,98,0\n INCLUDE EPILOG.H"), std::string::npos)
+  // The last pool line holds the end of the 66 b's and the final zero:
+  // 32,767 bytes are ten to a line, so the last line holds seven values.
+  EXPECT_NE(r.text.find("\n DB 98,98,98,98,98,98,0\n INCLUDE EPILOG.H"), std::string::npos)
       << r.text.substr(r.text.size() > 300 ? r.text.size() - 300 : 0);
 }
 
 TEST(StringLiterals, QueueOverflowStopsTheRun) {
-  const CompileResult r = compile_string(queue_source(99));
+  const CompileResult r = compile_string(queue_source(67));
   EXPECT_EQ(r.status, 7);
   EXPECT_TRUE(reported(r, "literal queue overflow")) << r.console;
   EXPECT_EQ(r.text.find("EPILOG"), std::string::npos);

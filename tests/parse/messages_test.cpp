@@ -91,19 +91,24 @@ TEST(Messages, FileEndingInsideABlock) {
   EXPECT_EQ(r.text, expected) << line_diff(expected, r.text);
 }
 
+// `count` times the text, a line end after every `per_line`.
+std::string lines_of(const std::string& text, int count, int per_line) {
+  std::string out;
+  for (int k = 0; k < count; ++k) out += text + (k % per_line == per_line - 1 ? "\n" : "");
+  return out;
+}
+
 TEST(Messages, FatalOnesStopTheRun) {
-  const MessageCase kCases[] = {
-      {"int g;\nt() { while (g) while (g) while (g) while (g) while (g) while (g) while (g)\n"
-       "while (g) while (g) while (g) while (g) ; }",
-       "too many active loops"},
-      {"t() { do for (;;) switch (1) while (1) do do do do do do ; while (1); }",
+  const std::string kCases[][2] = {
+      {"int g;\nt() { " + lines_of("while (g) ", 33, 10) + "; }", "too many active loops"},
+      {"t() {\n" + lines_of("do for (;;) switch (1) while (1) ", 9, 1) + "; }",
        "too many active loops"},
   };
-  for (const MessageCase& c : kCases) {
-    const CompileResult r = compile_string(std::string(c.source) + kAfter);
-    EXPECT_TRUE(reported(r, c.message)) << c.source << "\n" << r.console;
-    EXPECT_EQ(r.status, 7) << c.source;
-    EXPECT_EQ(r.text.find(kAfterText), std::string::npos) << c.source;
+  for (const auto& c : kCases) {
+    const CompileResult r = compile_string(c[0] + kAfter);
+    EXPECT_TRUE(reported(r, c[1])) << c[0] << "\n" << r.console;
+    EXPECT_EQ(r.status, 7) << c[0];
+    EXPECT_EQ(r.text.find(kAfterText), std::string::npos) << c[0];
   }
 }
 
@@ -115,16 +120,14 @@ TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
     const char* first;
     const char* fatal;
   };
-  // 440 values of two bytes each overflow the 800-byte literal queue.
-  std::string values;
-  for (int k = 0; k < 440; ++k) values += k % 40 == 39 ? "1,\n" : "1,";
+  // 16400 values of two bytes each overflow the 32 KiB literal queue.
   std::string names;
-  for (int k = 0; k < 45; ++k) names += ", v" + std::to_string(k);
+  for (int k = 0; k < 520; ++k) names += ", v" + std::to_string(k) + (k % 10 == 9 ? "\n" : "");
   const FatalCase kCases[] = {
-      {"int *p[] = {\n" + values + "1};", "no pointer arrays", "literal queue overflow"},
-      {"int g;\nt() { while (g @) while (g) while (g) while (g) while (g) while (g) while (g)\n"
-       "while (g) while (g) while (g) while (g) ; }",
-       "missing token", "too many active loops"},
+      {"int *p[] = {\n" + lines_of("1,", 16400, 40) + "1};", "no pointer arrays",
+       "literal queue overflow"},
+      {"int g;\nt() { while (g @)\n" + lines_of("while (g) ", 33, 10) + "; }", "missing token",
+       "too many active loops"},
       {"t() { int 5" + names + "; }", "illegal symbol", "local symbol table overflow"},
   };
   for (const FatalCase& c : kCases) {
@@ -141,16 +144,18 @@ TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
 
 // The whole console of such a run: both reports, then the bell of the stop.
 // The first loop ends at the "@" (its body is the bad expression), so the
-// other ten nest, and the last of them is refused just after its "while".
+// other 33 nest (10 on the second line, 12 on the third), and the last of
+// them, the 11th of the fourth line, is refused just after its "while".
 TEST(Messages, FatalReportAfterAnErrorIsWrittenWhole) {
-  const std::string second = "t() { while (g @) while (g) while (g) while (g) while (g) while (g)";
-  const std::string third = "while (g) while (g) while (g) while (g) while (g) ; }";
-  const CompileResult r = compile_string("int g;\n" + second + "\n" + third + "\n");
+  const std::string second = "t() { while (g @)" + lines_of(" while (g)", 10, 10);
+  const std::string third = lines_of("while (g) ", 12, 12);
+  const std::string fourth = lines_of("while (g) ", 11, 12) + "; }";
+  const CompileResult r = compile_string("int g;\n" + second + third + fourth + "\n");
   EXPECT_EQ(r.status, 7);
-  const std::string expected = "<stdin>:2:16: missing token\n" + second + "\n" +
-                               std::string(14, ' ') + "/\\\n**** missing token\n" +
-                               "<stdin>:3:46: too many active loops\n" + third + "\n" +
-                               std::string(44, ' ') + "/\\\n**** too many active loops\n\a";
+  const std::string expected = "<stdin>:2:16: missing token\n" + second + std::string(14, ' ') +
+                               "/\\\n**** missing token\n" +
+                               "<stdin>:4:106: too many active loops\n" + fourth + "\n" +
+                               std::string(104, ' ') + "/\\\n**** too many active loops\n\a";
   const size_t banner_end = r.console.find("\n\n") + 2;
   EXPECT_EQ(r.console.substr(banner_end), expected);
 }

@@ -202,14 +202,14 @@ std::string nested_loops(int depth) {
   return source + ";\n}\n";
 }
 
-TEST(Limits, NineLoopsNestAndTheTenthStops) {
-  const CompileResult nine = compile_string(nested_loops(9));
-  EXPECT_EQ(nine.status, 0) << nine.console;
-  EXPECT_NE(nine.text.find(" END\n"), std::string::npos);
-  const CompileResult ten = compile_string(nested_loops(10));
-  EXPECT_EQ(ten.status, 7);
-  EXPECT_TRUE(reported(ten, "too many active loops")) << ten.console;
-  EXPECT_EQ(ten.text.find("EPILOG"), std::string::npos);
+TEST(Limits, ThirtyTwoLoopsNestAndTheNextStops) {
+  const CompileResult open = compile_string(nested_loops(32));
+  EXPECT_EQ(open.status, 0) << open.console;
+  EXPECT_NE(open.text.find(" END\n"), std::string::npos);
+  const CompileResult more = compile_string(nested_loops(33));
+  EXPECT_EQ(more.status, 7);
+  EXPECT_TRUE(reported(more, "too many active loops")) << more.console;
+  EXPECT_EQ(more.text.find("EPILOG"), std::string::npos);
 }
 
 std::string many_cases(int count) {
@@ -218,15 +218,27 @@ std::string many_cases(int count) {
   return source + "}\n}\n";
 }
 
-TEST(Limits, SixtyCasesFitAndTheNextIsRefused) {
-  const CompileResult sixty = compile_string(many_cases(60));
-  EXPECT_EQ(sixty.status, 0) << sixty.console;
-  EXPECT_NE(sixty.text.find(",59\n DW 0\n"), std::string::npos);
-  const CompileResult more = compile_string(many_cases(61));
+TEST(Limits, AThousandCasesFitAndTheNextIsRefused) {
+  const CompileResult all = compile_string(many_cases(1000));
+  EXPECT_EQ(all.status, 0) << all.console;
+  EXPECT_NE(all.text.find(",999\n DW 0\n"), std::string::npos);
+  const CompileResult more = compile_string(many_cases(1001));
   EXPECT_EQ(more.status, 1);
   EXPECT_TRUE(reported(more, "too many cases")) << more.console;
-  // The refused case gets no pair: the table still ends with case 59.
-  EXPECT_NE(more.text.find(",59\n DW 0\n"), std::string::npos);
+  // The refused case gets no pair: the table still ends with case 999.
+  EXPECT_NE(more.text.find(",999\n DW 0\n"), std::string::npos);
+}
+
+// The cases of all the switches open at once count together.
+TEST(Limits, CasesOfNestedSwitchesShareTheTable) {
+  std::string source = "int g;\nt() {\nswitch (g) {\n";
+  for (int i = 0; i < 600; ++i) source += "case " + std::to_string(i) + ": ;\n";
+  source += "case 600: switch (g) {\n";
+  for (int i = 0; i < 400; ++i) source += "case " + std::to_string(i) + ": ;\n";
+  source += "}\n}\n}\n";
+  const CompileResult r = compile_string(source);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(reported(r, "too many cases")) << r.console;
 }
 
 TEST(Limits, GotoLabelsPastTheSignedRangeStayWhole) {

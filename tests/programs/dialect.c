@@ -1,8 +1,9 @@
 /* Rules of this dialect that differ from the host's C, so the expected output
    was worked out by hand: names are significant to 8 characters, a character
    constant is built from the low bytes of its characters (the last two
-   count), an octal escape keeps its low byte, and a run of signs before a
-   number is read as one sign. */
+   count), an octal escape keeps its low byte, a run of signs before a
+   number is read as one sign, a leading zero is no octal mark and \a, \v
+   and \x stand for their letters. */
 int counter12;
 int abcdefghij;
 
@@ -44,5 +45,10 @@ main()
 	pr("-+-5", -+-5);
 	pr("2- -3", 2 - -3);
 	pr("007", 007);
+	pr("017", 017);
+	pr("'\\x41'", '\x41');
+	pr("'\\a'", '\a');
+	putstr("\x41\a\v\n");
+	pr("0x1F", 0x1F);
 	return 0;
 }

@@ -119,6 +119,21 @@ TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
   EXPECT_EQ(o.err, "vekrun: cannot write " + scratch.path("no/such/folder/X.COM") + "\n");
 }
 
+// A zero-filled array is not stored in the .COM: 20,000 zero bytes leave
+// the file at a few hundred bytes, and the array reads as zeros.
+TEST(Vekrun, AZeroFilledArrayIsNotInTheCom) {
+  runner_test::Scratch scratch;
+  Outcome o = vekrun(scratch, "char big[20000];\nmain() { return big[19999] + 3; }\n", {}, "",
+                     {"-o", scratch.path("BIG.COM")});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::string image;
+  ASSERT_TRUE(runner::read_file(scratch.path("BIG.COM"), &image));
+  EXPECT_LT(image.size(), 400u);
+  Outcome run = runner_test::run_tool(
+      scratch, {std::string(RUNNER_BIN_DIR) + "/vek86", scratch.path("BIG.COM")});
+  EXPECT_EQ(run.status, 3) << run.err;
+}
+
 // A drive folder that is missing or no folder is a bad command line (119),
 // told before the program is compiled: a source that does not compile
 // shows no compiler message.

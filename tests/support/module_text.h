@@ -32,6 +32,8 @@ std::string function_t(const std::string& body, const std::string& data = "",
 // Compiles the case and compares the whole text; prints the diff and the
 // console on failure.
 void expect_text(const TextCase& c, int status = 0);
+// The same, compiled as C (vek -c).
+void expect_c_text(const TextCase& c, int status = 0);
 
 // The console holds the report of `message` ("**** " and the message).
 bool reported(const CompileResult& r, const std::string& message);

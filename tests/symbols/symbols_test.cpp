@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/compiler_rig.h"
 
@@ -71,20 +72,35 @@ TEST(Symbols, CollidingNamesTakeTheNextSlotsWrappingToTheFirst) {
   EXPECT_EQ(find_global(c, "AE"), slot(c, 1));
 }
 
-TEST(Symbols, TheTableHoldsOneHundredNinetyNineNames) {
+// The first 199 names take the hashed slots (the 200th is never filled);
+// the others follow in the order they come, up to 4096 names in all.
+TEST(Symbols, TheTableHoldsFourThousandNinetySixNames) {
   Rig rig;
   Compilation& c = *rig.c;
-  for (int i = 0; i < 199; ++i) {
+  std::vector<uint8_t*> records;
+  for (int i = 0; i < kGlobalNames; ++i) {
     std::string name = "n" + std::to_string(i);
-    ASSERT_NE(add_symbol(c, name.c_str(), kVariable, kIntType, 1, kGlobalTable, kStatic), nullptr)
-        << name;
+    records.push_back(add_symbol(c, name.c_str(), kVariable, kIntType, i, kGlobalTable, kStatic));
+    ASSERT_NE(records.back(), nullptr) << name;
   }
   EXPECT_EQ(rig.console(), "");
-  EXPECT_EQ(slot(c, 199)[0], 0);  // the 200th slot is never filled
+  EXPECT_EQ(slot(c, 199)[0], 0);
   EXPECT_EQ(add_symbol(c, "extra", kVariable, kIntType, 1, kGlobalTable, kStatic), nullptr);
   EXPECT_NE(rig.console().find("**** global symbol table overflow\n"), std::string::npos);
   EXPECT_EQ(find_global(c, "extra"), nullptr);
-  EXPECT_NE(find_global(c, "n198"), nullptr);
+  // Every record stays where it was put and is found by its name.
+  for (int i = 0; i < kGlobalNames; ++i) {
+    std::string name = "n" + std::to_string(i);
+    ASSERT_EQ(find_global(c, name.c_str()), records[size_t(i)]) << name;
+    EXPECT_EQ(value(records[size_t(i)]), i);
+  }
+  // The walk of the module tail: the hashed slots in their order, then the
+  // others as they came.
+  std::vector<uint8_t*> walked;
+  for_each_global(c, [&](uint8_t* record) { walked.push_back(record); });
+  ASSERT_EQ(walked.size(), size_t(kGlobalNames));
+  for (int i = 0; i + 1 < 199; ++i) EXPECT_LT(walked[size_t(i)], walked[size_t(i) + 1]);
+  for (int i = 199; i < kGlobalNames; ++i) EXPECT_EQ(walked[size_t(i)], records[size_t(i)]);
 }
 
 TEST(Symbols, LocalsShadowGlobalsAndOuterLocals) {
@@ -143,24 +159,21 @@ TEST(Symbols, LocalEntriesAreWalkedInOrder) {
   EXPECT_EQ(b, a + 5 + 5 + 1);
   EXPECT_EQ(next_local_entry(a), b);
   EXPECT_EQ(next_local_entry(b), c.symbols.local_top);
-  EXPECT_EQ(c.symbols.local_top, b + 5 + 8 + 1);  // the name is cut to 8
-  EXPECT_EQ(find_local(c, "longerna"), b);
+  EXPECT_EQ(c.symbols.local_top, b + 5 + 10 + 1);  // the name as written
+  EXPECT_EQ(find_local(c, "longerna"), b);         // 8 characters count
 }
 
-// Pushing is refused once the top is beyond 236: a top of exactly 236
-// still takes one entry of the largest size, ending at byte 250.
-TEST(Symbols, LocalPushLimitIsFatal) {
+// A function holds 512 local entries, whatever the lengths of their names.
+TEST(Symbols, LocalTableHoldsFiveHundredTwelveEntries) {
   Rig rig;
   Compilation& c = *rig.c;
-  for (int i = 0; i < 16; ++i) {
-    std::string name = "local" + std::to_string(100 + i);  // 8 characters: 14 bytes
-    add_symbol(c, name.c_str(), kVariable, kIntType, 0, kLocalTable, kAutomatic);
+  c.options.c_mode = true;
+  for (int i = 0; i < kLocalEntries; ++i) {
+    std::string name = "v" + std::to_string(1000 + i) + std::string(26, 'x');  // 31 characters
+    add_symbol(c, name.c_str(), kVariable, kIntType, i, kLocalTable, kAutomatic);
   }
-  add_symbol(c, "sixsix", kVariable, kIntType, 0, kLocalTable, kAutomatic);  // 12 bytes
-  ASSERT_EQ(c.symbols.local_top - local_start(c), 236);
-  add_symbol(c, "eightchr", kVariable, kIntType, 0, kLocalTable, kAutomatic);
-  EXPECT_EQ(c.symbols.local_top - local_start(c), kLocalTableSize);
   EXPECT_EQ(rig.console(), "");
+  EXPECT_EQ(value(find_local(c, ("v1511" + std::string(26, 'x')).c_str())), 511);
   try {
     add_symbol(c, "q", kVariable, kIntType, 0, kLocalTable, kAutomatic);
     FAIL() << "no stop";
@@ -170,14 +183,16 @@ TEST(Symbols, LocalPushLimitIsFatal) {
   EXPECT_NE(rig.console().find("**** local symbol table overflow\n"), std::string::npos);
 }
 
-TEST(Symbols, MacroTableUsesAllOfItsSlots) {
-  Rig rig;
-  Compilation& c = *rig.c;
-  uint8_t* table = c.source.macro_table.data();
+// A table of 130 entries of 11 bytes, each beginning with its name.
+TEST(Symbols, HashedSearchUsesAllOfATablesSlots) {
+  constexpr int kEntrySize = 11;
+  constexpr int kEntries = 130;
+  std::vector<uint8_t> space(kEntrySize * kEntries);
+  uint8_t* table = space.data();
   auto search = [&](const char* name) {
-    return hashed_search(name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
+    return hashed_search(name, table, kEntrySize, table + kEntrySize * kEntries, kEntries, 0);
   };
-  for (int i = 0; i < kMacroEntries; ++i) {
+  for (int i = 0; i < kEntries; ++i) {
     std::string name = "m" + std::to_string(i);
     const SearchResult empty = search(name.c_str());
     ASSERT_FALSE(empty.found) << name;
