@@ -391,7 +391,7 @@ put:
   Outcome o = run_tool(scratch, {kBin + "/vek86", "-e", "Name=Value", "-e", "PATH=D:\\", "-e",
                                  "name=again", scratch.path("ENV.COM")});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "COMSPEC=C:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
+  EXPECT_EQ(o.out, "COMSPEC=Z:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
 }
 
 }  // namespace
