@@ -165,6 +165,10 @@ struct Options {
   // significant to 31 characters, constants typed as C has them, octal
   // constants, the ANSI escapes); without it, the dialect's.
   bool c_mode = false;
+  // -r: includes only from the folders the run names (beside the including
+  // file, the main source's folder, the library folders), for sources that
+  // are not trusted to read the host's files.
+  bool confined_includes = false;
 };
 
 // The error reporting of the run (diagnostics/).

@@ -29,7 +29,7 @@ constexpr const char kBanner[] =
     "\n";
 constexpr const char kUsage[] =
     "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#]"
-    " [-o] [-q]\n";
+    " [-o] [-q] [-r]\n";
 
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
@@ -78,6 +78,9 @@ void read_options(Compilation& c) {
           break;
         case 'P':
           c.options.pause = true;
+          break;
+        case 'R':
+          c.options.confined_includes = true;
           break;
         case 'O':
         case 'Q':  // looked for by banner_wanted
