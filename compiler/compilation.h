@@ -228,15 +228,16 @@ struct ColumnShift {
   int out = 0;
   int raw = 0;
 };
-// The raw-line index the processed line's character at `out` stands for.
-inline int raw_index(const std::vector<ColumnShift>& shifts, int out) {
-  if (shifts.empty()) return out;
-  const ColumnShift* last = &shifts.front();
+// The raw-line index the processed line's character at `out` stands for:
+// one for one from `origin` (where the first stands), or from the last
+// shift at or before it.
+inline int raw_index(int origin, const std::vector<ColumnShift>& shifts, int out) {
+  ColumnShift last{0, origin};
   for (const ColumnShift& shift : shifts) {
     if (shift.out > out) break;
-    last = &shift;
+    last = shift;
   }
-  return last->raw + (out - last->out);
+  return last.raw + (out - last.out);
 }
 
 // The source side (source/): the files, the current line and the cursor on
@@ -271,6 +272,7 @@ struct SourceState {
   // Where the processed line and the raw one it came from part (blanks
   // squeezed, comments and macro names replaced), in order: an error report
   // names the column of the line as written.
+  int shift_origin = 0;  // the raw index of the processed line's first character
   std::vector<ColumnShift> shifts;
 
   // For each conditional open: whether one of its branches was taken, and

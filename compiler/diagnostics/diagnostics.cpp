@@ -16,7 +16,7 @@ constexpr const char kTooManyErrors[] = "too many errors";
 // tab is one column).
 int written_column(const Compilation& c) {
   const int at = c.source.cursor;
-  return (c.source.raw ? at : raw_index(c.source.shifts, at)) + 1;
+  return (c.source.raw ? at : raw_index(c.source.shift_origin, c.source.shifts, at)) + 1;
 }
 
 // The first line of a report, in the form editors and make read:

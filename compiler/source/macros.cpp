@@ -382,7 +382,7 @@ void expand_line(Compilation& c, MoreTokens more) {
   for (size_t i = 0; i < result.size(); ++i) {
     const int origin = result[i].origin;
     if (origin >= 0 && static_cast<size_t>(origin) < text.size()) {
-      shifts.push_back({starts[i], raw_index(c.source.shifts, origin)});
+      shifts.push_back({starts[i], raw_index(c.source.shift_origin, c.source.shifts, origin)});
     }
   }
   if (!shifts.empty()) c.source.shifts = std::move(shifts);

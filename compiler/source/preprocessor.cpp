@@ -230,11 +230,8 @@ void squeeze_line(Compilation& c, bool replace) {
     if (o <= last_place) *o++ = ch;
   };
   const char* p = c.source.current_line + c.source.cursor;
-  auto shift = [&] {
-    note_shift(c.source, static_cast<int>(o - out), static_cast<int>(p - c.source.current_line));
-  };
   c.source.shifts.clear();
-  shift();
+  c.source.shift_origin = c.source.cursor;
   // Tested in the order of their frequency, as a chain of tests: a jump
   // table on the class would be a hard-to-predict indirect jump per token.
   for (;;) {
@@ -272,10 +269,12 @@ void squeeze_line(Compilation& c, bool replace) {
         // The text stands where the name began.
         const char* const after = p;
         p = start;
-        shift();
+        note_shift(c.source, static_cast<int>(o - out),
+                   static_cast<int>(p - c.source.current_line));
         for (char ch : macro->text) put(ch);
         for (p = after; is_alnum(char_at(p));) ++p;
-        shift();
+        note_shift(c.source, static_cast<int>(o - out),
+                   static_cast<int>(p - c.source.current_line));
       } else {
         for (int i = 0; i < k; ++i) put(start[i]);
       }
@@ -286,7 +285,7 @@ void squeeze_line(Compilation& c, bool replace) {
       do {
         ++p;
       } while (char_at(p) != 0 && char_at(p) <= ' ');
-      shift();
+      note_shift(c.source, static_cast<int>(o - out), static_cast<int>(p - c.source.current_line));
     } else if (kind == kLineEnd) {
       break;
     } else if (kind == kSlash && p[1] == '/') {
@@ -306,7 +305,7 @@ void squeeze_line(Compilation& c, bool replace) {
       }
       o = out + c.source.output_index + 1;
       p = c.source.current_line + c.source.cursor;
-      shift();
+      note_shift(c.source, static_cast<int>(o - out), static_cast<int>(p - c.source.current_line));
     }
   }
   move_cursor_to(c, p);
