@@ -318,9 +318,12 @@ std::vector<PpToken> expand_tokens(Compilation& c, std::vector<PpToken> tokens, 
       arguments.emplace_back();
       int depth = 1;
       for (;;) {
-        if (pending.empty() && !more_of(c, more, &pending)) {
-          error(c, kUnterminatedCall);
-          return out;
+        // A line read may bring no token (a comment alone).
+        while (pending.empty()) {
+          if (!more_of(c, more, &pending)) {
+            error(c, kUnterminatedCall);
+            return out;
+          }
         }
         PpToken a = std::move(pending.back());
         pending.pop_back();

@@ -70,6 +70,12 @@ const Case kBothModes[] = {
      {"done"},
      ""},
     {"arguments over several lines", "#define ADD(a,b) a+b\nADD(1,\n2) after\n", {"1+2 after"}, ""},
+    // A fuzz finding: a line of no token read for the arguments was taken
+    // for a token.
+    {"arguments over a line that is a comment alone",
+     "#define ADD(a,b) a+b\nADD(1,\n/* c */\n2)\n",
+     {"1+2"},
+     ""},
     {"a name without ( is no call", "#define F(x) [x]\nint F; F (3)\n", {"int F; [3]"}, ""},
     {"no parameters", "#define E() empty\nE() E\n", {"empty E"}, ""},
     {"wrong number of arguments",
