@@ -2,10 +2,12 @@
 # needs on a fresh Debian machine, configures, builds and runs.
 SHELL := /bin/bash
 JOBS  ?= $(shell nproc)
+# The build's own makes say nothing of the folders they enter.
+MAKEFLAGS += --no-print-directory
 
 BUILD_DEPS := cmake g++ make libgtest-dev
 RUN_DEPS   := nasm libunicorn-dev
-TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang clang-format libclang-rt-14-dev python3 dosbox
+TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang clang-format libclang-rt-14-dev python3 dosbox bcc
 BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc valgrind
 
 .PHONY: demo test format-check fuzz bench deps-build deps-test deps-bench build build-asan build-tsan clean
@@ -69,6 +71,7 @@ deps-bench:
 
 bench: deps-bench
 	bash bench/run.sh
+	python3 bench/code_cost.py --build build
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz build-release

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Instructions the C library spends on its hot paths, counted with vek86's
-# instruction budget: the least budget a program finishes within is its
-# instruction count (found by bisection), and each figure is the count of a
-# program doing the work minus that of the same program with the work taken
-# out, divided by the number of times it was done. DOS services count by the
-# bytes they move, as vek86 charges them. Prints:
+# Instructions the C library spends on its hot paths, counted with vek86 -c:
+# its last line gives the instructions run and the DOS bytes charged, whose
+# sum is the least budget the program finishes within. Each figure is that
+# sum for a program doing the work minus the same for the program with the
+# work taken out, divided by the number of times it was done. DOS services
+# count by the bytes they move, as vek86 charges them. Prints:
 #   - memcpy and memset of 1,000 bytes, strlen of a 1,000-byte string: per call;
 #   - printf("%d\n", n) over 1,000 values from -32768 up: per call;
+#   - printf("%ld\n", ...) over 1,000 longs, the high word from -32768 up:
+#     per call;
+#   - sscanf("-12345", "%d", &c): per call;
 #   - fgetc over a 100 KB text file (lines of 62 bytes and CR LF): per byte.
 # Usage: bench/library_counts.sh [BUILD_DIR]   (default build)
 set -euo pipefail
@@ -22,20 +25,11 @@ import sys
 line = bytes(97 + (i % 26) for i in range(62)) + b'\r\n'
 sys.stdout.buffer.write(line * 1600)" >"$work/TEXT.TXT"
 
-# instructions NAME: the least budget within which NAME.COM ends by itself.
+# instructions NAME: the least budget within which NAME.COM ends by itself,
+# N + M of the count line "instructions executed: N, DOS bytes: M".
 instructions() {
-  local lo=0 hi=100000 mid status
-  until status=0; "$vek86" -b "$hi" -d "$work" "$work/$1.COM" >/dev/null 2>&1 || status=$?
-        [ "$status" != 121 ]; do
-    lo=$hi hi=$((hi * 2))
-  done
-  while [ $((hi - lo)) -gt 1 ]; do
-    mid=$(((lo + hi) / 2))
-    status=0
-    "$vek86" -b "$mid" -d "$work" "$work/$1.COM" >/dev/null 2>&1 || status=$?
-    if [ "$status" = 121 ]; then lo=$mid; else hi=$mid; fi
-  done
-  echo "$hi"
+  "$vek86" -c -d "$work" "$work/$1.COM" 2>&1 >/dev/null | tail -n 1 |
+    awk -F'[:,] *' '/^instructions executed: / { print $2 + $4 }'
 }
 
 # program NAME TIMES WORK: a program that sets up, then does WORK (a
@@ -78,4 +72,6 @@ per "memcpy, 1,000 bytes (a call)" 10 10 "memcpy(b, a, 1000)"
 per "memset, 1,000 bytes (a call)" 10 10 "memset(b, i, 1000)"
 per "strlen, 1,000 bytes (a call)" 10 10 "c = strlen(a)"
 per 'printf("%d\n", n) (a call)' 1000 1000 'printf("%d\n", n += 65)'
+per 'printf("%ld\n", l) (a call)' 1000 1000 'printf("%ld\n", n += 65, i)'
+per 'sscanf("-12345", "%d") (a call)' 1000 1000 'sscanf("-12345", "%d", &c)'
 per "fgetc, 100 KB text (a byte)" 1 102400 "while ((c = fgetc(fp)) != EOF) n++"

@@ -52,10 +52,8 @@ constexpr int kLineSize = 8192;
 constexpr int kStageSize = 1200;               // the staging buffer at first
 constexpr int kStageLimit = 16 * 1024 * 1024;  // and at most: the code of one expression
 constexpr int kLiteralSize = 32 * 1024;        // string literals of one function
-constexpr int kMacroEntrySize = 11;
-constexpr int kMacroEntries = 130;
-constexpr int kMacroTableSize = kMacroEntrySize * kMacroEntries;  // 1430
-constexpr int kMacroQueueSize = 910;
+constexpr int kMacroNames = 1024;              // macros defined at once
+constexpr int kMacroTextSize = 64 * 1024;      // their texts, each with one byte more
 constexpr int kActiveCases = 1000;
 constexpr int kCaseTableSize = 4 * kActiveCases;  // bytes: (label, value) word pairs
 constexpr int kCaseLimit = kCaseTableSize - 4;    // a case is refused once next-free passes this
@@ -180,6 +178,10 @@ struct Options {
   // significant to 31 characters, constants typed as C has them, octal
   // constants, the ANSI escapes); without it, the dialect's.
   bool c_mode = false;
+  // -r: includes only from the folders the run names (beside the including
+  // file, the main source's folder, the library folders), for sources that
+  // are not trusted to read the host's files.
+  bool confined_includes = false;
 };
 
 // The error reporting of the run (diagnostics/).
@@ -208,6 +210,29 @@ struct SourceFile {
   // Where its quoted includes are looked for first: its folder ("" for the
   // current one, else ending in '/').
   std::string folder;
+};
+
+// A macro (source/macros.h).
+struct Macro {
+  enum Builtin : uint8_t { kDefined, kFileName, kLineNumber };
+  std::string name;  // its significant characters
+  Builtin builtin = kDefined;
+  bool function_like = false;
+  // Expanded by C's rules (source/macros.h); else the dialect's object-like
+  // macro, whose text replaces its name as it stands.
+  bool c_rules = false;
+  std::vector<std::string> parameters;
+  std::string text;  // as the squeeze left it, no blank at its start
+};
+
+// The macros by name: a slot each (a removed one leaves its slot empty),
+// and an index of the slots by name.
+struct MacroTable {
+  MacroTable();
+  std::vector<Macro> slots;
+  std::unordered_map<std::string, int> by_name;
+  int text_bytes = 0;  // of the texts entered, each with one byte more
+  int defined = 0;     // names defined now, the built-in ones not counted
 };
 
 // The source side (source/): the files, the current line and the cursor on
@@ -240,17 +265,21 @@ struct SourceState {
   int nch = 0;                       // next character
   int output_index = -1;             // preprocessor's last index written
 
-  // Macro tables (source/preprocessor).
-  std::array<uint8_t, kMacroTableSize> macro_table{};
-  std::array<char, kMacroQueueSize> macro_queue{};
-  int macro_fill = 0;
+  // For each conditional open: whether one of its branches was taken, and
+  // whether it has an #elif (source/preprocessor.cpp).
+  std::vector<uint8_t> branches;
+  // The squeezed line holds a name of a macro expanded by C's rules.
+  bool expand_pending = false;
+
+  MacroTable macros;
   // One bit per first character of a defined macro name (its low six bits):
-  // a name whose bit is clear is no macro, and needs no search.
-  uint64_t macro_initials = 0;
+  // a name whose bit is clear is no macro, and needs no search. The
+  // built-in __FILE__ and __LINE__ set the bit of "_" from the start.
+  uint64_t macro_initials = uint64_t{1} << ('_' & 63);
   // The lowest and the highest of the characters a name those bits admit
-  // may begin with (lowest above highest while there is none).
-  uint8_t macro_lowest = 0xFF;
-  uint8_t macro_highest = 0;
+  // may begin with.
+  uint8_t macro_lowest = '_';
+  uint8_t macro_highest = '_';
 };
 
 // The emitter (emit/): the staging buffer and the output unit's buffer, the

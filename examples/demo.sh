@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Compiles the bundled examples with the built vek, shows each module, and
-# runs each program on the emulated machine.
+# A short tour of the built tools, in a screen or two: the start of one
+# module, then every bundled example run on the emulated 8086 (in C, as
+# vekrun compiles by default, and one in the vek dialect), each command as
+# it is typed, the program's output and its exit status.
 #   usage: examples/demo.sh [build-folder]
 set -euo pipefail
 build=${1:-build}
@@ -8,51 +10,44 @@ cd "$(dirname "$0")/.."
 vek="$build/compiler/vek"
 vekrun="$build/runner/vekrun"
 module=$(mktemp)
-trap 'rm -f "$module"' EXIT
+drive=$(mktemp -d)
+trap 'rm -rf "$module" "$drive"' EXIT
+shown_lines=10 # of the module
 
-# Compiles one source and shows its module. With standard output redirected
-# the module comes back here instead of being written beside the source.
-show_module() {
-  local source=$1 status=0
-  echo "== vek $source"
-  "$vek" "$source" >"$module" || status=$?
-  echo "== the module (exit status $status)"
-  cat "$module"
+# Shows a command as it would be typed, runs it and shows its exit status.
+run() {
+  local status=0
+  echo "\$ $*"
+  "$@" || status=$?
+  echo "[exit status $status]"
+  echo
 }
 
-show_module examples/hello.c
+echo "vek compiles C for the 8086 into assembly text; vekrun compiles, assembles and runs it."
+echo
+echo "\$ $vek -q examples/hello.c | head -n $shown_lines"
+"$vek" -q examples/hello.c >"$module"
+head -n "$shown_lines" "$module"
+echo "... ($(wc -l <"$module") lines in all; the whole module: $vek examples/hello.c)"
+echo
 
-# Runs one source on the emulated 8086 and shows what it prints.
-run_program() {
-  local source=$1 status=0
-  echo "== vekrun $source"
-  "$vekrun" "$source" || status=$?
-  echo "== the program ended (exit status $status)"
-}
-
-run_program examples/hello.c
-
-show_module examples/showcase.c
-run_program examples/showcase.c
-
-for example in sieve strings state; do
-  run_program "examples/$example.c"
+run "$vekrun" examples/hello.c
+for example in showcase sieve strings state; do
+  run "$vekrun" "examples/$example.c"
 done
+echo "The same source in the vek dialect (vekrun -8), as the first vek had it:"
+run "$vekrun" -8 examples/showcase.c
 
-# Three programs built on the C library (#include <stdio.h> and the others).
-# Those that read files get a fresh copy of their folder as drive C:.
-run_on_drive() {
-  local name=$1 drive status=0
-  shift
-  drive=$(mktemp -d)
-  cp -r "examples/$name.files/." "$drive"
-  echo "== vekrun -d (a copy of examples/$name.files) examples/$name.c $*"
-  "$vekrun" -d "$drive" "examples/$name.c" "$@" || status=$?
-  echo "== the program ended (exit status $status)"
-  rm -rf "$drive"
-}
-
-run_on_drive wc poem.txt notes.txt missing.txt
-echo "== vekrun examples/sortlines.c -r -u < examples/sortlines.in"
-"$vekrun" examples/sortlines.c -r -u <examples/sortlines.in
-run_on_drive hexdump sample.bin
+# Programs built on the C library. Those that read files get a copy of
+# their folder as drive C: (-d), so the examples' own files stay as they are.
+echo "Programs on the C library; -d DIR makes DIR the program's drive C:"
+cp -r examples/wc.files/. "$drive"
+run "$vekrun" -d "$drive" examples/wc.c poem.txt notes.txt missing.txt
+echo "\$ printf 'pear\napple\nfig\napple\n' | $vekrun examples/sortlines.c -r -u"
+status=0
+printf 'pear\napple\nfig\napple\n' | "$vekrun" examples/sortlines.c -r -u || status=$?
+echo "[exit status $status]"
+echo
+rm -rf "${drive:?}"/* && cp -r examples/hexdump.files/. "$drive"
+run "$vekrun" -d "$drive" examples/hexdump.c sample.bin
+echo "More: man -l man/vekrun.1, README.md, and 'make test'."

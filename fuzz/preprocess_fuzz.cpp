@@ -1,6 +1,6 @@
 // Runs arbitrary bytes through the preprocessor alone: every line is read,
-// cleaned and substituted, and #define / #asm / #include lines are obeyed as
-// the top-level loop would obey them.
+// cleaned and substituted (the directives obeyed), and #asm / #include
+// lines are obeyed as the top-level loop would obey them.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,9 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vek::open_next_source_file(c);
     vek::preprocess_line(c);
     while (!c.source.end_of_input) {
-      if (vek::match(c, "#define")) {
-        vek::define_macro(c);
-      } else if (vek::match(c, "#asm")) {
+      if (vek::match(c, "#asm")) {
         vek::copy_assembly(c);
       } else if (vek::match(c, "#include")) {
         vek::open_include(c);

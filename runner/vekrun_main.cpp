@@ -1,4 +1,5 @@
-// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]
+// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]...
+//        [-s] [-c | -p] [-k] PROG.C [ARGS...]
 // vekrun [-8] [-k] -o PROG.COM PROG.C
 // Compiles PROG.C with vek (in C; with -8 in the vek dialect), translates
 // the module, assembles it with NASM and runs it on the emulated 8086 with
@@ -9,7 +10,8 @@
 //   cannot be written, 113..115 and 120..125 the emulator's statuses (emulator.h).
 // -k keeps the working folder (module, NASM source, listing, .COM) and names
 // it; without -k the folder is gone however vekrun ends (see WorkFolder).
-// -d DIR is the program's drive C: (by default the current folder).
+// -d DIR is the program's drive C: (by default the current folder), -e,
+// -s and -c as vek86 has them; -p writes the instructions per function.
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -30,6 +32,7 @@
 
 #include "runner/machine/dos_files.h"
 #include "runner/machine/emulator.h"
+#include "runner/run_report.h"
 #include "runner/tools.h"
 #include "runner/translate/library.h"
 #include "runner/translate/line_text.h"
@@ -44,7 +47,8 @@ constexpr int kStatusToolMissing = 119;
 
 int usage() {
   std::fputs(
-      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-k] PROG.C [ARGS...]\n"
+      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l]\n"
+      "              [-e NAME=VALUE]... [-s] [-c | -p] [-k] PROG.C [ARGS...]\n"
       "       vekrun [-8] [-k] -o PROG.COM PROG.C\n",
       stderr);
   return kStatusToolMissing;
@@ -303,14 +307,20 @@ int main(int argc, char** argv) {
   WorkFolder work;
   const char* output = nullptr;
   const char* mode = "-c";  // vek's switch for C; -8 leaves vek in its dialect
+  bool count = false;
+  options.tool = "vekrun";
+  bool drive_given = false;
   int i = 1;
   for (; i < argc && argv[i][0] == '-'; ++i) {
     if (!std::strcmp(argv[i], "-k")) {
       work.keep = true;
     } else if (!std::strcmp(argv[i], "-8")) {
       mode = nullptr;
-    } else if (i + 1 < argc && runner::parse_run_option(argv[i], argv[i + 1], &options)) {
-      ++i;
+    } else if (!std::strcmp(argv[i], "-p")) {
+      options.profile = true;
+    } else if (int used = runner::parse_run_option(argc, argv, i, &options, &count)) {
+      drive_given = drive_given || !std::strcmp(argv[i], "-d");
+      i += used - 1;
     } else if (!std::strcmp(argv[i], "-o") && i + 1 < argc && argv[i + 1][0]) {
       output = argv[++i];
     } else {
@@ -319,6 +329,7 @@ int main(int argc, char** argv) {
   }
   if (i >= argc || (output && i + 1 != argc)) return usage();
   std::string source = argv[i++];
+  options.program_name = runner::dos_program_name(source, ".COM");
   options.tail = runner::command_tail(std::vector<std::string>(argv + i, argv + argc));
   if (options.tail.size() > runner::kMaxTail) {
     std::fprintf(stderr, "vekrun: arguments too long for a command tail (at most %zu bytes)\n",
@@ -348,6 +359,26 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A program given a drive folder is one that is not trusted with the
+  // host's files: its includes come only from its own folder, the drive
+  // folder and the library's folders (vek -r, with the drive folder put
+  // first in the list of library folders).
+  if (drive_given) {
+    if (options.root.find(':') != std::string::npos) {
+      std::fprintf(stderr,
+                   "vekrun: -d %s: a folder whose name holds ':' cannot be searched "
+                   "for includes\n",
+                   options.root.c_str());
+      return kStatusToolMissing;
+    }
+    const char* listed = std::getenv("VEKINCLUDE");
+    std::string folders = options.root + (listed && *listed ? std::string(":") + listed : "");
+    if (setenv("VEKINCLUDE", folders.c_str(), 1) != 0) {
+      std::fputs("vekrun: cannot set VEKINCLUDE for the compiler\n", stderr);
+      return kStatusToolMissing;
+    }
+  }
+
   if (!make_work_folder(work.keep, &work.path)) {
     const char* tmp = std::getenv("TMPDIR");
     std::fprintf(stderr, "vekrun: cannot make a working folder in %s\n",
@@ -363,6 +394,7 @@ int main(int argc, char** argv) {
   // vek reads its options wherever they stand: the mode goes after the source.
   std::vector<std::string> command = {compiler, source};
   if (mode != nullptr) command.push_back(mode);
+  if (drive_given) command.push_back("-r");
   int status =
       runner::run_program(command, "/dev/null", module_path, console_path, &g_child, deadline);
   if (status == runner::kProgramTimedOut) return timed_out("while compiling");
@@ -394,7 +426,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vekrun: cannot write %s\n", asm_path.c_str());
     return kStatusToolMissing;
   }
-  status = runner::assemble(asm_path, com_path, work.keep ? work.path + "/prog.lst" : "",
+  const std::string listing_path = work.path + "/prog.lst";
+  status = runner::assemble(asm_path, com_path, work.keep || options.profile ? listing_path : "",
                             messages_path, &g_child, deadline);
   if (status == runner::kProgramTimedOut) return timed_out("while assembling");
   if (status != 0) {
@@ -417,6 +450,17 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // -p names the functions by the listing's labels.
+  std::vector<runner::FunctionLabel> labels;
+  if (options.profile) {
+    std::string listing, why;
+    if (!runner::read_input_file(listing_path, runner::kMaxListingSize, &listing, &why)) {
+      std::fprintf(stderr, "vekrun: %s\n", why.c_str());
+      return kStatusAssembleFailed;
+    }
+    labels = runner::function_labels(listing);
+  }
+
   // The program runs from memory: the folder goes first, so that nothing the
   // emulator does, not even its own crash, can leave it behind.
   work.finish();
@@ -430,5 +474,9 @@ int main(int argc, char** argv) {
   if (result.outcome != runner::RunOutcome::kExited) {
     std::fprintf(stderr, "vekrun: %s\n", result.message.c_str());
   }
+  std::string report = options.profile ? runner::profile_text(result, labels)
+                       : count         ? runner::count_line(result)
+                                       : "";
+  std::fputs(report.c_str(), stderr);
   return runner::exit_status(result);
 }

@@ -4,3 +4,8 @@
 CPU 8086
 BITS 16
 ORG 100h
+; The image is .text. Zero-filled data is reserved in .bss, which follows
+; the image in memory but is not in the file; the start-up clears it. Every
+; file included leaves .text the current section.
+section .bss nobits align=2
+section .text

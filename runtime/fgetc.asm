@@ -175,4 +175,6 @@ _@ungetc:
         xor cx,cx
         ret
 
-_@_inbuf: times 512 db 0
+section .bss
+_@_inbuf: resb 512
+section .text

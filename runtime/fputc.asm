@@ -213,4 +213,6 @@ _@_unread:
         xor cx,cx
         ret
 
-_@_outbuf: times 512 db 0
+section .bss
+_@_outbuf: resb 512
+section .text

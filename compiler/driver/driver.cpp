@@ -30,7 +30,7 @@ constexpr const char kBanner[] =
     "\n";
 constexpr const char kUsage[] =
     "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#]"
-    " [-o] [-q]\n";
+    " [-o] [-q] [-r]\n";
 
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
@@ -79,6 +79,9 @@ void read_options(Compilation& c) {
           break;
         case 'P':
           c.options.pause = true;
+          break;
+        case 'R':
+          c.options.confined_includes = true;
           break;
         case 'O':
         case 'Q':  // looked for by banner_wanted
@@ -133,8 +136,6 @@ void parse_top_level(Compilation& c) {
       copy_assembly(c);
     } else if (match(c, "#include")) {
       open_include(c);
-    } else if (match(c, "#define")) {
-      define_macro(c);
     } else {
       define_function(c);
     }

@@ -8,7 +8,7 @@
 #include "compiler/parse/constants.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/operators.h"
-#include "compiler/source/preprocessor.h"
+#include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 

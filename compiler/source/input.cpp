@@ -43,6 +43,16 @@ std::string as_folder(const std::string& path) {
   return path.empty() || path.back() == '/' ? path : path + "/";
 }
 
+// Whether a path names a component "..".
+bool climbs(const char* name) {
+  for (const char* p = name; *p != 0; ++p) {
+    if ((p == name || p[-1] == '/') && p[0] == '.' && p[1] == '.' && (p[2] == 0 || p[2] == '/')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The file that holds the current line: the innermost include, else the
 // main file.
 SourceFile& current_file(Compilation& c) {
@@ -89,18 +99,34 @@ bool being_read(const Compilation& c, const std::string& path) {
 // file has it, a quoted name beside the file that holds the #include, a
 // name in angle brackets in the library's folders. *path gets the name the
 // file is found by. A name that stands for a folder, a device or a FIFO is
-// found too (kOther), and never opened.
+// found too (kOther), and never opened. Confined (-r), a name is found only
+// inside the folders searched: one that is absolute or climbs with ".." is
+// found nowhere, the current folder is not tried, and a quoted name is
+// looked for beside the including file, in the main source's folder, then
+// in the library's folders (where vekrun -d puts the program's drive
+// folder).
 dos::FileKind find_include_file(Compilation& c, const char* name, char form, std::string* path) {
   auto try_name = [&](const std::string& prefix) {
     *path = prefix + name;
     return c.platform().file_kind(path->c_str());
   };
-  dos::FileKind kind = try_name("");
+  const bool confined = c.options.confined_includes;
+  if (confined && (name[0] == '/' || climbs(name))) return dos::FileKind::kNone;
+  dos::FileKind kind = confined ? dos::FileKind::kNone : try_name("");
   if (kind != dos::FileKind::kNone || name[0] == '/') return kind;
-  if (form == '"') {
+  // Confined, a name written without quotes or brackets is searched for as
+  // a quoted one: the current folder is no place of its own.
+  const bool quoted = form == '"' || (confined && form == 0);
+  if (quoted) {
     const std::string& holder = current_file(c).folder;
-    if (!holder.empty()) kind = try_name(holder);
-  } else if (form == '<') {
+    if (confined) {
+      kind = try_name(holder);
+      if (kind == dos::FileKind::kNone) kind = try_name(c.source.main.folder);
+    } else if (!holder.empty()) {
+      kind = try_name(holder);
+    }
+  }
+  if (form == '<' || (confined && quoted && kind == dos::FileKind::kNone)) {
     for (const std::string& library : c.source.library_folders) {
       kind = try_name(library);
       if (kind != dos::FileKind::kNone) break;
@@ -293,6 +319,15 @@ void read_line(Compilation& c) {
     set_cursor(c, 0);
   }
   if (too_long) report_anyway(c, kLineTooLong);
+}
+
+const SourcePlace& line_place(const Compilation& c) {
+  const size_t from = c.source.line_source;
+  return (from == 0 ? c.source.main : c.source.includes[from - 1]).place;
+}
+
+SourcePlace& line_place(Compilation& c) {
+  return const_cast<SourcePlace&>(line_place(static_cast<const Compilation&>(c)));
 }
 
 std::vector<std::string> library_include_folders(dos::Platform& platform) {

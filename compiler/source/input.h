@@ -34,6 +34,10 @@ bool fetch_argument(Compilation& c, int index, char* arg);
 // was not read must not pass for the end of the source.
 [[noreturn]] void read_error(Compilation& c);
 
+// The place of the current line: its file's name and line number.
+SourcePlace& line_place(Compilation& c);
+const SourcePlace& line_place(const Compilation& c);
+
 // Handles the rest of an #include line.
 void open_include(Compilation& c);
 

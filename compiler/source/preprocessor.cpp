@@ -10,25 +10,23 @@
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/output.h"
+#include "compiler/source/conditions.h"
 #include "compiler/source/input.h"
 #include "compiler/source/lines.h"
+#include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
-#include "compiler/symbols/symbols.h"
 
 namespace vek {
 
 namespace {
-constexpr int kMacroIndexOffset = 9;             // bytes 9-10 of an entry: text index
-constexpr int kLastOutput = kLineSize - 1;       // 127: index of the last byte stored
-constexpr int kQueueLast = kMacroQueueSize - 1;  // 909
-
-SearchResult find_macro(Compilation& c, const char* name) {
-  uint8_t* table = c.source.macro_table.data();
-  return hashed_search(name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
-}
+constexpr int kLastOutput = kLineSize - 1;  // index of the last byte stored
+constexpr const char kNoMatchingIf[] = "no matching #if...";
+constexpr const char kInvalidExpression[] = "invalid expression";
 
 // The bit of a name in the set of macro initials.
 uint64_t initial_bit(char first) { return uint64_t{1} << (first & 63); }
+
+void conditional_read_lines(Compilation& c, bool in_comment);
 
 void put_out(Compilation& c, int ch) {
   if (c.source.output_index < kLastOutput)
@@ -59,60 +57,20 @@ void copy_quoted(Compilation& c, int quote, const char* missing) {
   put_out(c, quote);
 }
 
-// Comments may run over lines; directives on those lines are still obeyed
-// because each further line comes through conditional_read.
+// Comments may run over lines; in the dialect the conditional directives
+// on those lines are still obeyed (in C no directive is), because each
+// further line comes through conditional_read_lines.
 void skip_comment(Compilation& c) {
   set_cursor(c, 2);
   while (!(c.source.ch == '*' && c.source.nch == '/')) {
     if (c.source.ch == 0) {
-      conditional_read(c);
+      conditional_read_lines(c, true);
       if (c.source.end_of_input) return;
     } else {
       take_char(c);
     }
   }
   set_cursor(c, 2);
-}
-
-// The conditional directives; true when the line was one.
-bool conditional_directive(Compilation& c) {
-  char name[kNameSize];
-  bool ifdef = match(c, "#ifdef");
-  if (ifdef || match(c, "#ifndef")) {
-    ++c.source.conditional_depth;
-    if (c.source.skip_level == 0) {
-      scan_name(c, name);
-      if (is_macro(c, name) != ifdef) c.source.skip_level = c.source.conditional_depth;
-    }
-    return true;
-  }
-  if (match(c, "#else")) {
-    if (c.source.conditional_depth == 0) {
-      error(c, "no matching #if...");
-      c.diagnostics.error_flag = false;
-    } else if (c.source.skip_level == c.source.conditional_depth) {
-      c.source.skip_level = 0;
-    } else if (c.source.skip_level == 0) {
-      c.source.skip_level = c.source.conditional_depth;
-    }
-    return true;
-  }
-  if (match(c, "#endif")) {
-    if (c.source.conditional_depth == 0) {
-      error(c, "no matching #if...");
-      c.diagnostics.error_flag = false;
-    } else {
-      if (c.source.skip_level == c.source.conditional_depth) c.source.skip_level = 0;
-      --c.source.conditional_depth;
-    }
-    return true;
-  }
-  return false;
-}
-
-void store_macro_char(Compilation& c, int ch) {
-  c.source.macro_queue[c.source.macro_fill] = static_cast<char>(ch);
-  if (c.source.macro_fill < kQueueLast) ++c.source.macro_fill;
 }
 
 // How squeeze_line treats a character of the raw line.
@@ -242,12 +200,13 @@ inline void quick_run(const Compilation& c, const char*& p, char*& o) {
 
 // The raw line into the processed one: a run of blanks (any character up to
 // the blank, the line feed among them) becomes one blank, comments (both
-// kinds) go,
-// quoted text is copied whole and macro names are replaced by their text.
+// kinds) go, quoted text is copied whole and the dialect's object-like
+// macro names are replaced by their text (unless `replace` is off); the name
+// of a macro expanded by C's rules marks the line for expand_line.
 // The plain characters, the blanks and the names are handled here with a
 // pointer into the line and a local output index; the cursor is brought up
 // to date only for the routines that work with it (quoted text, comments).
-void squeeze_line(Compilation& c) {
+void squeeze_line(Compilation& c, bool replace) {
   char* const out = c.source.line.data();
   char* const last_place = out + kLastOutput;  // the last byte that may be stored
   char* o = out;                               // where the next byte goes
@@ -280,15 +239,16 @@ void squeeze_line(Compilation& c) {
       const char* const start = p;
       int k = 0;
       while (k < kNameSize - 1 && is_alnum(char_at(p))) ++k, ++p;
-      char name[kNameSize];
-      std::memcpy(name, start, static_cast<size_t>(k));
-      name[k] = 0;
-      const SearchResult macro = find_macro(c, name);
-      if (macro.found) {
-        int index = get_value(macro.slot + kMacroIndexOffset, 2) & 0xFFFF;
-        for (int i = index; i < kMacroQueueSize && c.source.macro_queue[i] != 0; ++i) {
-          put(c.source.macro_queue[i]);
-        }
+      // In C every macro is expanded after the squeeze, by its whole name.
+      const Macro* macro = c.options.c_mode
+                               ? nullptr
+                               : find_macro(c, std::string_view(start, static_cast<size_t>(k)));
+      if (c.options.c_mode || (macro != nullptr && macro->c_rules)) {
+        if (c.options.c_mode || macro != nullptr) c.source.expand_pending = true;
+        while (is_alnum(char_at(p))) ++p;
+        for (const char* q = start; q != p; ++q) put(*q);
+      } else if (macro != nullptr && replace) {
+        for (char ch : macro->text) put(ch);
         while (is_alnum(char_at(p))) ++p;
       } else {
         for (int i = 0; i < k; ++i) put(start[i]);
@@ -355,18 +315,282 @@ void skip_blanks_and_lines(Compilation& c) {
   }
 }
 
-bool is_macro(Compilation& c, const char* name) { return find_macro(c, name).found; }
+namespace {
+// A report on a directive line, which holds no statement: it is made even
+// after another report of the statement, and does not hold back the next.
+void directive_error(Compilation& c, const char* message) {
+  report_anyway(c, message);
+  c.diagnostics.error_flag = false;
+}
 
-void conditional_read(Compilation& c) {
+// The name at the cursor of the raw line, whole; empty when none.
+std::string take_name(Compilation& c) {
+  skip_blanks(c);
+  const char* const start = cursor_text(c);
+  const char* p = start;
+  if (is_alpha(char_at(p))) {
+    while (is_alnum(char_at(p))) ++p;
+  }
+  move_cursor_to(c, p);
+  return std::string(start, static_cast<size_t>(p - start));
+}
+
+// The rest of the directive line squeezed, with no macro replaced.
+std::string squeezed_rest(Compilation& c) {
+  squeeze_line(c, false);
+  c.source.expand_pending = false;
+  std::string text(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+// The rest of the directive line as tokens with its macros expanded; with
+// `defined`, "defined NAME" and "defined ( NAME )" become 1 or 0 first.
+std::vector<PpToken> expanded_rest(Compilation& c, bool with_defined) {
+  std::vector<PpToken> tokens = tokenize(squeezed_rest(c));
+  if (with_defined) {
+    std::vector<PpToken> resolved;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      if (tokens[i].kind != PpToken::kName || tokens[i].text != "defined") {
+        resolved.push_back(tokens[i]);
+        continue;
+      }
+      const bool parenthesized = i + 1 < tokens.size() && tokens[i + 1].text == "(";
+      const size_t at = i + (parenthesized ? 2 : 1);
+      PpToken value;
+      value.kind = PpToken::kNumber;
+      value.space_before = tokens[i].space_before;
+      if (at >= tokens.size() || tokens[at].kind != PpToken::kName ||
+          (parenthesized && (at + 1 >= tokens.size() || tokens[at + 1].text != ")"))) {
+        value.text = "(";  // no expression: reported as invalid
+      } else {
+        value.text = is_macro(c, tokens[at].text.c_str()) ? "1" : "0";
+      }
+      resolved.push_back(value);
+      i = at + (parenthesized ? 1 : 0);
+    }
+    tokens = std::move(resolved);
+  }
+  return expand_tokens(c, std::move(tokens), nullptr, true);
+}
+
+bool condition_holds(Compilation& c) {
+  int32_t value = 0;
+  if (!evaluate_condition(expanded_rest(c, true), &value)) {
+    directive_error(c, kInvalidExpression);
+    return false;
+  }
+  return value != 0;
+}
+
+// The state of each open conditional beside the depth and the skip level:
+// whether a branch of it was taken, and whether it has an #elif (a group
+// without one keeps the dialect's #else, which turns the skip over at
+// each #else).
+constexpr uint8_t kTaken = 1;
+constexpr uint8_t kHasElif = 2;
+
+void open_conditional(Compilation& c, bool holds) {
+  ++c.source.conditional_depth;
+  c.source.branches.push_back(holds && c.source.skip_level == 0 ? kTaken : 0);
+  if (c.source.skip_level == 0 && !holds) c.source.skip_level = c.source.conditional_depth;
+}
+
+// Whether a conditional is open; one that is not is reported.
+bool in_conditional(Compilation& c) {
+  if (c.source.conditional_depth != 0) return true;
+  directive_error(c, kNoMatchingIf);
+  return false;
+}
+
+// #ifdef NAME, #ifndef NAME.
+void ifdef_directive(Compilation& c, bool ifdef) {
+  open_conditional(c, c.source.skip_level == 0 && is_macro(c, take_name(c).c_str()) == ifdef);
+}
+
+void else_directive(Compilation& c) {
+  SourceState& s = c.source;
+  if (!in_conditional(c)) return;
+  uint8_t& branch = s.branches.back();
+  if ((branch & kHasElif) != 0) {
+    if (s.skip_level == s.conditional_depth && (branch & kTaken) == 0) {
+      s.skip_level = 0;
+      branch |= kTaken;
+    } else if (s.skip_level == 0) {
+      s.skip_level = s.conditional_depth;
+    }
+  } else if (s.skip_level == s.conditional_depth) {
+    s.skip_level = 0;
+  } else if (s.skip_level == 0) {
+    s.skip_level = s.conditional_depth;
+  }
+}
+
+void elif_directive(Compilation& c) {
+  SourceState& s = c.source;
+  if (!in_conditional(c)) return;
+  uint8_t& branch = s.branches.back();
+  branch |= kHasElif;
+  if (s.skip_level != 0 && s.skip_level < s.conditional_depth) return;  // an outer skip
+  if ((branch & kTaken) != 0) {
+    s.skip_level = s.conditional_depth;
+  } else if (condition_holds(c)) {
+    s.skip_level = 0;
+    branch |= kTaken;
+  } else {
+    s.skip_level = s.conditional_depth;
+  }
+}
+
+void endif_directive(Compilation& c) {
+  SourceState& s = c.source;
+  if (!in_conditional(c)) return;
+  if (s.skip_level == s.conditional_depth) s.skip_level = 0;
+  --s.conditional_depth;
+  s.branches.pop_back();
+}
+
+// #define NAME text, #define NAME(parameters) text. The text is the rest of
+// the line squeezed, the dialect's object-like macros in it replaced.
+void define_directive(Compilation& c) {
+  const std::string name = take_name(c);
+  if (name.empty()) {
+    directive_error(c, "illegal symbol");
+    return;
+  }
+  Macro m;
+  m.name = std::string(significant_name(c, name));
+  m.function_like = c.source.ch == '(';
+  m.c_rules = m.function_like || c.options.c_mode;
+  if (m.function_like) {
+    take_char(c);
+    for (;;) {
+      const std::string parameter = take_name(c);
+      skip_blanks(c);
+      if (parameter.empty() && c.source.ch == ')' && m.parameters.empty()) break;
+      if (parameter.empty() ||
+          std::find(m.parameters.begin(), m.parameters.end(), parameter) != m.parameters.end()) {
+        directive_error(c, "illegal symbol");
+        return;
+      }
+      m.parameters.push_back(parameter);
+      if (c.source.ch == ')') break;
+      if (c.source.ch != ',') {
+        directive_error(c, "missing token");
+        return;
+      }
+      take_char(c);
+    }
+    take_char(c);
+  }
+  while (c.source.ch != 0 && is_blank(c)) take_char(c);
+  squeeze_line(c, true);
+  c.source.expand_pending = false;
+  m.text.assign(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
+  enter_macro(c, std::move(m));
+}
+
+// #line NUMBER ["NAME"]: the next line's number and the file's name.
+void line_directive(Compilation& c) {
+  SourcePlace& place = line_place(c);
+  const std::vector<PpToken> tokens = expanded_rest(c, false);
+  const bool named = tokens.size() == 2 && tokens[1].kind == PpToken::kQuoted &&
+                     tokens[1].text.size() >= 2 && tokens[1].text[0] == '"';
+  int32_t number = 0;
+  if (tokens.empty() || tokens[0].kind != PpToken::kNumber || (tokens.size() != 1 && !named) ||
+      !evaluate_condition({tokens[0]}, &number) || number < 1) {
+    directive_error(c, kInvalidExpression);
+    return;
+  }
+  place.line = number - 1;
+  if (named) place.name = unquoted(tokens[1].text);
+}
+
+// A line that begins with "#". The dialect's own directives are known by
+// their first characters, as they always were ("#ifdefX" is "#ifdef X");
+// the others by their whole name, blanks allowed after the "#". #include
+// and #asm are left to the parser. Inside a comment, in the dialect, only
+// the dialect's conditionals are obeyed, and in C none. True when the line
+// was taken.
+bool obey_directive(Compilation& c, bool in_comment) {
+  if (in_comment && c.options.c_mode) return false;
+  const int hash_at = c.source.cursor;
+  const bool ifdef = match(c, "#ifdef");
+  if (ifdef || match(c, "#ifndef")) {
+    ifdef_directive(c, ifdef);
+    return true;
+  }
+  if (match(c, "#else")) {
+    else_directive(c);
+    return true;
+  }
+  if (match(c, "#endif")) {
+    endif_directive(c);
+    return true;
+  }
+  if (in_comment) return false;
+  if (c.source.skip_level == 0 && match(c, "#define")) {
+    define_directive(c);
+    return true;
+  }
+  take_char(c);
+  const std::string directive = take_name(c);
+  if (directive == "ifdef" || directive == "ifndef") {
+    ifdef_directive(c, directive == "ifdef");
+  } else if (directive == "else") {
+    else_directive(c);
+  } else if (directive == "endif") {
+    endif_directive(c);
+  } else if (directive == "if") {
+    open_conditional(c, c.source.skip_level == 0 && condition_holds(c));
+  } else if (directive == "elif") {
+    elif_directive(c);
+  } else if (c.source.skip_level != 0) {
+    // Every other line of a skipped section is passed over.
+  } else if (directive == "define") {
+    define_directive(c);
+  } else if (directive == "undef") {
+    remove_macro(c, significant_name(c, take_name(c)));
+  } else if (directive == "error") {
+    directive_error(c, ("#error " + squeezed_rest(c)).c_str());
+  } else if (directive == "line") {
+    line_directive(c);
+  } else if (directive == "pragma" || (directive.empty() && c.source.ch == 0)) {
+    // No pragma is known; a "#" alone is no directive.
+  } else if (directive.compare(0, 7, "include") == 0 || directive.compare(0, 3, "asm") == 0 ||
+             directive.compare(0, 6, "endasm") == 0) {
+    set_cursor(c, 0);
+    set_cursor(c, hash_at);
+    return false;
+  } else {
+    directive_error(c, ("unknown directive #" + directive).c_str());
+  }
+  return true;
+}
+
+void conditional_read_lines(Compilation& c, bool in_comment) {
   for (;;) {
     read_line(c);
     if (c.source.end_of_input) return;
-    if (conditional_directive(c)) continue;
     skip_blanks(c);
+    if (c.source.ch == '#' && obey_directive(c, in_comment)) continue;
     if (c.source.skip_level != 0 || c.source.ch == 0) continue;
     return;
   }
 }
+
+// The tokens of the next line, for macro arguments that run on.
+bool next_line_tokens(Compilation& c, std::vector<PpToken>* tokens) {
+  conditional_read_lines(c, false);
+  if (c.source.end_of_input) return false;
+  squeeze_line(c, true);
+  *tokens = tokenize(std::string_view(c.source.line.data(), c.source.output_index + 1));
+  return true;
+}
+}  // namespace
+
+void conditional_read(Compilation& c) { conditional_read_lines(c, false); }
 
 void preprocess_line(Compilation& c) {
   if (!c.source.preprocessing) {
@@ -382,7 +606,8 @@ void preprocess_line(Compilation& c) {
     empty_line(c);
     return;
   }
-  squeeze_line(c);
+  squeeze_line(c, true);
+  if (c.source.expand_pending) expand_line(c, next_line_tokens);
   if (c.source.output_index == kLastOutput) {
     error(c, "line too long");
     c.source.output_index = kLastOutput - 1;
@@ -390,44 +615,6 @@ void preprocess_line(Compilation& c) {
   c.source.line[c.source.output_index + 1] = 0;
   scan_processed_line(c);
   move_cursor_to(c, c.source.current_line);
-}
-
-void define_macro(Compilation& c) {
-  char name[kNameSize];
-  if (!scan_name(c, name)) {
-    // The whole line is dropped, so junk skipping (which would cross into
-    // the next line when the bad name ends this one) is not wanted here.
-    error(c, "illegal symbol");
-    empty_line(c);
-    return;
-  }
-  const SearchResult macro = find_macro(c, name);
-  if (!macro.found) {
-    if (macro.slot == nullptr) {
-      error(c, "macro name table full");
-      empty_line(c);
-      return;
-    }
-    for (int k = 0; k < kNameSize; ++k) macro.slot[k] = static_cast<uint8_t>(name[k]);
-  }
-  c.source.macro_initials |= initial_bit(name[0]);
-  // Every name character with the same low six bits may begin a macro name.
-  for (int ch = 0; ch < 256; ++ch) {
-    if (is_alnum(ch) && (ch & 63) == (name[0] & 63)) {
-      if (ch < c.source.macro_lowest) c.source.macro_lowest = static_cast<uint8_t>(ch);
-      if (ch > c.source.macro_highest) c.source.macro_highest = static_cast<uint8_t>(ch);
-    }
-  }
-  put_value(c.source.macro_fill, macro.slot + kMacroIndexOffset, 2);
-  while (c.source.ch != 0 && is_blank(c)) take_char(c);
-  int ch;
-  do {
-    ch = take_char(c);
-    store_macro_char(c, ch);
-  } while (ch != 0);
-  if (c.source.macro_fill >= kQueueLast) {
-    fatal_error(c, "macro string queue full");
-  }
 }
 
 // A block line that is empty or all blanks is passed over. The block ends

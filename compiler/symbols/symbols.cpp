@@ -1,5 +1,5 @@
 // The symbol area: a stack of variable-length local entries and the global
-// records. The same hashed search serves the macro name table.
+// records.
 #include "compiler/symbols/symbols.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,9 +75,10 @@ struct HostEntry {
   }
 };
 
-// Calls `visit` with each visible entry of a folder, in the host's order.
+// Calls `visit` with each visible entry of a folder, in the host's order,
+// and counts every entry read, visible or not, in `*scanned`.
 template <typename Visit>
-void scan_folder(int folder, Visit visit) {
+void scan_folder(int folder, uint64_t* scanned, Visit visit) {
   int fd = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   DIR* dir = fdopendir(fd);
@@ -85,6 +87,7 @@ void scan_folder(int folder, Visit visit) {
     return;
   }
   while (dirent* d = readdir(dir)) {
+    ++*scanned;
     HostEntry e;
     if (!host_form(d->d_name, e.form)) continue;
     e.host = d->d_name;
@@ -95,9 +98,9 @@ void scan_folder(int folder, Visit visit) {
 }
 
 // The visible entries of a folder, one per DOS name, in name order.
-std::vector<HostEntry> list_folder(int folder) {
+std::vector<HostEntry> list_folder(int folder, uint64_t* scanned) {
   std::vector<HostEntry> entries;
-  scan_folder(folder, [&](HostEntry e) { entries.push_back(std::move(e)); });
+  scan_folder(folder, scanned, [&](HostEntry e) { entries.push_back(std::move(e)); });
   std::sort(entries.begin(), entries.end());
   entries.erase(std::unique(entries.begin(), entries.end(),
                             [](const HostEntry& a, const HostEntry& b) {
@@ -109,7 +112,8 @@ std::vector<HostEntry> list_folder(int folder) {
 
 // The host name of the entry `form` names in `folder`, matched without
 // regard to case (the same entry list_folder keeps); false when none.
-bool find_entry(int folder, const char form[11], std::string* host, struct stat* info) {
+bool find_entry(int folder, const char form[11], std::string* host, struct stat* info,
+                uint64_t* scanned) {
   std::string exact = dos_name(form);
   if (fstatat(folder, exact.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0) {
     *host = exact;
@@ -117,7 +121,7 @@ bool find_entry(int folder, const char form[11], std::string* host, struct stat*
   }
   bool found = false;
   HostEntry best;
-  scan_folder(folder, [&](HostEntry e) {
+  scan_folder(folder, scanned, [&](HostEntry e) {
     if (std::memcmp(e.form, form, 11) != 0 || (found && !(e < best))) return;
     best = std::move(e);
     found = true;
@@ -219,11 +223,13 @@ struct DosFiles::Resolved {
   char form[11];
   std::string host;  // the existing entry's host name, else the name to create
   bool exists = false;
+  bool linked = false;  // a regular file with more than one link, not allowed
   struct stat info {};
+  std::vector<std::string> parts;  // the folders from the root, as DOS names
   ~Resolved() {
     if (folder >= 0) ::close(folder);
   }
-  bool is_file() const { return S_ISREG(info.st_mode); }
+  bool is_file() const { return S_ISREG(info.st_mode) && !linked; }
   bool writable() const { return info.st_mode & S_IWUSR; }
 };
 
@@ -265,8 +271,12 @@ DosResult DosFiles::resolve(const std::string& name, Resolved* out) const {
     if (upper(name[0]) != 'C') return fail(kDosPathNotFound);
     at = 2;
   }
-  if (at < name.size() && (name[at] == '\\' || name[at] == '/')) ++at;
-  std::vector<std::string> parts;
+  // A name not starting at the root starts in the current folder.
+  std::vector<std::string> parts = current_;
+  if (at < name.size() && (name[at] == '\\' || name[at] == '/')) {
+    ++at;
+    parts.clear();
+  }
   while (at < name.size()) {
     size_t end = name.find_first_of("\\/", at);
     if (end == std::string::npos) end = name.size();
@@ -293,7 +303,7 @@ DosResult DosFiles::resolve(const std::string& name, Resolved* out) const {
     std::string host;
     struct stat info;
     if (!dos_directory_form(parts[i], false, form) || is_device(form) ||
-        !find_entry(out->folder, form, &host, &info) || !S_ISDIR(info.st_mode)) {
+        !find_entry(out->folder, form, &host, &info, &scanned_) || !S_ISDIR(info.st_mode)) {
       return fail(kDosPathNotFound);
     }
     int next = openat(out->folder, host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -301,12 +311,14 @@ DosResult DosFiles::resolve(const std::string& name, Resolved* out) const {
     ::close(out->folder);
     out->folder = next;
     ++out->depth;
+    out->parts.push_back(dos_name(form));
   }
   if (!dos_directory_form(parts.back(), true, out->form)) return fail(kDosPathNotFound);
   out->wild = std::memchr(out->form, '?', 11) != nullptr;
   out->device = is_device(out->form);
   if (out->wild || out->device) return success(0);
-  out->exists = find_entry(out->folder, out->form, &out->host, &out->info);
+  out->exists = find_entry(out->folder, out->form, &out->host, &out->info, &scanned_);
+  out->linked = out->exists && is_linked(out->info.st_mode, out->info.st_nlink);
   if (!out->exists) out->host = dos_name(out->form);
   return success(0);
 }
@@ -335,11 +347,12 @@ DosResult DosFiles::install(int fd, uint8_t access) {
   if (fd < 0) return fail(errno == ENOENT ? kDosFileNotFound : kDosAccessDenied);
   struct stat info;
   int h = free_handle();
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || h < 0) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || is_linked(info.st_mode, info.st_nlink) ||
+      h < 0) {
     ::close(fd);
     return fail(h < 0 ? kDosTooManyOpenFiles : kDosAccessDenied);
   }
-  handles_[h] = {Kind::kFile, access, fd};
+  handles_[h] = {Kind::kFile, access, fd, false};
   return success(static_cast<uint32_t>(h));
 }
 
@@ -415,13 +428,33 @@ DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) 
     default:
       break;
   }
+  handles_[handle].written = true;
   off_t position = lseek(h.fd, 0, SEEK_CUR);
-  if (position < 0) return fail(kDosAccessDenied);
+  struct stat info;
+  if (position < 0 || fstat(h.fd, &info) != 0) return fail(kDosAccessDenied);
+  const uint64_t at = static_cast<uint64_t>(position);
+  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  const uint64_t gap = at > size ? at - size : 0;  // what the file grows by unwritten
   // Writing nothing sets the file's size to the current position.
-  if (count == 0) return ftruncate(h.fd, position) == 0 ? success(0) : fail(kDosAccessDenied);
-  // A DOS file ends at 4 GiB; what does not fit is not written, as on a
-  // full disk (fewer bytes than asked, no error).
-  size_t room = position >= kLargestPosition ? 0 : kLargestPosition - position;
+  if (count == 0) {
+    if (at > limits_.file_size || gap > limits_.written - written_) {
+      report_limit();
+      return fail(kDosAccessDenied);
+    }
+    if (ftruncate(h.fd, position) != 0) return fail(kDosAccessDenied);
+    written_ += gap;
+    return success(0);
+  }
+  // A DOS file ends at 4 GiB, and the drive's limits end it sooner; what
+  // does not fit is not written, as on a full disk (fewer bytes than asked,
+  // no error).
+  const uint64_t end = std::min<uint64_t>(kLargestPosition, limits_.file_size);
+  uint64_t room = at >= end ? 0 : end - at;
+  const uint64_t total_room = limits_.written - written_;
+  room = gap >= total_room ? 0 : std::min(room, total_room - gap);
+  if (room < count) report_limit();
+  if (room == 0) return success(0);
+  written_ += gap;
   size_t left = std::min<size_t>(count, room), done = 0;
   while (done < left) {
     ssize_t n = ::write(h.fd, data + done, left - done);
@@ -432,7 +465,29 @@ DosResult DosFiles::write(uint16_t handle, const uint8_t* data, uint16_t count) 
     }
     done += static_cast<size_t>(n);
   }
+  written_ += done;
   return success(static_cast<uint32_t>(done));
+}
+
+// A regular file with another link than its entry here, which may be
+// outside the drive.
+bool DosFiles::is_linked(mode_t mode, nlink_t links) const {
+  return S_ISREG(mode) && links > 1 && !limits_.linked_files;
+}
+
+void DosFiles::report_limit() {
+  if (limit_reported_) return;
+  limit_reported_ = true;
+  char line[160];
+  int n = std::snprintf(line, sizeof line,
+                        "%s: a write on drive C: was cut short: a file may hold %llu bytes and "
+                        "a run write %llu\n",
+                        limits_.tool, static_cast<unsigned long long>(limits_.file_size),
+                        static_cast<unsigned long long>(limits_.written));
+  if (n > 0) {
+    io_.write(2, reinterpret_cast<const uint8_t*>(line),
+              std::min<int>(n, static_cast<int>(sizeof line) - 1));
+  }
 }
 
 DosResult DosFiles::seek(uint16_t handle, uint8_t method, uint32_t offset) {
@@ -548,9 +603,12 @@ DosResult DosFiles::find_first(const std::string& pattern, uint16_t attributes,
     add(".          ", info);
     add("..         ", info);
   }
-  for (const HostEntry& entry : list_folder(r.folder)) {
+  for (const HostEntry& entry : list_folder(r.folder, &scanned_)) {
     if (fstatat(r.folder, entry.host.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode) || (folders && S_ISDIR(info.st_mode))) add(entry.form, info);
+    if ((S_ISREG(info.st_mode) && !is_linked(info.st_mode, info.st_nlink)) ||
+        (folders && S_ISDIR(info.st_mode))) {
+      add(entry.form, info);
+    }
   }
   if (search.entries.empty()) {
     search.tag = 0;
@@ -579,6 +637,158 @@ DosResult DosFiles::find_next(uint8_t dta[kDtaSize]) {
   }
   fill_dta(search, index, dta);
   return success(0);
+}
+
+DosResult DosFiles::create_new(const std::string& name, uint16_t attributes) {
+  Resolved r;
+  DosResult e = resolve(name, &r);
+  if (!e.ok()) return e;
+  if (r.wild) return fail(kDosPathNotFound);
+  if (r.exists) return fail(kDosFileExists);
+  return create(name, attributes);
+}
+
+DosResult DosFiles::make_folder(const std::string& name) {
+  Resolved r;
+  DosResult e = resolve(name, &r);
+  if (!e.ok()) return e;
+  if (r.wild) return fail(kDosPathNotFound);
+  if (r.is_folder || r.device || r.exists) return fail(kDosAccessDenied);
+  return mkdirat(r.folder, r.host.c_str(), 0777) == 0 ? success(0) : fail(kDosAccessDenied);
+}
+
+// The folder `name` names, with its path from the root in `parts`.
+DosResult DosFiles::resolve_folder(const std::string& name, std::vector<std::string>* parts) const {
+  Resolved r;
+  DosResult e = resolve(name, &r);
+  if (!e.ok()) return e;
+  if (r.is_folder) {
+    parts->clear();
+    return success(0);
+  }
+  if (r.wild || r.device || !r.exists || !S_ISDIR(r.info.st_mode)) return fail(kDosPathNotFound);
+  *parts = r.parts;
+  parts->push_back(dos_name(r.form));
+  return success(0);
+}
+
+DosResult DosFiles::remove_folder(const std::string& name) {
+  std::vector<std::string> parts;
+  DosResult e = resolve_folder(name, &parts);
+  if (!e.ok()) return e;
+  if (parts.empty()) return fail(kDosAccessDenied);
+  // The current folder, or one that holds it, stays.
+  if (parts.size() <= current_.size() && std::equal(parts.begin(), parts.end(), current_.begin())) {
+    return fail(kDosRemoveCurrentFolder);
+  }
+  Resolved r;
+  resolve(name, &r);
+  return unlinkat(r.folder, r.host.c_str(), AT_REMOVEDIR) == 0 ? success(0)
+                                                               : fail(kDosAccessDenied);
+}
+
+DosResult DosFiles::change_folder(const std::string& name) {
+  std::vector<std::string> parts;
+  DosResult e = resolve_folder(name, &parts);
+  if (e.ok()) current_ = parts;
+  return e;
+}
+
+std::string DosFiles::current_folder() const {
+  std::string path;
+  for (const std::string& part : current_) path += (path.empty() ? "" : "\\") + part;
+  return path;
+}
+
+void DosFiles::space(uint64_t* free_bytes, uint64_t* total_bytes) const {
+  struct statvfs info;
+  *free_bytes = *total_bytes = 0;
+  if (root_ < 0 || fstatvfs(root_, &info) != 0) return;
+  *free_bytes = uint64_t{info.f_bavail} * info.f_frsize;
+  *total_bytes = uint64_t{info.f_blocks} * info.f_frsize;
+}
+
+uint64_t DosFiles::take_scanned() {
+  uint64_t scanned = scanned_;
+  scanned_ = 0;
+  return scanned;
+}
+
+bool DosFiles::valid(uint16_t handle) const {
+  return handle < kMaxHandles && handles_[handle].kind != Kind::kFree;
+}
+
+DosResult DosFiles::device_info(uint16_t handle) const {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  // Devices: bit 7, and the console's input (0), output (1) and special
+  // (4) bits, not at its end (6); a file: its drive (2, C:) and bit 6 while
+  // nothing has been written through the handle.
+  switch (handles_[handle].kind) {
+    case Kind::kInput:
+    case Kind::kOutput:
+    case Kind::kError:
+      return success(0x80D3);
+    case Kind::kAux:
+      return success(0x80C0);
+    default:
+      return success(handles_[handle].written ? 0x0002 : 0x0042);
+  }
+}
+
+DosResult DosFiles::duplicate(uint16_t handle) {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  int h = free_handle();
+  if (h < 0) return fail(kDosTooManyOpenFiles);
+  Handle copy = handles_[handle];
+  if (copy.kind == Kind::kFile && (copy.fd = fcntl(copy.fd, F_DUPFD_CLOEXEC, 0)) < 0) {
+    return fail(kDosTooManyOpenFiles);
+  }
+  handles_[h] = copy;
+  return success(static_cast<uint32_t>(h));
+}
+
+DosResult DosFiles::force_duplicate(uint16_t handle, uint16_t target) {
+  if (!valid(handle) || target >= kMaxHandles) return fail(kDosInvalidHandle);
+  if (handle == target) return success(target);
+  Handle copy = handles_[handle];
+  if (copy.kind == Kind::kFile && (copy.fd = fcntl(copy.fd, F_DUPFD_CLOEXEC, 0)) < 0) {
+    return fail(kDosTooManyOpenFiles);
+  }
+  if (handles_[target].kind != Kind::kFree) close(target);
+  handles_[target] = copy;
+  return success(target);
+}
+
+DosResult DosFiles::file_stamp(uint16_t handle, DosStamp* stamp) const {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  const Handle& h = handles_[handle];
+  struct stat info;
+  if (h.kind != Kind::kFile) {
+    *stamp = dos_stamp(time(nullptr));
+  } else if (fstat(h.fd, &info) == 0) {
+    *stamp = dos_stamp(info.st_mtime);
+  } else {
+    return fail(kDosAccessDenied);
+  }
+  return success(0);
+}
+
+DosResult DosFiles::set_file_stamp(uint16_t handle, DosStamp stamp) {
+  if (!valid(handle)) return fail(kDosInvalidHandle);
+  const Handle& h = handles_[handle];
+  if (h.kind != Kind::kFile) return success(0);
+  std::tm t{};
+  t.tm_year = (stamp.date >> 9) + 80;
+  t.tm_mon = ((stamp.date >> 5) & 15) - 1;
+  t.tm_mday = stamp.date & 31;
+  t.tm_hour = stamp.time >> 11;
+  t.tm_min = (stamp.time >> 5) & 63;
+  t.tm_sec = (stamp.time & 31) * 2;
+  t.tm_isdst = -1;
+  time_t when = mktime(&t);
+  if (when == static_cast<time_t>(-1)) return fail(kDosAccessDenied);
+  const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+  return futimens(h.fd, times) == 0 ? success(0) : fail(kDosAccessDenied);
 }
 
 bool DosFiles::is_output_stream(uint16_t handle) const {

@@ -29,7 +29,11 @@ constexpr uint16_t kDosAccessDenied = 0x05;
 constexpr uint16_t kDosInvalidHandle = 0x06;
 constexpr uint16_t kDosInvalidAccessCode = 0x0C;
 constexpr uint16_t kDosInvalidDrive = 0x0F;
+constexpr uint16_t kDosInsufficientMemory = 0x08;
+constexpr uint16_t kDosInvalidBlock = 0x09;
+constexpr uint16_t kDosRemoveCurrentFolder = 0x10;
 constexpr uint16_t kDosNoMoreFiles = 0x12;
+constexpr uint16_t kDosFileExists = 0x50;
 // Not a DOS code: a read of standard input outlasted the run's time limit,
 // which ends the run.
 constexpr uint16_t kDosReadTimedOut = 0xFFFF;
@@ -88,6 +92,20 @@ bool dos_directory_form(const std::string& name, bool wildcards, char form[11]);
 // Whether an entry in directory form matches a pattern in directory form.
 bool dos_matches(const char pattern[11], const char name[11]);
 
+// What a run may do to the files of drive C:. A file may not grow past
+// `file_size` bytes, and the run may not write more than `written` bytes in
+// all, the stretches a file grows by without being written (a write or a
+// truncation past its end) counted with the bytes written: a write past a
+// limit writes what fits, as on a full disk. A regular file with more than
+// one link (a hard link placed in the folder reaches a file outside it) is
+// refused as a symbolic link is, unless `linked_files`.
+struct DriveLimits {
+  uint64_t file_size = uint64_t{32} << 20;
+  uint64_t written = uint64_t{256} << 20;
+  bool linked_files = false;
+  const char* tool = "vek86";  // the name the message of a cut write starts with
+};
+
 class DosFiles {
  public:
   // Handles 0..4 are open: 0 reads standard input, 1 writes standard
@@ -102,6 +120,7 @@ class DosFiles {
   // every name is then "path not found". False, with a message, when the
   // folder cannot be opened.
   bool open_root(const std::string& folder, std::string* error);
+  void set_limits(const DriveLimits& limits) { limits_ = limits; }
 
   DosResult create(const std::string& name, uint16_t attributes);          // 3Ch
   DosResult open(const std::string& name, uint8_t mode);                   // 3Dh
@@ -117,6 +136,27 @@ class DosFiles {
   DosResult find_first(const std::string& pattern, uint16_t attributes, uint8_t dta[kDtaSize]);
   DosResult find_next(uint8_t dta[kDtaSize]);
 
+  DosResult create_new(const std::string& name, uint16_t attributes);  // 5Bh
+  DosResult make_folder(const std::string& name);                      // 39h
+  DosResult remove_folder(const std::string& name);                    // 3Ah
+  DosResult change_folder(const std::string& name);                    // 3Bh
+  // 47h: the current folder from the root, "" at the root ("SUB\\DEEPER").
+  std::string current_folder() const;
+  DosResult device_info(uint16_t handle) const;                  // 44h AL=0
+  DosResult duplicate(uint16_t handle);                          // 45h
+  DosResult force_duplicate(uint16_t handle, uint16_t target);   // 46h
+  DosResult file_stamp(uint16_t handle, DosStamp* stamp) const;  // 57h AL=0
+  DosResult set_file_stamp(uint16_t handle, DosStamp stamp);     // 57h AL=1
+  bool valid(uint16_t handle) const;
+  // 36h: the free and the whole space of the host's file system.
+  void space(uint64_t* free_bytes, uint64_t* total_bytes) const;
+
+  // The folder entries read since the last call: a name that is not there
+  // as written is looked for in its whole folder (in any letter case), and a
+  // search lists one, so a program pays for what its names make the host
+  // read.
+  uint64_t take_scanned();
+
   // Whether `handle` is open on the program's standard output or error, so
   // a failed write there is the host's output failing.
   bool is_output_stream(uint16_t handle) const;
@@ -127,6 +167,7 @@ class DosFiles {
     Kind kind = Kind::kFree;
     uint8_t access = 0;  // 0 read, 1 write, 2 both
     int fd = -1;
+    bool written = false;  // something was written through the handle
   };
   // One entry a search found, ready for the DTA.
   struct Found {
@@ -143,15 +184,26 @@ class DosFiles {
 
   DosResult resolve(const std::string& name, Resolved* out) const;
   DosResult resolve_existing(const std::string& name, Resolved* out) const;
+  DosResult resolve_folder(const std::string& name, std::vector<std::string>* parts) const;
   int free_handle() const;
   DosResult install(int fd, uint8_t access);
   void fill_dta(const Search& search, size_t index, uint8_t dta[kDtaSize]) const;
+  // Names the drive's limits on standard error, the first time one cuts a
+  // write short.
+  void report_limit();
+  // Whether an entry is a regular file refused for its other links.
+  bool is_linked(mode_t mode, nlink_t links) const;
 
   DosIo& io_;
   int root_ = -1;
   Handle handles_[kMaxHandles];
   Search searches_[kSearchSlots];
   uint32_t next_tag_ = 1;
+  std::vector<std::string> current_;  // the current folder's path from the root
+  mutable uint64_t scanned_ = 0;      // folder entries read, for take_scanned
+  DriveLimits limits_;
+  uint64_t written_ = 0;         // counted against limits_.written
+  bool limit_reported_ = false;  // the first write a limit cut short is named
 };
 
 }  // namespace runner

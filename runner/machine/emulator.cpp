@@ -168,33 +168,6 @@ HostIo::~HostIo() {
   release_signals(this);
 }
 
-std::string command_tail(const std::vector<std::string>& args) {
-  std::string tail;
-  for (const std::string& arg : args) tail += " " + arg;
-  return tail;
-}
-
-bool parse_run_option(const char* option, const char* value, RunOptions* options) {
-  if (!std::strcmp(option, "-d")) {
-    if (!value[0]) return false;
-    options->root = value;
-    return true;
-  }
-  bool budget = !std::strcmp(option, "-b");
-  if (!budget && std::strcmp(option, "-t")) return false;
-  char* end = nullptr;
-  errno = 0;
-  unsigned long long number = std::strtoull(value, &end, 10);
-  if (errno || end == value || *end || number == 0 || value[0] == '-') return false;
-  if (budget) {
-    options->budget = number;
-    return true;
-  }
-  if (number > 86400) return false;
-  options->seconds = static_cast<unsigned>(number);
-  return true;
-}
-
 int exit_status(const RunResult& result) {
   switch (result.outcome) {
     case RunOutcome::kExited:
@@ -223,6 +196,21 @@ int exit_status(const RunResult& result) {
 
 namespace {
 
+// A division that fails: the program's own INT 0 handler is called, with
+// the instruction after the division to return to, as on the 8086;
+// without one the run ends.
+void divide_error(Machine& m, uint16_t ip, const std::string& what) {
+  if (!program_handles(m, 0)) {
+    finish(m, RunOutcome::kDivideError, ip, what);
+    return;
+  }
+  uint8_t bytes[2 * kMaxInstructionLength] = {};
+  uint16_t cs = reg16(m.uc, UC_X86_REG_CS);
+  uint64_t at = (uint64_t{cs} << 4) + ip;
+  if (!read_memory(m, at, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - at), ip)) return;
+  call_handler(m, 0, static_cast<uint16_t>(ip + instruction_length(bytes)));
+}
+
 // Software interrupts arrive with IP past the INT instruction; CPU
 // exceptions with IP at the faulting instruction.
 void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
@@ -237,19 +225,27 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
     uint8_t reg_field = (byte_at(uc, cs, static_cast<uint16_t>(ip + 1)) >> 3) & 7;
     if (((opcode == 0xF6 || opcode == 0xF7) && (reg_field == 6 || reg_field == 7)) ||
         opcode == 0xD4) {  // DIV, IDIV, AAM
-      finish(m, RunOutcome::kDivideError, ip, "divide error");
+      divide_error(m, ip, "divide error");
       return;
     }
   }
   if (int_instruction) {
     uint16_t int_ip = static_cast<uint16_t>(ip - 2);
-    if (number == 0x20) {
+    if (program_handles(m, static_cast<uint8_t>(number))) {
+      call_handler(m, static_cast<uint8_t>(number), ip);
+    } else if (number == 0x20) {
       exit_program(m, 0);
     } else if (number == 0x21) {
       dos_service(m, int_ip);
+    } else if (number == 0x10 || number == 0x16 || number == 0x1A) {
+      bios_service(m, static_cast<uint8_t>(number), int_ip);
+    } else if (number == 0x23) {
+      exit_program(m, 0);  // DOS's own Ctrl-C handler ends the program
+    } else if (number == 0x24) {
+      // DOS's own critical-error handler, answered "Fail" (AL = 3).
+      set_reg16(uc, UC_X86_REG_AX, static_cast<uint16_t>((reg16(uc, UC_X86_REG_AX) & 0xFF00) | 3));
     } else {
-      finish(m, RunOutcome::kUnknownInterrupt, int_ip,
-             "unknown interrupt INT " + hex(number, 2) + "h");
+      unknown_service(m, static_cast<uint8_t>(number), -1, int_ip);
     }
     return;
   }
@@ -273,6 +269,23 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
 constexpr uint64_t kRetranslationCost = 1000;
 constexpr uint8_t kFreeTranslations = 4;
 
+// What handing the list of exits to the emulator costs the budget, per exit
+// in the list: the emulator takes the whole list anew each time (71 ns an
+// exit, some 12 instructions' worth), and a program can keep adding exits
+// (a RET followed by bytes that are no instruction, 15,000 times: 8 s
+// under a budget of 120,000 instructions), so the work grows as the square
+// of their number. A program that adds a few pays next to nothing.
+constexpr uint64_t kExitCost = 12;
+
+// Hands the exits to the emulator, charged as above; false when that
+// spends the budget or the emulator refuses (the run has then ended).
+bool hand_over_exits(Machine& m, uint16_t ip) {
+  if (!charge(m, kExitCost * m.exits.size(), ip)) return false;
+  if (uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size()) == UC_ERR_OK) return true;
+  finish(m, RunOutcome::kCpuFault, ip, "the CPU emulator refused its list of exits");
+  return false;
+}
+
 // The memory is mapped without execute permission, so the emulator reports
 // every byte it fetches to translate, in order, before it decodes it: the
 // first fetch outside the instruction last checked starts the next one.
@@ -284,6 +297,13 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   Machine& m = *static_cast<Machine*>(user);
   if (m.finished) return false;
   if (address >= m.instruction_start && address < m.instruction_end) return true;
+  if (address < kSegmentBase) {  // code in the environment's block
+    m.memory_fault = true;
+    m.fault_address = address;
+    m.fault_access = "fetch";
+    uc_emu_stop(uc);
+    return false;
+  }
   uint8_t bytes[2 * kMaxInstructionLength] = {};
   uc_mem_read(uc, address, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - address));
   size_t length = instruction_length(bytes);
@@ -307,7 +327,8 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   if (instruction_length(bytes + length) == 0 &&
       std::find(m.exits.begin(), m.exits.end(), m.instruction_end) == m.exits.end()) {
     m.exits.push_back(m.instruction_end);
-    uc_ctl_set_exits(uc, m.exits.data(), m.exits.size());
+    uint16_t cs = reg16(uc, UC_X86_REG_CS);
+    if (!hand_over_exits(m, static_cast<uint16_t>(address - (uint64_t{cs} << 4)))) return false;
   }
   return true;
 }
@@ -342,23 +363,53 @@ void check_stack(Machine& m) {
   m.last_sp = sp;
   uint16_t room = sp >= floor ? static_cast<uint16_t>(sp - floor) : sp;
   bool near = room < kStackCheckInterval * kMostPushed;
-  m.next_stack_check = m.executed + (near ? 1 : kStackCheckInterval);
+  m.next_stack_check = m.budget.instructions() + (near ? 1 : kStackCheckInterval);
+}
+
+// Whether the instruction at `address` is a string instruction with a REP
+// prefix (segment prefixes may stand before or after it).
+bool is_rep_string(uc_engine* uc, uint64_t address) {
+  uint8_t bytes[4] = {};
+  if (uc_mem_read(uc, address, bytes, sizeof bytes) != UC_ERR_OK) return false;
+  bool rep = false;
+  for (uint8_t b : bytes) {
+    if (b == 0xF2 || b == 0xF3) {
+      rep = true;
+    } else if (b != 0x26 && b != 0x2E && b != 0x36 && b != 0x3E) {
+      return rep && ((b >= 0xA4 && b <= 0xA7) || (b >= 0xAA && b <= 0xAF));
+    }
+  }
+  return false;
 }
 
 // Runs before every instruction: counts it against the budget, watches the
 // stack.
-void on_instruction(uc_engine* uc, uint64_t, uint32_t, void* user) {
+void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   // Translation happens only between blocks, so the next fetch after an
   // instruction has run starts a new block, even at the address that
   // follows the last instruction translated.
   m.instruction_end = 0;
   if (m.finished) return;
-  if (++m.executed + m.charged > m.budget) {
+  // The emulator runs a REP string instruction once per repetition, then
+  // once more to find CX at zero: that last look is no repetition.
+  bool again = address == m.last_address;
+  m.last_address = address;
+  if (again && reg16(uc, UC_X86_REG_CX) == 0 && is_rep_string(uc, address)) return;
+  if (!m.budget.instruction()) {
     budget_exhausted(m, reg16(uc, UC_X86_REG_IP));
     return;
   }
-  if (m.executed >= m.next_stack_check) check_stack(m);
+  if (m.budget.instructions() >= m.next_stack_check) check_stack(m);
+  if (m.profiling) {
+    // The wrapped copy of the segment's start counts as the start.
+    uint64_t offset = address - kSegmentBase;
+    if (address < kSegmentBase) {
+      ++m.result.profile_outside;
+    } else {
+      ++m.result.profile[offset & 0xFFFF];
+    }
+  }
 }
 
 bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
@@ -419,8 +470,15 @@ void on_8086_quirk(uc_engine* uc, uint64_t address, uint32_t, void* user) {
     int32_t most_negative = word ? -32768 : -128;
     if (divisor != 0 && !(divisor == -1 && dividend == INT32_MIN) &&
         dividend / divisor == most_negative) {
-      finish(m, RunOutcome::kDivideError, ip,
-             "divide error (8086: quotient " + std::to_string(most_negative) + ")");
+      if (program_handles(m, 0)) {
+        // Redirected from inside an instruction hook, the emulator would
+        // run on from stale state; it stops in front of the IDIV instead.
+        m.divide_pending = true;
+        m.divide_return = static_cast<uint16_t>(ip + 2);
+        uc_emu_stop(uc);
+        return;
+      }
+      divide_error(m, ip, "divide error (8086: quotient " + std::to_string(most_negative) + ")");
     }
     return;
   }
@@ -480,6 +538,37 @@ uint64_t code_address(Machine& m) {
 
 }  // namespace
 
+// The DOS environment block: COMSPEC, PATH and the variables asked for,
+// each "NAME=VALUE" and a zero, a zero after the last, then a word 1 and
+// the program's name, as DOS 3 lays it out.
+bool environment_block(const RunOptions& options, std::string* block, std::string* error) {
+  std::vector<std::string> variables = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+  for (const std::string& variable : options.environment) {
+    size_t equals = variable.find('=');
+    if (equals == 0 || equals == std::string::npos || variable.find('\0') != std::string::npos) {
+      *error = "environment variable must be NAME=VALUE: " + variable;
+      return false;
+    }
+    // A later definition of a name replaces the earlier one.
+    std::string name = variable.substr(0, equals + 1);
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    variables.erase(
+        std::remove_if(variables.begin(), variables.end(),
+                       [&](const std::string& v) { return v.compare(0, name.size(), name) == 0; }),
+        variables.end());
+    variables.push_back(name + variable.substr(equals + 1));
+  }
+  block->clear();
+  for (const std::string& variable : variables) *block += variable + '\0';
+  *block += '\0';
+  *block += std::string("\x01\0", 2) + "C:\\" + options.program_name + '\0';
+  if (block->size() > kEnvironmentSize) {
+    *error = "environment too large (at most " + std::to_string(kEnvironmentSize) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io) {
   RunResult load_error;
   load_error.outcome = RunOutcome::kLoadError;
@@ -492,9 +581,17 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
     load_error.message = "command tail too long (at most " + std::to_string(kMaxTail) + " bytes)";
     return load_error;
   }
+  std::string environment;
+  if (!environment_block(options, &environment, &load_error.message)) return load_error;
   Machine m;
-  m.io = &io;
-  m.budget = options.budget;
+  LookaheadIo input(io);
+  m.input = &input;
+  m.io = &input;
+  m.budget = Budget(options.budget);
+  m.strict = options.strict;
+  m.profiling = options.profile;
+  if (m.profiling) m.result.profile.assign(0x10000, 0);
+  m.tool = options.tool;
   m.image_end = static_cast<uint16_t>(0x100 + image.size());
   if (options.seconds > 0) {
     m.has_deadline = true;
@@ -505,55 +602,86 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
     m.deadline = started + std::chrono::seconds(options.seconds);
     io.set_deadline(m.deadline);
   }
-  DosFiles files(io);
+  DosFiles files(input);
   if (!files.open_root(options.root, &load_error.message)) return load_error;
+  DriveLimits limits;
+  limits.file_size = options.file_size_limit;
+  limits.written = options.write_limit;
+  limits.linked_files = options.linked_files;
+  limits.tool = options.tool;
+  files.set_limits(limits);
   m.files = &files;
+  m.memory.claim(kEnvironmentSegment, static_cast<uint16_t>(kEnvironmentSize / 16));
+  m.memory.claim(kProgramSegment, kMemoryTop - kProgramSegment);
   if (uc_open(UC_ARCH_X86, UC_MODE_16, &m.uc) != UC_ERR_OK) {
     load_error.message = "cannot start the CPU emulator";
     return load_error;
   }
+  std::unique_ptr<uc_engine, decltype(&uc_close)> engine(m.uc, &uc_close);
   // One host block is the segment and, again, the wrap-around copy of its
   // start. Without execute permission, every fetch reaches on_translate.
+  // The environment's block lies below it.
   std::unique_ptr<uint8_t, decltype(&std::free)> block(
       static_cast<uint8_t*>(std::aligned_alloc(4096, 0x10000)), &std::free);
+  std::unique_ptr<uint8_t, decltype(&std::free)> environment_memory(
+      static_cast<uint8_t*>(std::aligned_alloc(4096, 0x1000)), &std::free);
   uint8_t* memory = block.get();
   std::memset(memory, 0, 0x10000);
-  uc_mem_map_ptr(m.uc, kSegmentBase, 0x10000, UC_PROT_READ | UC_PROT_WRITE, memory);
-  uc_mem_map_ptr(m.uc, kSegmentBase + 0x10000, kMemoryEnd - kSegmentBase - 0x10000,
-                 UC_PROT_READ | UC_PROT_WRITE, memory);
+  std::memset(environment_memory.get(), 0, 0x1000);
+  std::memcpy(environment_memory.get(), environment.data(), environment.size());
+  const uint64_t environment_base = uint64_t{kEnvironmentSegment} << 4;
+  if (uc_mem_map_ptr(m.uc, kSegmentBase, 0x10000, UC_PROT_READ | UC_PROT_WRITE, memory) ||
+      uc_mem_map_ptr(m.uc, kSegmentBase + 0x10000, kMemoryEnd - kSegmentBase - 0x10000,
+                     UC_PROT_READ | UC_PROT_WRITE, memory) ||
+      uc_mem_map_ptr(m.uc, environment_base, 0x1000, UC_PROT_READ | UC_PROT_WRITE,
+                     environment_memory.get())) {
+    load_error.message = "cannot map the emulated memory";
+    return load_error;
+  }
 
   // The PSP: INT 20h at offset 0 (where a RET with the initial stack goes),
-  // the top of memory at 2, the command tail at 80h ended by a CR.
+  // the end of the program's memory at 2, the environment's segment at 2Ch,
+  // the command tail at 80h ended by a CR.
   memory[0] = 0xCD;
   memory[1] = 0x20;
-  memory[2] = 0x00;
-  memory[3] = 0xA0;
+  memory[2] = kMemoryTop & 0xFF;
+  memory[3] = kMemoryTop >> 8;
+  memory[0x2C] = kEnvironmentSegment & 0xFF;
+  memory[0x2D] = kEnvironmentSegment >> 8;
   memory[0x80] = static_cast<uint8_t>(options.tail.size());
   std::memcpy(&memory[0x81], options.tail.data(), options.tail.size());
   memory[0x81 + options.tail.size()] = 0x0D;
   if (!image.empty()) std::memcpy(&memory[0x100], image.data(), image.size());
 
+  bool ready = true;
   for (int reg : {UC_X86_REG_CS, UC_X86_REG_DS, UC_X86_REG_ES, UC_X86_REG_SS}) {
-    set_reg16(m.uc, reg, kProgramSegment);
+    ready = ready && uc_reg_write(m.uc, reg, &kProgramSegment) == UC_ERR_OK;
   }
-  set_reg16(m.uc, UC_X86_REG_SP, 0xFFFE);
-  set_reg16(m.uc, UC_X86_REG_CX, 0x00FF);
+  const uint16_t sp = 0xFFFE, cx = 0x00FF;
+  ready = ready && uc_reg_write(m.uc, UC_X86_REG_SP, &sp) == UC_ERR_OK &&
+          uc_reg_write(m.uc, UC_X86_REG_CX, &cx) == UC_ERR_OK;
 
   uc_hook interrupt_hook, memory_hook, translate_hook, instruction_hook;
-  uc_hook_add(m.uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt), &m, 1, 0);
-  uc_hook_add(m.uc, &memory_hook, UC_HOOK_MEM_UNMAPPED, reinterpret_cast<void*>(on_bad_memory), &m,
-              1, 0);
-  uc_hook_add(m.uc, &translate_hook, UC_HOOK_MEM_FETCH_PROT, reinterpret_cast<void*>(on_translate),
-              &m, 1, 0);
-  uc_hook_add(m.uc, &instruction_hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_instruction), &m, 1,
-              0);
+  ready = ready &&
+          uc_hook_add(m.uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt),
+                      &m, 1, 0) == UC_ERR_OK &&
+          uc_hook_add(m.uc, &memory_hook, UC_HOOK_MEM_UNMAPPED,
+                      reinterpret_cast<void*>(on_bad_memory), &m, 1, 0) == UC_ERR_OK &&
+          uc_hook_add(m.uc, &translate_hook, UC_HOOK_MEM_FETCH_PROT,
+                      reinterpret_cast<void*>(on_translate), &m, 1, 0) == UC_ERR_OK &&
+          uc_hook_add(m.uc, &instruction_hook, UC_HOOK_CODE,
+                      reinterpret_cast<void*>(on_instruction), &m, 1, 0) == UC_ERR_OK;
 
-  for (size_t i = 0; i + 1 < image.size(); ++i) {
+  for (size_t i = 0; ready && i + 1 < image.size(); ++i) {
     if (!is_8086_quirk(image[i], image[i + 1])) continue;
     uint64_t address = kSegmentBase + 0x100 + i;
     uc_hook hook;
-    uc_hook_add(m.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_8086_quirk), &m, address,
-                address);
+    ready = uc_hook_add(m.uc, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(on_8086_quirk), &m,
+                        address, address) == UC_ERR_OK;
+  }
+  if (!ready) {
+    load_error.message = "cannot set up the CPU emulator";
+    return load_error;
   }
 
   // The exits stand in for the end address; the first is never reached.
@@ -570,6 +698,14 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
     }
     uc_err err = uc_emu_start(m.uc, start, 0, timeout, 0);
     if (m.finished) break;
+    if (m.divide_pending) {
+      // The 8086's divide error that a later CPU does not raise: the
+      // program's handler is called from here, outside the emulation.
+      m.divide_pending = false;
+      call_handler(m, 0, m.divide_return);
+      start = code_address(m);
+      continue;
+    }
     uint64_t at = code_address(m);
     auto exit = std::find(m.exits.begin(), m.exits.end(), at);
     if (err == UC_ERR_OK && exit != m.exits.end() && !m.memory_fault) {
@@ -581,7 +717,7 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
       }
       // The program has since written an instruction there: go on.
       m.exits.erase(exit);
-      uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size());
+      if (!hand_over_exits(m, reg16(m.uc, UC_X86_REG_IP))) break;
       // The block translated at an exit only stops the emulator; drop it.
       // (Dropping every block instead costs the emulator a pass over its
       // whole code buffer, 0.1 to 0.5 s each time.)
@@ -595,7 +731,8 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
     m.result.outcome = RunOutcome::kOutputFailed;
     m.result.message = "cannot write the program's output";
   }
-  uc_close(m.uc);
+  m.result.instructions = m.budget.instructions();
+  m.result.charged = m.budget.charged();
   return m.result;
 }
 

@@ -133,28 +133,38 @@ struct RunOptions {
   unsigned seconds = 0;  // wall-clock limit; 0 for none
   std::string tail;      // the command tail as DOS stores it, e.g. " a b"
   std::string root;      // the host folder that is drive C:; "" for none
+  // "NAME=VALUE" for the DOS environment, beside COMSPEC and PATH.
+  std::vector<std::string> environment;
+  std::string program_name = "PROG.COM";  // as the environment names it, on C:
+  bool strict = false;                    // a service not provided ends the run (124)
+  bool profile = false;                   // count the instructions run at each address
+  const char* tool = "vek86";             // the name its messages start with
   // When the wall-clock limit started; unset, the start of the run. vekrun
   // starts it before compiling, so that its limit covers every step.
   std::chrono::steady_clock::time_point started{};
+  // Drive C.'s limits (DriveLimits in dos_files.h): the largest file, what
+  // the run may write in all, and whether files with other links are used.
+  uint64_t file_size_limit = uint64_t{32} << 20;
+  uint64_t write_limit = uint64_t{256} << 20;
+  bool linked_files = false;
 };
 
 struct RunResult {
   RunOutcome outcome = RunOutcome::kLoadError;
-  int status = 0;           // the program's exit status when it exited
-  uint16_t cs = 0, ip = 0;  // where a fault or the time-out happened
-  std::string message;      // for every outcome but kExited
+  int status = 0;             // the program's exit status when it exited
+  uint16_t cs = 0, ip = 0;    // where a fault or the time-out happened
+  std::string message;        // for every outcome but kExited
+  uint64_t instructions = 0;  // instructions executed (a REP once per repetition)
+  uint64_t charged = 0;       // what the budget charged beside them
+  // With RunOptions::profile: the instructions run at each offset of the
+  // program's segment, and those run outside it (the environment's block).
+  std::vector<uint64_t> profile;
+  uint64_t profile_outside = 0;
 };
 
 RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, DosIo& io);
 
-// Takes "-b BUDGET" (instructions, at least 1) or "-t SECONDS" (1 to
-// 86400) into `options`; false for any other option or a bad value.
-bool parse_run_option(const char* option, const char* value, RunOptions* options);
-
 // The exit status that stands for a run's result.
 int exit_status(const RunResult& result);
-
-// Builds a DOS command tail from program arguments: " a b c", "" for none.
-std::string command_tail(const std::vector<std::string>& args);
 
 }  // namespace runner

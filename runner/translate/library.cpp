@@ -163,6 +163,7 @@ LibraryModuleText translate_library_module(const std::string& module, const std:
   LibraryModuleText result;
   result.text = "; library module " + name + ", compiled by vek, translated by vek2nasm\n";
   int number = 0;
+  std::vector<LineTranslation> translated;
   Lines lines(module);
   for (std::string_view view; lines.next(view);) {
     const std::string line(view);
@@ -177,7 +178,13 @@ LibraryModuleText translate_library_module(const std::string& module, const std:
       result.error = "line " + std::to_string(number) + ": a library module must not define main";
       return result;
     }
+    translated.push_back(t);
+  }
+  reserve_zero_fill(&translated);
+  bool in_bss = false;
+  for (const LineTranslation& t : translated) {
     if (t.kind != LineKind::kCode) continue;
+    result.text += section_before(t, &in_bss);
     std::string renamed;
     size_t copied = 0;
     for_each_name(t.nasm, [&](size_t at, size_t length) {
@@ -191,6 +198,8 @@ LibraryModuleText translate_library_module(const std::string& module, const std:
     });
     result.text += renamed + t.nasm.substr(copied) + "\n";
   }
+  // The next file included carries on in the image.
+  if (in_bss) result.text += "section .text\n";
   result.ok = true;
   return result;
 }

@@ -547,18 +547,23 @@ MasmLine data(const std::string& directive, const std::string& list) {
     }
     MasmLine line = accept("TIMES " + count_nasm + " " + directive + " " + value_nasm);
     line.data_bytes = static_cast<uint64_t>(count) * width;
+    line.zero_fill = value == 0;
     return line;
   }
   std::string text;
   uint64_t bytes_reserved = 0;
+  bool zero_fill = true;
   for (const std::string& item : items) {
     std::string value;
     long number = 0;
     uint64_t item_bytes = 0;  // a string's length, or one byte or word
+    bool item_zero = false;
     if (item == "?") {
       value = "0";
+      item_zero = true;
     } else if (parse_number(item, NumberForm::kMasm, &number, &value)) {
       if (!fits(number, size)) return refuse("number out of range");
+      item_zero = number == 0;
     } else if (size == Size::kWord && is_any_name(item)) {
       value = nasm_name(item);
     } else if (size == Size::kWord && item.size() > 2 && item[0] == '$' &&
@@ -583,12 +588,14 @@ MasmLine data(const std::string& directive, const std::string& list) {
     } else {
       return refuse("bad data value");
     }
+    zero_fill = zero_fill && item_zero;
     if (!text.empty()) text += ",";
     text += value;
     bytes_reserved += item_bytes != 0 ? item_bytes : width;
   }
   MasmLine line = accept(directive + " " + text);
   line.data_bytes = bytes_reserved;
+  line.zero_fill = zero_fill;
   return line;
 }
 

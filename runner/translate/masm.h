@@ -48,6 +48,7 @@ struct MasmLine {
   std::string defines;      // the label the line defines, if any
   std::string error;        // why the line is refused, when !ok
   uint64_t data_bytes = 0;  // what a DB or DW line reserves
+  bool zero_fill = false;   // a DB or DW line of zeros only ("?" or 0)
 };
 
 // An instruction or data line that does not start in column 1 (the text is

@@ -363,11 +363,64 @@ LineTranslation translate_line(const std::string& line) {
         labelled ? translate_masm_labelled(trim(body)) : translate_masm_instruction(trim(body));
     t = m.ok ? code_line(labelled ? m.nasm : "    " + m.nasm, m.defines) : error_line(m.error);
     t.data_bytes = m.data_bytes;
+    t.zero_fill = m.zero_fill;
   }
   if (t.kind == LineKind::kCode && !comment.empty() && comment != ";") {
     t.nasm += "  " + comment;
   }
   return t;
+}
+
+namespace {
+
+bool is_data(const LineTranslation& t) { return t.kind == LineKind::kCode && t.data_bytes > 0; }
+
+bool is_remark(const LineTranslation& t) {
+  return t.kind == LineKind::kBlank || t.kind == LineKind::kComment;
+}
+
+}  // namespace
+
+void reserve_zero_fill(std::vector<LineTranslation>* lines) {
+  std::vector<LineTranslation>& all = *lines;
+  for (size_t i = 0; i < all.size(); ++i) {
+    LineTranslation& head = all[i];
+    if (!is_data(head) || head.name.empty() || !head.zero_fill) continue;
+    // The item runs on over unnamed data lines (remarks between them too)
+    // and ends after the last of them.
+    size_t end = i + 1;
+    uint64_t bytes = head.data_bytes;
+    bool zero = true;
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      if (is_remark(all[j])) continue;
+      if (!is_data(all[j]) || !all[j].name.empty()) break;
+      zero = zero && all[j].zero_fill;
+      bytes += all[j].data_bytes;
+      end = j + 1;
+    }
+    if (!zero) {
+      i = end - 1;
+      continue;
+    }
+    // The NASM label is what stands before the line's first colon.
+    head.nasm = head.nasm.substr(0, head.nasm.find(':')) + ": resb " + std::to_string(bytes);
+    head.reserved = true;
+    for (size_t j = i + 1; j < end; ++j) {
+      all[j] = LineTranslation{};
+      all[j].kind = LineKind::kBlank;
+    }
+    i = end - 1;
+  }
+}
+
+std::string section_before(const LineTranslation& line, bool* in_bss) {
+  // Remarks and the PUBLIC/EXTRN comments belong to neither section.
+  if (is_remark(line) || line.kind == LineKind::kPublic || line.kind == LineKind::kExtern) {
+    return "";
+  }
+  if (line.reserved == *in_bss) return "";
+  *in_bss = line.reserved;
+  return line.reserved ? "section .bss\n" : "section .text\n";
 }
 
 namespace {
@@ -554,9 +607,14 @@ Translation translate_module(const std::string& module, const std::string& runti
     }
   }
 
+  std::vector<LineTranslation> placed;
+  for (const Line& line : lines) placed.push_back(line.t);
+  reserve_zero_fill(&placed);
   std::string out = "; NASM source made by vek2nasm; assemble with: nasm -f bin -O0\n";
-  for (const Line& line : lines) {
-    switch (line.t.kind) {
+  bool in_bss = false;
+  for (const LineTranslation& line : placed) {
+    out += section_before(line, &in_bss);
+    switch (line.kind) {
       case LineKind::kProlog:
         out += include_line(runtime_dir, kPrologFile) + "\n";
         out += include_line(runtime_dir, files[1]) + "\n";
@@ -572,7 +630,7 @@ Translation translate_module(const std::string& module, const std::string& runti
         out += "; END\n";
         break;
       default:
-        out += line.t.nasm + "\n";
+        out += line.nasm + "\n";
     }
   }
   result.ok = true;

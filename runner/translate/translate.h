@@ -33,6 +33,8 @@ struct LineTranslation {
   std::string error;
   const char* form = nullptr;  // the instruction form of an instruction line
   uint64_t data_bytes = 0;     // what a data line reserves (DB, DW, DUP)
+  bool zero_fill = false;      // a data line of zeros only
+  bool reserved = false;       // `nasm` reserves room in .bss: no bytes in the image
 };
 
 // The instruction forms the translation knows ("MOV BX,%m": %m a name, %n a
@@ -68,6 +70,19 @@ constexpr size_t kMaxQuoted = 80;
 // A refused line as an error quotes it: at most kMaxQuoted characters, and
 // control characters shown as ^M, ^@, ... rather than sent to a terminal.
 std::string quoted_line(const std::string& text);
+
+// Zero-filled data stays out of the .COM image: a line that names data of
+// zeros only, together with the unnamed data lines that continue it, becomes
+// one reservation in the .bss section ("name: resb N"), which lies past the
+// image and which the start-up clears; the continuing lines, and remarks
+// among them, become blank.
+// The items keep their order, so zero items that follow one another stay
+// next to one another; a named item with any other value stays whole.
+void reserve_zero_fill(std::vector<LineTranslation>* lines);
+
+// The section directive to write before `line`, given the section the text
+// so far left open (`in_bss`, updated): "" when none is needed.
+std::string section_before(const LineTranslation& line, bool* in_bss);
 
 // Translates a whole module. `runtime_dir` is the folder holding PROLOG.H,
 // EPILOG.H and the library files; the output %includes them from there.

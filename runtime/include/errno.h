@@ -14,4 +14,5 @@ extern int errno;
 #define ENOSPC 28
 #define EDOM 33
 #define ERANGE 34
+#define ENOSYS 38
 #endif

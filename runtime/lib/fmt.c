@@ -49,7 +49,10 @@ char *format;
 			else
 				break;
 		}
+		/* a width, a precision and the format's end all lie at or below
+		   '9', the sizes at or above 'h': d, c, s and X pass both tests */
 		w = 0;
+		pr = -1;
 		if (c <= '9') {
 			if (c == '*') {
 				fl |= 32;
@@ -59,21 +62,21 @@ char *format;
 					w = w * 10 + c - '0';
 					c = *++f;
 				}
-		}
-		pr = -1;
-		if (c == '.') {
-			pr = 0;
-			c = *++f;
-			if (c == '*') {
-				fl |= 64;
+			if (c == '.') {
+				pr = 0;
 				c = *++f;
-			} else
-				while (c >= '0' && c <= '9') {
-					pr = pr * 10 + c - '0';
+				if (c == '*') {
+					fl |= 64;
 					c = *++f;
-				}
+				} else
+					while (c >= '0' && c <= '9') {
+						pr = pr * 10 + c - '0';
+						c = *++f;
+					}
+			}
+			if (c == 0)
+				break;
 		}
-		/* the sizes lie at or above 'h', which d, c, s and X do not */
 		big = 0;
 		if (c >= 'h') {
 			if (c == 'l') {
@@ -81,9 +84,9 @@ char *format;
 				c = *++f;
 			} else if (c == 'h')
 				c = *++f;
+			if (c == 0)
+				break;
 		}
-		if (c == 0)
-			break;
 		f++;
 		if (fl & 96) {
 			if (!strchr("diuxXopcs%", c)) {

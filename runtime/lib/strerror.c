@@ -33,6 +33,8 @@ int n;
 		return "Argument out of domain";
 	case ERANGE:
 		return "Result out of range";
+	case ENOSYS:
+		return "Function not implemented";
 	}
 	return "Unknown error";
 }

@@ -105,6 +105,25 @@ std::vector<HostileCase> hostile_coms() {
                    121,
                    "vek86: timed out after 300000000 instructions at CS:IP 1000:01",
                    "ok"});
+  // 15,000 calls of a RET followed by bytes that are no instruction, each at
+  // a new place: every one adds an exit to the list handed to the emulator,
+  // which is charged, so the default budget ends it (in about 2 s; 8 s
+  // uncharged, however small the budget).
+  const std::string new_exits =
+      bytes({0xBF, 0x00, 0x10, 0xB9, 0x98, 0x3A, 0xC6, 0x05, 0xC3, 0xC6, 0x45, 0x01, 0xFF,
+             0xC6, 0x45, 0x02, 0xFF, 0xFF, 0xD7, 0x83, 0xC7, 0x03, 0xE2, 0xEE, 0xCD, 0x20});
+  cases.push_back({"ever_new_exits",
+                   new_exits,
+                   {},
+                   121,
+                   "vek86: timed out after 300000000 instructions at CS:IP 1000:",
+                   ""});
+  cases.push_back({"ever_new_exits_small_budget",
+                   new_exits,
+                   {"-b", "120000"},
+                   121,
+                   "vek86: timed out after 120000 instructions at CS:IP 1000:",
+                   ""});
   cases.push_back({"endless_loop_wall_clock",
                    ok_then(bytes({0xEB, 0xFE})),
                    {"-t", "1", "-b", "100000000000"},
@@ -190,6 +209,32 @@ std::string huge_data_source() {
   std::string source = "main() { }\n#asm\n";
   for (int i = 0; i < 8000; ++i) source += " DW 65535 DUP (0)\n";
   return source + "#endasm\n";
+}
+
+// Looking a name up in a folder of 100 entries, in a loop: a name that is
+// not there as written makes the whole folder be read, as does a search;
+// every entry read is charged, so the budget ends either loop, the default
+// one within seconds.
+TEST(HostileInput, FolderScansAreCharged) {
+  ScratchDir dir;
+  for (int i = 0; i < 100; ++i) dir.write("file" + std::to_string(i) + ".txt", "");
+  // INT 21h AH=3Dh on MISSING.TXT, and AH=4Eh on *.*, each for ever.
+  dir.write("OPENS.COM", bytes({0xBA, 0x0A, 0x01, 0xB8, 0x00, 0x3D, 0xCD, 0x21, 0xEB, 0xF6}) +
+                             "MISSING.TXT" + std::string(1, '\0'));
+  dir.write("FINDS.COM", bytes({0xBA, 0x0B, 0x01, 0x31, 0xC9, 0xB4, 0x4E, 0xCD, 0x21, 0xEB, 0xF5}) +
+                             "*.*" + std::string(1, '\0'));
+  for (const char* program : {"OPENS.COM", "FINDS.COM"}) {
+    for (const char* budget : {"1000000", "300000000"}) {
+      ChildOptions options;
+      options.dir = dir.path();
+      options.seconds = 30;
+      ChildResult r = run_child({VEK86_PATH, "-b", budget, program}, options);
+      EXPECT_FALSE(r.timed_out) << program << " " << budget;
+      EXPECT_EQ(r.status, 121) << program << " " << budget << ": " << r.err;
+      EXPECT_EQ(r.err.find("vek86: timed out after " + std::string(budget) + " instructions"), 0u)
+          << r.err;
+    }
+  }
 }
 
 // Short C programs through vekrun; its working folders (in TMPDIR) are gone
@@ -315,6 +360,49 @@ TEST(HostileInput, VekrunTimeLimitCoversEveryStep) {
     EXPECT_LT(took.count(), c.at_most) << c.vek;
     EXPECT_EQ(folder_entries(dir.path("tmp")), std::vector<std::string>()) << c.vek;
   }
+}
+
+// Under vekrun -d a program includes only from its folder, the drive folder
+// and the library's: a host file named in an #include is never opened, so
+// none of its lines reach the error reports.
+TEST(HostileInput, VekrunDriveConfinesIncludes) {
+  ScratchDir dir;
+  dir.make_folder("drive");
+  dir.make_folder("src");
+  dir.write("drive/mine.h", "#define SEVEN 7\n");
+  dir.write("secret.h", "a line kept from the program\n");
+  dir.write("src/near.h", "#define EIGHT 8\n");
+  const std::string body = "main() { return SEVEN + EIGHT; }\n";
+  struct Case {
+    std::string source;
+    int status;
+    const char* err;  // what standard error holds
+  };
+  const Case kCases[] = {
+      {"#include \"mine.h\"\n#include \"near.h\"\n" + body, 15, ""},
+      {"#include \"" + dir.path("secret.h") + "\"\n" + body, 116, "open failure on include file"},
+      {"#include \"../secret.h\"\n" + body, 116, "open failure on include file"},
+      {"#include \"/etc/passwd\"\n" + body, 116, "open failure on include file"},
+  };
+  for (const Case& c : kCases) {
+    dir.write("src/PROG.C", c.source);
+    ChildOptions options;
+    options.dir = dir.path();
+    options.seconds = 30;
+    ChildResult r = run_child({VEKRUN_PATH, "-d", "drive", "src/PROG.C"}, options);
+    EXPECT_EQ(r.status, c.status) << c.source << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("kept from"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("root:"), std::string::npos) << r.err;
+  }
+  // A drive folder whose name could read as two folders is refused.
+  dir.make_folder("a:b");
+  ChildOptions options;
+  options.dir = dir.path();
+  ChildResult r = run_child({VEKRUN_PATH, "-d", "a:b", "src/PROG.C"}, options);
+  EXPECT_EQ(r.status, 119);
+  EXPECT_EQ(r.err,
+            "vekrun: -d a:b: a folder whose name holds ':' cannot be searched for includes\n");
 }
 
 // Output that cannot be written is a failure with its own status.

@@ -148,7 +148,7 @@ TEST(Reporters, WriteTheirMessages) {
 }
 
 TEST(Error, SkipJunkOverPunctuationStopsAtTheNextName) {
-  Rig rig("#$% name\n");
+  Rig rig("$%& name\n");
   Compilation& c = *rig.c;
   preprocess_line(c);
   skip_junk(c);

@@ -9,7 +9,7 @@
 namespace vek::test {
 namespace {
 
-const char kUsage[] = "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#] [-o] [-q]\n";
+const char kUsage[] = "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#] [-o] [-q] [-r]\n";
 const std::string kBanner =
     "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
     "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"
@@ -149,6 +149,53 @@ TEST_F(CommandLine, IncludesAreFoundThroughVekincludeAndBesideTheSource) {
   unsetenv("VEKINCLUDE");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n LIB\n NEAR\n INCLUDE EPILOG.H\n END\n", r.out), "");
+}
+
+// -r confines includes to the folders searched: beside the including file,
+// the main source's folder and the library's folders, where a quoted name
+// is looked for too. A name that is absolute or climbs with ".." opens
+// nothing, nor does one only the current folder holds.
+TEST_F(CommandLine, ConfinedIncludesOpenOnlyInsideTheFoldersSearched) {
+  scratch_.make_folder("lib");
+  scratch_.make_folder("src");
+  scratch_.make_folder("src/sub");
+  scratch_.write("lib/lib.h", "#asm\n LIB\n#endasm\n");
+  scratch_.write("src/near.h", "#asm\n NEAR\n#endasm\n");
+  scratch_.write("src/sub/inner.h", "#include \"deep.h\"\n");
+  scratch_.write("src/sub/deep.h", "#asm\n DEEP\n#endasm\n");
+  scratch_.write("top.h", "#asm\n TOP\n#endasm\n");
+  struct Case {
+    const char* include;
+    const char* confined;  // the line the module gets under -r, "" for an open failure
+    const char* plain;     // and without it
+  };
+  const std::string top = folder_ + "/top.h";
+  const Case kCases[] = {
+      {"\"near.h\"", " NEAR\n", " NEAR\n"}, {"<lib.h>", " LIB\n", " LIB\n"},
+      {"\"lib.h\"", " LIB\n", ""},          {"\"sub/inner.h\"", " DEEP\n", " DEEP\n"},
+      {"\"top.h\"", "", " TOP\n"},          {"\"../top.h\"", "", " TOP\n"},
+      {"\"sub/../near.h\"", "", " NEAR\n"}, {"\"src/../top.h\"", "", " TOP\n"},
+  };
+  ASSERT_EQ(setenv("VEKINCLUDE", (folder_ + "/lib").c_str(), 1), 0);
+  for (const Case& k : kCases) {
+    scratch_.write("src/main.c", std::string("#include ") + k.include + "\n");
+    for (bool confined : {true, false}) {
+      std::vector<std::string> args = {"src/main.c"};
+      if (confined) args.push_back("-r");
+      RunResult r = run_vek(args, folder_);
+      const std::string line = confined ? k.confined : k.plain;
+      EXPECT_EQ(r.status, line.empty() ? 1 : 0) << k.include << confined << r.err;
+      EXPECT_EQ(line_diff(" INCLUDE PROLOG.H\n" + line + " INCLUDE EPILOG.H\n END\n", r.out), "")
+          << k.include << confined;
+      EXPECT_EQ(r.err.find("open failure on include file") != std::string::npos, line.empty())
+          << k.include << confined;
+    }
+  }
+  // An absolute name: found as written without -r, never with it.
+  scratch_.write("src/main.c", "#include \"" + top + "\"\n");
+  EXPECT_EQ(run_vek({"src/main.c"}, folder_).status, 0);
+  EXPECT_EQ(run_vek({"src/main.c", "-R"}, folder_).status, 1);
+  unsetenv("VEKINCLUDE");
 }
 
 // 127 characters fit the argument buffer; one more is refused before any

@@ -2,7 +2,8 @@
    the block's own (one of them spelt like an instruction) and anonymous
    ones, globals named by the compiler's names, an argument read through BP,
    a string instruction, shifts, byte compares and data. The command tail is printed from where DOS
-   stored it, as the start-up leaves it: each word ended by a zero byte.
+   stored it, as the start-up leaves it: the words copied down to 81h (no
+   quotes) and each ended by a zero byte.
    Expected output worked out by hand. */
 int total;
 char buf[8];

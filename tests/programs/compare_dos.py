@@ -125,14 +125,18 @@ def run_dosbox(dosbox, com, program, scratch):
     return run_programs.Outcome(out, int(status)), run_programs.folder_tree(drive)
 
 
-def compare(tools, folder, name):
-    """Returns None when both runs agree (and match the fixtures), else a report."""
+def compare(tools, folder, name, build=None):
+    """Returns None when both runs agree (and match the fixtures), else a report.
+
+    `build(tools, program, scratch)` makes the .COM, returning (path, None)
+    or (None, why); by default vek's run path builds it."""
+    build = build or run_programs.build_com
     program = run_programs.Program(folder, name)
     for word in program.args:
         if any(c in word for c in BATCH_CHARACTERS):
             return "argument %r holds a character the batch line cannot carry\n" % word
     with tempfile.TemporaryDirectory() as scratch:
-        com, why = run_programs.build_com(tools, program, scratch)
+        com, why = build(tools, program, scratch)
         if com is None:
             return why + "\n"
         sandbox = run_programs.make_sandbox(program, os.path.join(scratch, "vek86-c"))

@@ -3,21 +3,16 @@
    the int result). Expected output worked out by hand from C's
    rules with a 32-bit long: the end is s itself when there is no digit, an
    out-of-range value is clamped with errno ERANGE (34), a bad base gives 0
-   with errno EINVAL (22), strtoul negates after a '-'. */
+   with errno EINVAL (22), strtoul negates after a '-'. The values of
+   -2147483648, 0x1F (base 0) and ffffffff (base 16) agree with dev86's
+   strtol and strtoul (bcc -ansi -Md) under DOSBox. */
 #include <stdio.h>
 #include <errno.h>
 
+#include "high_word.h"
+
 int hi, lo;
 char *end;
-
-/* DX as the last call left it: nothing between a call and high() touches
-   it. */
-high()
-{
-#asm
- MOV BX,DX
-#endasm
-}
 
 /* Converts s with strtoul when u is 1, else with strtol, and prints the
    long, the length read and errno. */

@@ -3,7 +3,10 @@
    rules: snprintf writes at most its size, the zero included, and returns
    the length of the whole text; %p is a near pointer in four upper-case
    hex digits; an unknown conversion is written as it stands and takes no
-   argument, not even for its '*', so the next conversion gets the next. */
+   argument, not even for its '*', so the next conversion gets the next; a
+   conversion cut short by the end of the format writes nothing and the
+   count is of the bytes written (C leaves both open; the host's printf
+   returns -1 there). */
 #include <stdio.h>
 #include <string.h>
 
@@ -74,6 +77,7 @@ int last;
 main()
 {
 	char *p;
+	int n;
 
 	fill();
 	show(snprintf(buf, 6, "%d-%s", 1234, "abcdef"));
@@ -102,5 +106,10 @@ main()
 	printf("[%c%c%c] [%5%] [%3c|%-3c|]\n", 'a', 'b', 'c', 'x', 'y');
 	printf("[%*d|%-*d] [%.*d] [%*.*d]\n", 4, 1, 4, 2, 3, 7, -6, 2, 5);
 	printf("[%ld %ld %s]\n", 0, 1, -1, -1, "after two longs");
+	n = printf("[abc%");
+	n += printf("][%l");
+	n += printf("][%-5.2");
+	n += printf("]");
+	printf(" %d\n", n);
 	return 0;
 }

@@ -83,10 +83,13 @@ def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None, dialect=Fals
                    proc.stderr.decode("latin-1", "replace"))
 
 
-def build_com(tools, program, out_dir):
-    """Builds a program's .COM in out_dir; returns (path, None) or (None, why)."""
+def build_com(tools, program, out_dir, vek_options=()):
+    """Builds a program's .COM in out_dir; returns (path, None) or (None, why).
+
+    vek_options, when given, go to vek, which then runs on its own (as for
+    several source files) rather than through vekrun."""
     com = os.path.join(out_dir, "PROG.COM")
-    if not program.parts:
+    if not program.parts and not vek_options:
         mode = ["-8"] if program.dialect else []
         proc = subprocess.run([tools.vekrun] + mode + ["-o", com, program.name + ".c"],
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -101,7 +104,8 @@ def build_com(tools, program, out_dir):
     asm = os.path.join(out_dir, "prog.asm")
     with open(mac, "wb") as out:
         mode = [] if program.dialect else ["-c"]
-        comp = subprocess.run([tools.vek] + mode + [program.name + ".c"] + program.parts,
+        comp = subprocess.run([tools.vek] + mode + list(vek_options) + [program.name + ".c"]
+                              + program.parts,
                               stdout=out,
                               stderr=subprocess.PIPE, stdin=subprocess.DEVNULL,
                               cwd=program.folder, timeout=TIMEOUT_SECONDS)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -97,10 +98,16 @@ TEST(Vek86, RunsAComWithStreamsArgumentsAndStatus) {
       " PUSH BX  ;\n MOV AL,1\n CALL _puts\n ADD SP,2\n MOV BX,3\n";
   std::string com = build_com(scratch, runner_test::program(kBody, " PUBLIC _c\n_c DW 0\n",
                                                             {"_getchar", "_putchar", "_puts"}));
-  Outcome o = run_tool(scratch, {kBin + "/vek86", com, "word", "more"}, "in\n");
-  EXPECT_EQ(o.status, 3) << o.err;
-  EXPECT_EQ(o.out, "in\nword\n");
-  EXPECT_EQ(o.err, "");
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, {"-l", "-f", "4096", "-w", "1", "-l"}}) {
+    std::vector<std::string> argv = {kBin + "/vek86"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {com, "word", "more"});
+    Outcome o = run_tool(scratch, argv, "in\n");
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(o.out, "in\nword\n");
+    EXPECT_EQ(o.err, "");
+  }
 }
 
 TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
@@ -110,7 +117,9 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
   EXPECT_EQ(o.status, runner::kStatusTimedOut);
   EXPECT_EQ(o.err.substr(0, 42), "vek86: timed out after 1000 instructions a");
 
-  const std::string kUsage = "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] PROG.COM [ARGS...]\n";
+  const std::string kUsage =
+      "usage: vek86 [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]...\n"
+      "             [-s] [-c | -p LISTING] PROG.COM [ARGS...]\n";
   const std::string kTooLarge = " is larger than 65024 bytes\n";
   runner::write_file(scratch.path("big.COM"), std::string(65025, '\x90'));
   mkdir(scratch.path("folder.COM").c_str(), 0755);
@@ -129,6 +138,16 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
       {{"-b"}, kUsage},
       {{"-b", "0", com}, kUsage},
       {{"-b", "x", com}, kUsage},
+      {{"-f", "0", com}, kUsage},
+      {{"-f", "4097", com}, kUsage},
+      {{"-w", "1048577", com}, kUsage},
+      {{"-w", com}, kUsage},
+      {{"-l", "-l", "-x", com}, kUsage},
+      {{"-e", "NOVALUE", com}, kUsage},
+      {{"-e", "=x", com}, kUsage},
+      {{"-p"}, kUsage},
+      {{"-p", scratch.path("none.lst"), com},
+       "vek86: cannot read " + scratch.path("none.lst") + "\n"},
       {{"/nonexistent/P.COM"}, "vek86: cannot read /nonexistent/P.COM\n"},
   };
   for (const Case& c : kCases) {
@@ -285,6 +304,94 @@ TEST(Vekrun, StagesAfterTheCompilerWithAStandInCompiler) {
   EXPECT_EQ(o.status, 119);  // vekrun's bad command line
   EXPECT_EQ(o.err, "vekrun: cannot use " + scratch.path("none") +
                        " as drive C: (No such file or directory)\n");
+}
+
+// The count line's N + M is the budget the run takes: with it the program
+// ends by itself, with one less it is stopped (121). The program's DOS
+// output is charged, so M is not zero; a REP counts once per repetition.
+TEST(Vek86, CountAgreesWithTheBudget) {
+  runner_test::Scratch scratch;
+  std::string com = build_com(
+      scratch, runner_test::program(R"( MOV CX,300
+ MOV DI,OFFSET _buf
+ REP STOSB
+ MOV BX,OFFSET _text
+ PUSH BX
+ MOV AL,1
+ CALL _puts
+ ADD SP,2
+)",
+                                    "_text: DB 'counted',0\n_buf: DB 300 DUP (0)\n", {"_puts"}));
+  Outcome o = run_tool(scratch, {kBin + "/vek86", "-c", com});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "counted\n");
+  unsigned long long n = 0, m = 0;
+  ASSERT_EQ(std::sscanf(o.err.c_str(), "instructions executed: %llu, DOS bytes: %llu", &n, &m), 2)
+      << o.err;
+  EXPECT_EQ(o.err, "instructions executed: " + std::to_string(n) +
+                       ", DOS bytes: " + std::to_string(m) + "\n");
+  EXPECT_GT(n, 300u);
+  EXPECT_GE(m, 8u);  // the 8 bytes puts writes
+  o = run_tool(scratch, {kBin + "/vek86", "-b", std::to_string(n + m), com});
+  EXPECT_EQ(o.status, 0) << o.err;
+  o = run_tool(scratch, {kBin + "/vek86", "-c", "-b", std::to_string(n + m - 1), com});
+  EXPECT_EQ(o.status, runner::kStatusTimedOut) << o.err;
+  // The count line stays the last line, after the message.
+  EXPECT_EQ(o.err.substr(o.err.rfind('\n', o.err.size() - 2) + 1, 23), "instructions executed: ");
+
+  // A REP with CX = 0 runs once; with CX = 300, 300 times: the difference
+  // between the two programs is exactly 299.
+  std::string com0 = scratch.path("zero.COM");
+  std::string module0 = runner_test::program(" MOV CX,0\n MOV DI,OFFSET _buf\n REP STOSB\n",
+                                             "_buf: DB 300 DUP (0)\n");
+  std::string module300 = runner_test::program(" MOV CX,300\n MOV DI,OFFSET _buf\n REP STOSB\n",
+                                               "_buf: DB 300 DUP (0)\n");
+  unsigned long long counts[2] = {};
+  const std::string* modules[2] = {&module0, &module300};
+  for (int k = 0; k < 2; ++k) {
+    o = run_tool(scratch, {kBin + "/vek86", "-c", build_com(scratch, *modules[k])});
+    ASSERT_EQ(std::sscanf(o.err.c_str(), "instructions executed: %llu", &counts[k]), 1) << o.err;
+  }
+  EXPECT_EQ(counts[1] - counts[0], 299u);
+}
+
+// -e adds to the environment block at PSP:2Ch, beside COMSPEC and PATH
+// (a name given again replaces the first), and the program's name follows
+// the block, as DOS 3 lays it out.
+TEST(Vek86, EnvironmentBlockHoldsComspecPathAndTheAdded) {
+  runner_test::Scratch scratch;
+  // Writes the block's first 60 bytes, a zero as "|" and a one as "#".
+  const char* kDump = R"(CPU 8086
+BITS 16
+ORG 100h
+  mov ds,[2Ch]
+  xor si,si
+  mov cx,60
+next:
+  lodsb
+  mov dl,al
+  cmp al,0
+  jne one
+  mov dl,'|'
+one:
+  cmp al,1
+  jne put
+  mov dl,'#'
+put:
+  mov ah,2
+  int 21h
+  loop next
+  mov ax,4C00h
+  int 21h
+)";
+  runner::write_file(scratch.path("env.asm"), kDump);
+  ASSERT_EQ(runner::assemble(scratch.path("env.asm"), scratch.path("ENV.COM"), "",
+                             scratch.path("nasm.txt")),
+            0);
+  Outcome o = run_tool(scratch, {kBin + "/vek86", "-e", "Name=Value", "-e", "PATH=D:\\", "-e",
+                                 "name=again", scratch.path("ENV.COM")});
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "COMSPEC=C:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
 }
 
 }  // namespace

@@ -615,6 +615,81 @@ TEST(DosSandbox, NothingOutsideTheFolderCanBeReached) {
   }
 }
 
+// A hard link placed in the folder reaches the file outside: a regular
+// file with more than one link is refused as a symbolic link is, and not
+// listed, unless the limits allow linked files.
+TEST(DosSandbox, FilesWithMoreThanOneLinkAreRefusedUnlessAllowed) {
+  Drive d;
+  const std::string outside = d.scratch.path("secret.txt");
+  runner::write_file(outside, "secret");
+  ASSERT_EQ(link(outside.c_str(), d.path("hard.txt").c_str()), 0);
+  d.put("a.txt", "a");
+  struct Case {
+    const char* what;
+    std::function<DosResult(DosFiles&)> run;
+  };
+  using F = DosFiles&;
+  const std::vector<Case> kCases = {
+      {"open", [](F f) { return f.open("HARD.TXT", 0); }},
+      {"open to write", [](F f) { return f.open("hard.txt", 2); }},
+      {"create over it", [](F f) { return f.create("HARD.TXT", 0); }},
+      {"delete", [](F f) { return f.remove("HARD.TXT"); }},
+      {"rename", [](F f) { return f.rename("HARD.TXT", "MINE.TXT"); }},
+      {"attributes", [](F f) { return f.set_attributes("HARD.TXT", 1); }},
+  };
+  const auto before = snapshot(d.scratch.path(""));
+  for (const Case& c : kCases) {
+    EXPECT_EQ(c.run(d.files).error, runner::kDosAccessDenied) << c.what;
+    EXPECT_EQ(snapshot(d.scratch.path("")), before) << c.what;
+  }
+  uint8_t dta[runner::kDtaSize];
+  ASSERT_TRUE(d.files.find_first("*.*", 0, dta).ok());
+  EXPECT_STREQ(reinterpret_cast<const char*>(dta + runner::kDtaName), "A.TXT");
+  EXPECT_EQ(d.files.find_next(dta).error, runner::kDosNoMoreFiles);
+
+  runner::DriveLimits allowed;
+  allowed.linked_files = true;
+  d.files.set_limits(allowed);
+  uint16_t h = d.handle(d.files.open("HARD.TXT", 0));
+  EXPECT_EQ(d.read(h, 10), "secret");
+}
+
+// A file may not grow past the file limit, nor the run write past its
+// total, the stretch a file grows by unwritten counted too: a write writes
+// what fits, as on a full disk, and a truncation past a limit is refused.
+// The first write cut short is named on standard error, once.
+TEST(DosFiles, DriveLimitsCutWritesShortAsAFullDisk) {
+  Drive d;
+  runner::DriveLimits limits;
+  limits.file_size = 100;
+  limits.written = 250;
+  d.files.set_limits(limits);
+  const std::string sixty(60, 'a');
+  uint16_t a = d.handle(d.files.create("A.TXT", 0));
+  EXPECT_EQ(d.write(a, sixty).value, 60u);
+  EXPECT_EQ(d.io.err(), "");
+  EXPECT_EQ(d.write(a, sixty).value, 40u);  // up to 100 bytes: 100 written
+  EXPECT_EQ(d.files.seek(a, 0, 4000).value, 4000u);
+  EXPECT_EQ(d.write(a, "x").value, 0u);
+  EXPECT_EQ(d.write(a, "").error, runner::kDosAccessDenied);  // no growth to 4000
+  EXPECT_EQ(d.files.seek(a, 0, 90).value, 90u);
+  EXPECT_TRUE(d.write(a, "").ok());  // cutting it short is no growth
+  uint16_t b = d.handle(d.files.create("B.TXT", 0));
+  EXPECT_EQ(d.files.seek(b, 0, 50).value, 50u);
+  EXPECT_EQ(d.write(b, sixty).value, 50u);  // 50 unwritten, 50 written: 200
+  uint16_t c = d.handle(d.files.create("C.TXT", 0));
+  EXPECT_EQ(d.write(c, sixty).value, 50u);  // 250 in all
+  EXPECT_EQ(d.write(c, "y").value, 0u);
+  EXPECT_EQ(d.files.seek(c, 0, 70).value, 70u);
+  EXPECT_EQ(d.write(c, "").error, runner::kDosAccessDenied);
+  EXPECT_EQ(fs::file_size(d.path("A.TXT")), 90u);
+  EXPECT_EQ(fs::file_size(d.path("B.TXT")), 100u);
+  EXPECT_EQ(fs::file_size(d.path("C.TXT")), 50u);
+  EXPECT_EQ(d.io.err(),
+            "vek86: a write on drive C: was cut short: a file may hold 100 bytes and a run "
+            "write 250\n");
+}
+
 TEST(DosSandbox, NoDriveFolderMeansNoNames) {
   runner::MemoryIo io;
   DosFiles files(io);

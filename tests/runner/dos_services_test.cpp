@@ -564,4 +564,370 @@ end:
   }
 }
 
+// The services a C library of another compiler calls at start-up and in its
+// library, each answered as DOS 3.3 answers it (values worked by hand).
+TEST(DosServices, AnswerAsDos33Does) {
+  run_cases({
+      {"memory blocks: a .COM holds its whole segment until it shrinks",
+       {},
+       R"(
+  mov ah,48h
+  mov bx,1
+  int 21h
+  call report           ; nothing free
+  mov ax,bx
+  call hex              ; the largest block: none
+  mov bx,1001h
+  mov ah,4Ah
+  int 21h               ; ES is the PSP: past the segment's end
+  call report
+  mov ax,bx
+  call hex              ; at most 1000h paragraphs
+  mov bx,800h
+  mov ah,4Ah
+  int 21h
+  call report
+  mov bx,100h
+  mov ah,48h
+  int 21h
+  call report           ; 1000h + 800h + a header
+  mov es,ax
+  mov bx,0FFFFh
+  mov ah,48h
+  int 21h
+  call report
+  mov ax,bx
+  call hex              ; 7FFh free less the block and a second header
+  mov ah,49h
+  int 21h
+  call report
+  mov ah,49h
+  int 21h
+  call report           ; no longer a block
+  mov ax,cs
+  mov es,ax
+  mov bx,1000h
+  mov ah,4Ah
+  int 21h
+  call report           ; the freed space joins again
+)",
+       "C0008 0000 C0008 1000 -4A00 -1801 C0008 06FE -49FE C0009 -4A00 ",
+       {}},
+      {"version, vectors, PSP, device bits, EXEC refused, Ctrl-Break",
+       {},
+       R"(
+  mov ah,30h
+  int 21h
+  call hex
+  mov ax,3561h
+  int 21h
+  mov ax,es
+  call hex
+  mov ax,bx
+  call hex              ; a vector never set: the BIOS's IRET
+  push ds
+  mov ax,1234h
+  mov ds,ax
+  mov dx,5678h
+  mov ax,2561h
+  int 21h
+  pop ds
+  mov ax,3561h
+  int 21h
+  mov ax,es
+  call hex
+  mov ax,bx
+  call hex
+  mov ah,62h
+  int 21h
+  mov ax,bx
+  call hex
+  mov ax,4400h
+  mov bx,1
+  int 21h
+  mov ax,dx
+  call report           ; a character device, the console
+  mov dx,buf
+  mov ax,4B00h
+  int 21h
+  call report           ; no memory for another program
+  mov ax,3301h
+  mov dl,1
+  int 21h
+  mov ax,3300h
+  mov dl,0
+  int 21h
+  mov al,dl
+  mov ah,0
+  call hex
+  mov ah,0Eh
+  mov dl,2
+  int 21h
+  mov ah,0
+  call hex              ; drives A: to C:
+)",
+       "1E03 F000 FF53 1234 5678 1000 -80D3 C0008 0001 0003 ",
+       {}},
+      {"folders: make, enter, name, and refusals to remove",
+       {},
+       R"(
+  mov dx,sub
+  mov ah,39h
+  int 21h
+  call report
+  mov dx,sub
+  mov ah,3Bh
+  int 21h
+  call report
+  mov dx,file
+  mov cx,0
+  mov ah,3Ch
+  int 21h
+  call report           ; created in the current folder
+  mov bx,ax
+  mov ah,3Eh
+  int 21h
+  mov si,buf
+  mov dl,0
+  mov ah,47h
+  int 21h
+  call puts
+  mov dx,rootsub
+  mov ah,3Ah
+  int 21h
+  call report           ; the current folder
+  mov dx,top
+  mov ah,3Bh
+  int 21h
+  call report
+  mov dx,sub
+  mov ah,3Ah
+  int 21h
+  call report           ; not empty
+  mov dx,subfile
+  mov cx,0
+  mov ah,5Bh
+  int 21h
+  call report           ; exists
+  jmp near end
+sub: db 'SUB',0
+rootsub: db '\SUB',0
+top: db '\',0
+file: db 'F.TXT',0
+subfile: db 'SUB\F.TXT',0
+end:
+)",
+       "-0000 -0000 -0005 SUB C0010 -0000 C0005 C0050 ",
+       {{"SUB/", ""}, {"SUB/F.TXT", ""}}},
+      {"duplicated handles write where the first did; a file's date and time",
+       {},
+       R"(
+  mov bx,1
+  mov ah,45h
+  int 21h
+  call report
+  mov bx,ax
+  mov dx,letter
+  mov cx,1
+  mov ah,40h
+  int 21h
+  mov bx,1
+  mov cx,3
+  mov ah,46h
+  int 21h
+  call report           ; handle 3 now writes standard output
+  mov bx,3
+  mov dx,letter
+  mov cx,1
+  mov ah,40h
+  int 21h
+  mov dx,file
+  mov cx,0
+  mov ah,3Ch
+  int 21h
+  mov bx,ax
+  mov cx,645Ch          ; 12:34:56
+  mov dx,279Fh          ; 1999-12-31
+  mov ax,5701h
+  int 21h
+  call report
+  xor cx,cx
+  xor dx,dx
+  mov ax,5700h
+  int 21h
+  mov ax,cx
+  call hex
+  mov ax,dx
+  call hex
+  jmp near end
+letter: db 'D'
+file: db 'T.TXT',0
+end:
+)",
+       "-0005 D-4601 D-5701 645C 279F ",
+       {{"T.TXT", ""}}},
+  });
+}
+
+// A name not there as written has its whole folder read (in any letter
+// case), and a search lists it: each entry read costs the budget 300, so
+// 100 more entries cost an open of a missing name, or a search, 30,000 more.
+TEST(DosServices, FolderEntriesReadAreCharged) {
+  const char* const kPrograms[] = {
+      "  mov dx,name\n  mov ax,3D00h\n  int 21h\n  int 20h\nname: db 'MISSING.TXT',0\n",
+      "  mov dx,name\n  xor cx,cx\n  mov ah,4Eh\n  int 21h\n  int 20h\nname: db '*.*',0\n",
+  };
+  for (const char* program : kPrograms) {
+    runner_test::Scratch empty, full;
+    for (int i = 0; i < 100; ++i) full.write("f" + std::to_string(i) + ".txt", "");
+    runner_test::Run few = runner_test::run_nasm(program, 1000000, empty.path());
+    runner_test::Run many = runner_test::run_nasm(program, 1000000, full.path());
+    ASSERT_TRUE(few.built && many.built) << few.build_error;
+    EXPECT_EQ(many.result.outcome, RunOutcome::kExited) << many.result.message;
+    EXPECT_EQ(many.result.instructions, few.result.instructions) << program;
+    EXPECT_EQ(many.result.charged - few.result.charged, 100u * 300) << program;
+  }
+}
+
+// A write 4 GiB into a new file, then 300 new files each written 100 bytes
+// at 1 MiB: under the default limits no file passes 32 MiB (the first
+// stays empty) and the run writes at most 256 MiB, the unwritten megabyte
+// before each write counted: 255 files get theirs, the others nothing.
+TEST(DosServices, SparseWritesStopAtTheDrivesLimits) {
+  runner_test::Scratch scratch;
+  runner_test::Run run = runner_test::run_nasm(R"(
+  mov cx,0FFFFh
+  mov dx,0FF00h
+  call make
+  mov cx,301
+files:
+  push cx
+  mov si,name+4                 ; the next name: F0001.DAT, F0002.DAT, ...
+bump:
+  inc byte [si]
+  cmp byte [si],'9'
+  jbe named
+  mov byte [si],'0'
+  dec si
+  jmp bump
+named:
+  mov cx,0010h
+  xor dx,dx
+  call make
+  pop cx
+  loop files
+  int 20h
+make:                           ; creates NAME, writes 100 bytes at CX:DX
+  push cx
+  push dx
+  mov dx,name
+  xor cx,cx
+  mov ah,3Ch
+  int 21h
+  jc failed
+  mov bx,ax
+  pop dx
+  pop cx
+  mov ax,4200h
+  int 21h
+  mov dx,buf
+  mov cx,100
+  mov ah,40h
+  int 21h
+  mov ah,3Eh
+  int 21h
+  ret
+failed:
+  mov ax,4C01h
+  int 21h
+name: db 'F0000.DAT',0
+buf: times 100 db 'x'
+)",
+                                               runner::kDefaultBudget, scratch.path());
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+  EXPECT_EQ(run.result.status, 0);
+  uint64_t total = 0;
+  int written = 0, empty = 0;
+  for (const auto& e : fs::directory_iterator(scratch.path())) {
+    uint64_t size = fs::file_size(e.path());
+    total += size;
+    if (size == 0x100000 + 100) ++written;
+    if (size == 0) ++empty;
+  }
+  EXPECT_EQ(written, 255);
+  EXPECT_EQ(empty, 302 - 255);
+  EXPECT_EQ(total, 255u * (0x100000 + 100));
+  EXPECT_EQ(run.err,
+            "vek86: a write on drive C: was cut short: a file may hold 33554432 bytes and a run "
+            "write 268435456\n");
+}
+
+// A service not provided answers as DOS does, and says so once.
+TEST(DosServices, UnknownServiceAnswersCarryAndNamesItOnce) {
+  runner_test::Run run = runner_test::run_nasm(std::string(R"(
+  mov ah,2Bh
+  int 21h
+  call report
+  mov ah,2Bh
+  int 21h
+  call report
+  mov ah,0
+  int 10h
+  call report
+)") + kRoutines);
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+  EXPECT_EQ(run.out, "C0001 C0001 C0001 ");
+  EXPECT_EQ(run.err,
+            "vek86: unknown DOS function INT 21h AH=2Bh at CS:IP 1000:0102 answered as DOS "
+            "does: carry set, AX=0001h\n"
+            "vek86: unknown BIOS function INT 10h AH=00h at CS:IP 1000:0110 answered as DOS "
+            "does: carry set, AX=0001h\n");
+}
+
+// The program's own INT 0 handler is called for a division that fails, and
+// returns after the division as on the 8086; the BIOS teletype writes.
+TEST(DosServices, ProgramsDivideErrorHandlerAndBiosServices) {
+  runner_test::Run run = runner_test::run_nasm(std::string(R"(
+  jmp near start
+handler:
+  mov ax,0E00h+'Z'
+  int 10h
+  iret
+start:
+  mov dx,handler
+  mov ax,2500h
+  int 21h
+  mov ax,0E00h+'A'
+  int 10h
+  xor dx,dx
+  mov ax,1
+  xor bx,bx
+  div bx
+  mov ax,0E00h+'B'
+  int 10h
+  mov ah,1
+  int 16h               ; a key waits: ZF clear, and it stays
+  jz .none
+  call hex
+  mov ah,0Bh
+  int 21h
+  call hex
+  mov ah,0
+  int 16h
+  call hex
+  mov ah,1
+  int 16h               ; none left
+  jnz .none
+  mov ax,0E00h+'E'
+  int 10h
+.none:
+)") + kRoutines,
+                                               1000000, "", "x");
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+  EXPECT_EQ(run.out, "AZB0078 0BFF 0078 E") << run.result.message;
+}
+
 }  // namespace

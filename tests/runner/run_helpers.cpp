@@ -71,14 +71,26 @@ Run run_module(const std::string& module, const std::string& input, const std::s
   return run_image(run, input, tail, budget);
 }
 
-Run run_nasm(const std::string& nasm, uint64_t budget, const std::string& root,
-             const std::string& input) {
+Run run_nasm_with(const std::string& nasm, const runner::RunOptions& options,
+                  const std::string& input) {
   Run run;
   if (!assemble_text("CPU 8086\nBITS 16\nORG 100h\n" + nasm, &run.image, &run.build_error)) {
     return run;
   }
   run.built = true;
-  return run_image(run, input, "", budget, root);
+  runner::MemoryIo io(input);
+  run.result = runner::run_com(run.image, options, io);
+  run.out = io.out();
+  run.err = io.err();
+  return run;
+}
+
+Run run_nasm(const std::string& nasm, uint64_t budget, const std::string& root,
+             const std::string& input) {
+  runner::RunOptions options;
+  options.budget = budget;
+  options.root = root;
+  return run_nasm_with(nasm, options, input);
 }
 
 std::string program(const std::string& body, const std::string& after,

@@ -44,6 +44,10 @@ Run run_module(const std::string& module, const std::string& input = "",
 Run run_nasm(const std::string& nasm, uint64_t budget = 1000000, const std::string& root = "",
              const std::string& input = "");
 
+// The same with the run's options given whole.
+Run run_nasm_with(const std::string& nasm, const runner::RunOptions& options,
+                  const std::string& input = "");
+
 // A whole module around the body of main: the head, main's entry, the body,
 // " RET", the `after` lines (data, further functions), then the tail with an
 // EXTRN line for each name in `externs` and for _Uend.

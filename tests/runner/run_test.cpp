@@ -13,6 +13,7 @@ using runner_test::kPrintBx;
 using runner_test::program;
 using runner_test::run_module;
 using runner_test::run_nasm;
+using runner_test::run_nasm_with;
 
 TEST(Run, HelloWorldFixture) {
   std::string module;
@@ -242,26 +243,37 @@ TEST(Emulator, EndlessLoopTimesOut) {
   EXPECT_EQ(runner::exit_status(run.result), runner::kStatusTimedOut);
 }
 
+// The start-up's INT 0 handler ends a program whose division fails with a
+// message and status 122, after writing what the program buffered.
+constexpr char kDivideMessage[] = "divide error (a division by zero or a quotient too large)\n";
+
+void expect_divide_error_exit(const runner_test::Run& run, const std::string& what) {
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << what << run.result.message;
+  EXPECT_EQ(run.result.status, runner::kStatusDivideError) << what;
+  EXPECT_EQ(run.err, kDivideMessage) << what;
+}
+
 TEST(Emulator, DivideErrorIsReportedAtTheDivideInstruction) {
-  {
-    runner_test::Run run =
-        run_module(program(operands(5, 0) + " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n"));
-    ASSERT_TRUE(run.built) << run.build_error;
-    ASSERT_EQ(run.result.outcome, RunOutcome::kDivideError);
-    ASSERT_GE(run.result.ip, 0x100);
-    EXPECT_EQ(run.image.at(run.result.ip - 0x100u), 0xF7) << "IP is not at the IDIV";
-    char expected[64];
-    std::snprintf(expected, sizeof expected, "divide error at CS:IP 1000:%04X", run.result.ip);
-    EXPECT_EQ(run.result.message, expected);
-    EXPECT_EQ(runner::exit_status(run.result), runner::kStatusDivideError);
-  }
+  // Without a handler of the program's own, the run ends at the IDIV.
+  runner_test::Run run = run_nasm("mov ax,5\ncwd\nxor bx,bx\nidiv bx\n");
+  ASSERT_TRUE(run.built) << run.build_error;
+  ASSERT_EQ(run.result.outcome, RunOutcome::kDivideError);
+  EXPECT_EQ(run.result.message, "divide error at CS:IP 1000:0106");
+  EXPECT_EQ(runner::exit_status(run.result), runner::kStatusDivideError);
+
+  run = run_module(program(" PUSH BX\n MOV AL,1\n CALL _putchar\n ADD SP,2\n" + operands(5, 0) +
+                               " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n",
+                           "", {"_putchar"}));
+  ASSERT_TRUE(run.built) << run.build_error;
+  expect_divide_error_exit(run, "5 / 0");
+  EXPECT_EQ(run.out.size(), 1u) << "the output before the division is lost";
 }
 
 TEST(Emulator, QuotientOverflowIsADivideError) {
   runner_test::Run run =
       run_module(program(operands(-32768, -1) + " MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n"));
   ASSERT_TRUE(run.built) << run.build_error;
-  EXPECT_EQ(run.result.outcome, RunOutcome::kDivideError);
+  expect_divide_error_exit(run, "-32768 / -1");
 }
 
 // Where a later x86 and the 8086 differ, the emulator follows the 8086.
@@ -288,7 +300,7 @@ TEST(Emulator, BehavesLikeAn8086WhereLaterCpusDiffer) {
     runner_test::Run run = run_module(program(c.body + kPrintBx, "", {"_putnum"}));
     ASSERT_TRUE(run.built) << run.build_error;
     if (!c.printed) {
-      EXPECT_EQ(run.result.outcome, RunOutcome::kDivideError) << c.body;
+      expect_divide_error_exit(run, c.body);
       continue;
     }
     EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << c.body << run.result.message;
@@ -304,8 +316,10 @@ TEST(Emulator, ReportsFaultsWithWhereTheyHappened) {
     int status;
   };
   const Case kCases[] = {
-      {"nop\nint 10h\n", RunOutcome::kUnknownInterrupt,
-       "unknown interrupt INT 10h at CS:IP 1000:0101", runner::kStatusUnknownInterrupt},
+      {"nop\nint 05h\n", RunOutcome::kUnknownInterrupt,
+       "unknown interrupt INT 05h at CS:IP 1000:0101", runner::kStatusUnknownInterrupt},
+      {"mov ah,0\nint 10h\n", RunOutcome::kUnknownInterrupt,
+       "unknown BIOS function INT 10h AH=00h at CS:IP 1000:0102", runner::kStatusUnknownInterrupt},
       {"mov ah,2Bh\nint 21h\n", RunOutcome::kUnknownInterrupt,
        "unknown DOS function INT 21h AH=2Bh at CS:IP 1000:0102", runner::kStatusUnknownInterrupt},
       {"int3\n", RunOutcome::kUnknownInterrupt, "unknown interrupt INT 03h at CS:IP 1000:0100",
@@ -320,8 +334,12 @@ TEST(Emulator, ReportsFaultsWithWhereTheyHappened) {
       {"db 0Fh, 0FFh\n", RunOutcome::kCpuFault, "invalid instruction at CS:IP 1000:0100",
        runner::kStatusCpuFault},
   };
+  // Under the strict option a service not provided ends the run.
+  runner::RunOptions strict;
+  strict.budget = 1000000;
+  strict.strict = true;
   for (const Case& c : kCases) {
-    runner_test::Run run = run_nasm(c.nasm);
+    runner_test::Run run = run_nasm_with(c.nasm, strict);
     ASSERT_TRUE(run.built) << run.build_error;
     EXPECT_EQ(run.result.outcome, c.outcome) << c.nasm;
     EXPECT_EQ(run.result.message, c.message) << c.nasm;

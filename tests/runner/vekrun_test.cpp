@@ -1,6 +1,8 @@
 // vekrun end to end: C source in, the program's output and status out.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "run_helpers.h"
 #include "runner/tools.h"
 
@@ -88,9 +90,10 @@ TEST(Vekrun, FailuresEndWithTheirOwnStatus) {
   EXPECT_EQ(o.status, runner::kStatusTimedOut);
   EXPECT_EQ(o.err.substr(0, 43), "vekrun: timed out after 10000 instructions ");
 
+  // The start-up's own handler ends a failed division, as it does on DOS.
   o = vekrun(scratch, "main() { int z; z = 0; return 5 / z; }\n");
   EXPECT_EQ(o.status, runner::kStatusDivideError);
-  EXPECT_EQ(o.err.substr(0, 31), "vekrun: divide error at CS:IP 1");
+  EXPECT_EQ(o.err, "divide error (a division by zero or a quotient too large)\n");
 }
 
 TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
@@ -114,6 +117,21 @@ TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
   o = vekrun(scratch, "main() {}\n", {}, "", {"-o", scratch.path("no/such/folder/X.COM")});
   EXPECT_EQ(o.status, 119);
   EXPECT_EQ(o.err, "vekrun: cannot write " + scratch.path("no/such/folder/X.COM") + "\n");
+}
+
+// A zero-filled array is not stored in the .COM: 20,000 zero bytes leave
+// the file at a few hundred bytes, and the array reads as zeros.
+TEST(Vekrun, AZeroFilledArrayIsNotInTheCom) {
+  runner_test::Scratch scratch;
+  Outcome o = vekrun(scratch, "char big[20000];\nmain() { return big[19999] + 3; }\n", {}, "",
+                     {"-o", scratch.path("BIG.COM")});
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::string image;
+  ASSERT_TRUE(runner::read_file(scratch.path("BIG.COM"), &image));
+  EXPECT_LT(image.size(), 400u);
+  Outcome run = runner_test::run_tool(
+      scratch, {std::string(RUNNER_BIN_DIR) + "/vek86", scratch.path("BIG.COM")});
+  EXPECT_EQ(run.status, 3) << run.err;
 }
 
 // A drive folder that is missing or no folder is a bad command line (119),
@@ -199,6 +217,51 @@ TEST(Vekrun, NamesThatOnlyLinkingFindsAreReportedAsTheProgramWroteThem) {
     EXPECT_EQ(o.status, c.status) << c.name;
     EXPECT_EQ(o.err, "vekrun: " + scratch.path("prog.c") + ": " + c.message) << c.name;
   }
+}
+
+// -p: the instructions per function, highest first, the library's under
+// their C names, then the count line; the rows add up to the count.
+TEST(Vekrun, ProfileNamesTheFunctionsByTheirCost) {
+  runner_test::Scratch scratch;
+  Outcome o = vekrun(scratch,
+                     "busy(n) int n; { int i; int s; s = 0; for (i = 0; i < n; i++) s = s + i; "
+                     "return s; }\n"
+                     "main() { putnum(busy(200)); return 0; }\n",
+                     {}, "", {"-p"});
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "19900");
+  std::vector<std::string> rows;
+  size_t start = 0;
+  while (start < o.err.size()) {
+    size_t end = o.err.find('\n', start);
+    rows.push_back(o.err.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_GE(rows.size(), 4u) << o.err;
+  EXPECT_EQ(rows[0], "  instructions   share  function");
+  unsigned long long total = 0, charged = 0, sum = 0, first = 0;
+  ASSERT_EQ(std::sscanf(rows.back().c_str(), "instructions executed: %llu, DOS bytes: %llu", &total,
+                        &charged),
+            2)
+      << o.err;
+  bool saw_putnum = false, saw_main = false;
+  for (size_t r = 1; r + 1 < rows.size(); ++r) {
+    unsigned long long n = 0;
+    double share = 0;
+    char name[64] = {};
+    ASSERT_EQ(std::sscanf(rows[r].c_str(), "%llu %lf%% %63s", &n, &share, name), 3) << rows[r];
+    if (r == 1) {
+      EXPECT_STREQ(name, "busy");
+      first = n;
+    }
+    EXPECT_LE(n, first) << "rows not highest first";
+    saw_putnum |= std::string(name) == "putnum";
+    saw_main |= std::string(name) == "main";
+    sum += n;
+  }
+  EXPECT_TRUE(saw_putnum && saw_main) << o.err;
+  EXPECT_EQ(sum, total);
+  EXPECT_GT(first * 10, total * 9) << "busy runs most of the program";
 }
 
 }  // namespace

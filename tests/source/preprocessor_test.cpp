@@ -78,7 +78,14 @@ TEST(Preprocessor, Macros) {
        "#define A 1\n#define B A+A\nB\n",
        {"1+1"},
        ""},
-      {"redefinition does not work", "#define X 1\n#define X 2\nX\n", {"1"}, "illegal symbol"},
+      {"a different redefinition is refused",
+       "#define X 1\n#define X 2\nX\n",
+       {"1"},
+       "already defined"},
+      {"an identical one is accepted",
+       "#define X (1 + 2)\n#define X  (1  + 2) \nX\n",
+       {"(1 + 2)"},
+       ""},
       {"no name", "#define 5\nx\n", {"x"}, "illegal symbol"},
   };
   for (const Case& k : kCases) check(k);
@@ -157,25 +164,31 @@ TEST(Preprocessor, UnmatchedElseAndEndifAreReportedEachTime) {
   EXPECT_EQ(rig.c->diagnostics.error_flag, 0);
 }
 
-TEST(Preprocessor, MacroNameTableHoldsOneHundredThirty) {
+TEST(Preprocessor, MacroNameTableHoldsOneThousandTwentyFour) {
   std::string source;
-  for (int i = 0; i < 130; ++i) source += "#define m" + std::to_string(i) + " " + "v\n";
-  check({"130 names", source + "m129\n", {"v"}, ""});
-  check({"the 131st is refused",
+  for (int i = 0; i < 1024; ++i) source += "#define m" + std::to_string(i) + " " + "v\n";
+  check({"1024 names", source + "m1023\n", {"v"}, ""});
+  check({"the 1025th is refused",
          source + "#define extra w\nextra\n",
          {"extra"},
          "macro name table full"});
+  check({"a name removed makes room",
+         source + "#undef m5\n#define extra w\nextra m5\n",
+         {"w m5"},
+         ""});
 }
 
-// Each definition "#define aN xxxxxxxxxx" takes 11 bytes of the queue.
+// Each definition "#define aN" and 1023 characters takes 1024 bytes of the
+// 65,536 the texts may fill.
 TEST(Preprocessor, MacroStringQueueFullIsFatal) {
   std::string source;
-  for (int i = 0; i < 82; ++i) source += "#define a" + std::to_string(i) + " xxxxxxxxxx\n";
-  source += "#define five 12345\n";  // 908 bytes used
+  for (int i = 0; i < 63; ++i)
+    source += "#define a" + std::to_string(i) + " " + std::string(1023, 'x') + "\n";
+  source += "#define five " + std::string(1017, '5') + "12345\n";  // 65,535 bytes used
   {
     Rig rig(source + "five\n");
     int stop = 0;
-    EXPECT_EQ(processed_lines(rig, &stop), Lines({"12345"}));
+    EXPECT_EQ(processed_lines(rig, &stop), Lines({std::string(1017, '5') + "12345"}));
     EXPECT_EQ(stop, 0);
   }
   Rig rig(source + "#define last\nfive\n");  // one byte more reaches the limit

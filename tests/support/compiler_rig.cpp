@@ -40,9 +40,7 @@ std::vector<std::string> processed_lines(Rig& rig, int* stop) {
         if (c.source.line[0] != 0) lines.push_back(c.source.line.data());
         break;
       }
-      if (match(c, "#define")) {
-        define_macro(c);
-      } else if (match(c, "#include")) {
+      if (match(c, "#include")) {
         open_include(c);
       } else {
         lines.push_back(c.source.line.data());

@@ -36,8 +36,8 @@ struct Rig {
 
 using test_support::line_diff;
 
-// The processed lines the parser would see, with #define and #include
-// lines handled as the top-level loop handles them. A stop is caught and
+// The processed lines the parser would see, with #include lines handled as
+// the top-level loop handles them. A stop is caught and
 // its code stored in *stop (when given).
 std::vector<std::string> processed_lines(Rig& rig, int* stop = nullptr);
 

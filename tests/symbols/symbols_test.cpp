@@ -183,14 +183,16 @@ TEST(Symbols, LocalTableHoldsFiveHundredTwelveEntries) {
   EXPECT_NE(rig.console().find("**** local symbol table overflow\n"), std::string::npos);
 }
 
-TEST(Symbols, MacroTableUsesAllOfItsSlots) {
-  Rig rig;
-  Compilation& c = *rig.c;
-  uint8_t* table = c.source.macro_table.data();
+// A table of 130 entries of 11 bytes, each beginning with its name.
+TEST(Symbols, HashedSearchUsesAllOfATablesSlots) {
+  constexpr int kEntrySize = 11;
+  constexpr int kEntries = 130;
+  std::vector<uint8_t> space(kEntrySize * kEntries);
+  uint8_t* table = space.data();
   auto search = [&](const char* name) {
-    return hashed_search(name, table, kMacroEntrySize, table + kMacroTableSize, kMacroEntries, 0);
+    return hashed_search(name, table, kEntrySize, table + kEntrySize * kEntries, kEntries, 0);
   };
-  for (int i = 0; i < kMacroEntries; ++i) {
+  for (int i = 0; i < kEntries; ++i) {
     std::string name = "m" + std::to_string(i);
     const SearchResult empty = search(name.c_str());
     ASSERT_FALSE(empty.found) << name;
