@@ -167,7 +167,7 @@ MacroTable::MacroTable() {
 }
 
 std::string_view significant_name(const Compilation& c, std::string_view name) {
-  return name.substr(0, c.options.c_mode ? kCSignificant : kDialectSignificant);
+  return name.substr(0, size_t(c.options.c_mode ? kCSignificant : kDialectSignificant));
 }
 
 const Macro* find_macro(const Compilation& c, std::string_view name) {

@@ -1,7 +1,8 @@
-/* getenv and system. Under DOSBox the program has an environment, in which
-   COMSPEC is Z:\COMMAND.COM and PATH Z:\; on vek86, which gives a program
-   none yet (the environment segment at 2Ch in the PSP is 0), every getenv
-   is NULL. The program checks whichever holds and prints the same lines
+/* getenv and system. Both machines give the program an environment, in
+   which COMSPEC is the command interpreter on the boot drive and PATH that
+   drive's root: Z:\COMMAND.COM and Z:\ under DOSBox, C:\COMMAND.COM and
+   C:\ on vek86 ("?" below stands for the drive letter, C or Z). Without an
+   environment (segment 0 at 2Ch in the PSP) every getenv is NULL. The program checks whichever holds and prints the same lines
    both ways when getenv is right, so the runs compare equal; a wrong value
    is printed. It also walks the block itself, a byte at a time, and asks
    getenv for every variable in it, whatever the environment holds. A name
@@ -75,6 +76,9 @@ char *name, *value;
 	v = getenv(name);
 	if (!envseg())
 		value = 0;
+	if (v && value && *value == '?' && (*v == 'C' || *v == 'Z'))
+		if (v[1] && !strcmp(v + 1, value + 1))
+			value = v;
 	if (v == value || (v && value && !strcmp(v, value)))
 		printf("%s: as expected\n", name);
 	else if (v)
@@ -87,9 +91,9 @@ main()
 {
 	char *first;
 
-	expect("COMSPEC", "Z:\\COMMAND.COM");
-	expect("PATH", "Z:\\");
-	expect("COMSPEC", "Z:\\COMMAND.COM");
+	expect("COMSPEC", "?:\\COMMAND.COM");
+	expect("PATH", "?:\\");
+	expect("COMSPEC", "?:\\COMMAND.COM");
 	expect("COMSPE", 0);
 	expect("COMSPECS", 0);
 	expect("comspec", 0);
