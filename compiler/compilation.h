@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/types/symbol_types.h"
 #include "compiler/types/types.h"
 #include "platform/buffer.h"
 #include "platform/platform.h"
@@ -104,6 +105,9 @@ constexpr int kStatic = 1;
 constexpr int kAutomatic = 2;
 constexpr int kExternal = 3;
 constexpr int kImplicitExternal = 4;
+// A function declared with a prototype and neither defined nor used yet: a
+// use makes it implicitly external (its EXTRN line at the module's end).
+constexpr int kDeclaredExternal = 5;
 
 // The "defined in this module" mark in the low byte of a function's value.
 constexpr int kDefinedMark = 4;
@@ -418,6 +422,7 @@ struct Compilation {
   FunctionState function;
   ModuleState module;
   TypeTable types;
+  SymbolTypes symbol_types;
 };
 
 }  // namespace vek
