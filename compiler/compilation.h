@@ -239,6 +239,24 @@ struct MacroTable {
   int defined = 0;     // names defined now, the built-in ones not counted
 };
 
+// From processed-line index `out` on, the characters of the processed line
+// stand for those of the raw line from index `raw` on, one for one.
+struct ColumnShift {
+  int out = 0;
+  int raw = 0;
+};
+// The raw-line index the processed line's character at `out` stands for:
+// one for one from `origin` (where the first stands), or from the last
+// shift at or before it.
+inline int raw_index(int origin, const std::vector<ColumnShift>& shifts, int out) {
+  ColumnShift last{0, origin};
+  for (const ColumnShift& shift : shifts) {
+    if (shift.out > out) break;
+    last = shift;
+  }
+  return last.raw + (out - last.out);
+}
+
 // The source side (source/): the files, the current line and the cursor on
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
@@ -268,6 +286,11 @@ struct SourceState {
   int ch = 0;                        // current character (0 at line end)
   int nch = 0;                       // next character
   int output_index = -1;             // preprocessor's last index written
+  // Where the processed line and the raw one it came from part (blanks
+  // squeezed, comments and macro names replaced), in order: an error report
+  // names the column of the line as written.
+  int shift_origin = 0;  // the raw index of the processed line's first character
+  std::vector<ColumnShift> shifts;
 
   // For each conditional open: whether one of its branches was taken, and
   // whether it has an #elif (source/preprocessor.cpp).

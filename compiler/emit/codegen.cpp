@@ -19,10 +19,9 @@ void out_lines(Emitter& e, const Text* lines) {
   for (; lines->size != 0; ++lines) out_line(e, *lines);
 }
 
+// Straight from the record: its name ends at the zero after it.
 void out_symbol_name(Emitter& e, const uint8_t* symbol) {
-  char name[kSymbolNameSize];
-  entry_name(symbol, name);
-  out_name(e, name);
+  out_name(e, reinterpret_cast<const char*>(symbol + kNameOffset));
 }
 
 // A char that is not a pointer is moved as a byte.
