@@ -373,10 +373,14 @@ struct FunctionState {
   int argument_top = 0;
   int declared_bytes = 0;  // -1 once the block's locals are reserved
   int last_statement = kNoStatement;
-  bool goto_used = false;
-  int block_locals = 0;
+  // The stack level every goto jumps at and every statement label is
+  // reached at: the level of the first of them in the function (a label at
+  // another level is entered through a pad that moves SP to its own).
+  int jump_level = 0;
+  bool jump_level_set = false;
   int compound_depth = 0;
   bool switch_context = false;     // inside a switch body
+  int switch_level = 0;            // the stack level the innermost switch dispatches at
   uint8_t* block_start = nullptr;  // the first local entry of the innermost block
 
   // Statement labels. A label's symbol record holds an index into this

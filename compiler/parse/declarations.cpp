@@ -153,7 +153,6 @@ void initialised_local_array(Compilation& c, const Declarator& d, TypeId type) {
     type = c.types.array_of(c.types.target(type), h.written.bytes / element);
   const int size = c.types.size(type);
   adjust_stack(c.emit, c.function, c.function.stack_level - size);
-  if (c.function.compound_depth > 1) c.function.block_locals += size;
   const RecordBytes bytes = record_bytes(c.types, type);
   uint8_t* entry = add_symbol(c, d.name, bytes.identity, bytes.type, c.function.stack_level,
                               kLocalTable, kAutomatic);
@@ -279,8 +278,6 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
 void declare_local(Compilation& c) {
   Specifiers spec;
   read_specifiers(c, spec);
-  if (c.function.switch_context) error(c, "not allowed in switch");
-  if (c.function.goto_used) error(c, "not allowed with goto");
   if (spec.storage == kExternal) error(c, "extern in a block is not supported");
   for (;;) {
     if (at_statement_end(c)) return;
@@ -327,7 +324,6 @@ void declare_local(Compilation& c) {
     int offset;
     if (c.function.declared_bytes < 0) {
       adjust_stack(c.emit, c.function, c.function.stack_level - size);
-      if (c.function.compound_depth > 1) c.function.block_locals += size;
       offset = c.function.stack_level;
     } else {
       c.function.declared_bytes += size;
