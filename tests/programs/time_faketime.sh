@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# time() at fixed instants: vek86 reads the host's clock, which faketime
-# sets, in local time (TZ=UTC here). The expected count of seconds is the
-# host's `date +%s` for the same instant; a clock past 2038-01-19 03:14:07
-# gives -1, as no time_t holds it.
+# time() at fixed instants: vek86 reads the host's clock in local time
+# (TZ=UTC here), which faketime sets and holds still (-f: a clock left
+# running may pass a second while vek86 starts). The expected count of
+# seconds is the host's `date +%s` for the same instant; a clock past
+# 2038-01-19 03:14:07 gives -1, as no time_t holds it.
 #     time_faketime.sh VEKRUN VEK86
 set -euo pipefail
 vekrun=$1
@@ -36,7 +37,7 @@ for instant in "1980-01-01 00:00:00" "1999-12-31 23:59:59" "2000-02-29 12:34:56"
   else
     expected="$seconds $seconds $(TZ=UTC LC_ALL=C date -d "$instant" '+%a %b %e %H:%M:%S %Y')"
   fi
-  got=$(cd "$tmp" && TZ=UTC faketime "$instant" "$vek86" NOW.COM)
+  got=$(cd "$tmp" && TZ=UTC faketime -f "$instant" "$vek86" NOW.COM)
   if [ "$got" != "$expected" ]; then
     echo "at $instant: expected [$expected], got [$got]"
     failed=1
