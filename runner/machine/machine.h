@@ -109,6 +109,10 @@ struct Machine {
   // segment's start (its wrapped copy included), counted up to the number
   // that is free; translating it more often is charged.
   std::vector<uint8_t> translations = std::vector<uint8_t>(kMemoryEnd - kSegmentBase);
+  // The offsets whose instruction, when last translated, may set SP anew
+  // (may_set_sp): the stack is looked at right after each, since SP can
+  // then land anywhere, below the stack area too.
+  std::vector<bool> sets_sp = std::vector<bool>(kMemoryEnd - kSegmentBase);
 
   // The stack pointer when last looked at, the end of the program's image
   // (100h + its size), the end of its heap as the library last told it
@@ -148,6 +152,7 @@ struct Machine {
   bool profiling = false;                // counting into result.profile
   uint64_t last_address = ~uint64_t{0};  // of the instruction run last
   const char* tool = "vek86";
+  uc_err emulator_error = UC_ERR_OK;  // the first call the emulator refused
 };
 
 // Whether the program has its own handler for INT `number`, and calls it as
@@ -163,19 +168,18 @@ void unknown_service(Machine& m, uint8_t interrupt, int function, uint16_t int_i
 // BIOS services: INT 10h (video), INT 16h (keyboard), INT 1Ah (clock).
 void bios_service(Machine& m, uint8_t interrupt, uint16_t int_ip);
 
-inline uint16_t reg16(uc_engine* uc, int reg) {
-  uint16_t value = 0;
-  uc_reg_read(uc, reg, &value);
-  return value;
-}
-
-inline void set_reg16(uc_engine* uc, int reg, uint16_t value) { uc_reg_write(uc, reg, &value); }
-
-inline uint8_t byte_at(uc_engine* uc, uint16_t segment, uint16_t offset) {
-  uint8_t value = 0;
-  uc_mem_read(uc, (uint64_t{segment} << 4) + offset, &value, 1);
-  return value;
-}
+// The emulator's registers and memory through checked calls: a call the
+// emulator refuses stops the emulation and is kept in `emulator_error`,
+// which ends the run as a CPU fault (the value read is then 0).
+void emulator_refused(Machine& m, uc_err err);
+uint16_t reg16(Machine& m, int reg);
+uint8_t reg8(Machine& m, int reg);
+void set_reg16(Machine& m, int reg, uint16_t value);
+void set_reg8(Machine& m, int reg, uint8_t value);
+// The byte at segment:offset, or -1 when no memory is mapped there.
+int byte_at(Machine& m, uint16_t segment, uint16_t offset);
+// Stops the emulation at the next instruction.
+void stop_emulation(Machine& m);
 
 // Sets or clears one bit of FLAGS.
 void set_flag(Machine& m, uint16_t flag, bool on);

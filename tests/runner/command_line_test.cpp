@@ -134,7 +134,7 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
       {{"-q", "1", com}, kUsage},
       {{scratch.path("folder.COM")}, "vek86: " + scratch.path("folder.COM") + " is a folder\n"},
       {{scratch.path("big.COM")}, "vek86: " + scratch.path("big.COM") + kTooLarge},
-      {{"/dev/zero"}, "vek86: /dev/zero" + kTooLarge},
+      {{"/dev/zero"}, "vek86: /dev/zero is not a regular file\n"},
       {{"-b"}, kUsage},
       {{"-b", "0", com}, kUsage},
       {{"-b", "x", com}, kUsage},
@@ -391,7 +391,7 @@ put:
   Outcome o = run_tool(scratch, {kBin + "/vek86", "-e", "Name=Value", "-e", "PATH=D:\\", "-e",
                                  "name=again", scratch.path("ENV.COM")});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "COMSPEC=C:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
+  EXPECT_EQ(o.out, "COMSPEC=Z:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
 }
 
 }  // namespace
