@@ -3,6 +3,7 @@
    time_t is a 32-bit long, so an instant outside it is mktime's -1 (with
    the fields left as they were), and difftime, whose long cannot hold a
    difference of more than 68 years, gives LONG_MAX or LONG_MIN. */
+#define _POSIX_C_SOURCE 200809L /* setenv, tzset */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
