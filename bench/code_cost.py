@@ -13,12 +13,17 @@ without a return has no defined status in C, so there a difference is only
 noted. Prints, per program and as geometric means over the programs that
 every available build runs correctly:
   - the size of the .COM in bytes;
-  - the instructions executed in all: the N of vek86 -c ("instructions
-    executed: N, DOS bytes: M"); where vek86 has no -c, the least budget
-    (vek86 -b) within which the run ends, found by bisection, which is the
-    instructions plus what the DOS services charge for the bytes they move;
-  - the instructions executed in the compiled code, not the library: from
-    vek86 -p's profile; "-" while vek86 has no -p.
+  - the instructions executed in all: the N of the count line vek86 -p
+    ends with, as -c does ("instructions executed: N, DOS bytes: M"); a
+    REP string instruction counts once per repetition;
+  - the instructions executed in the compiled code, not the library: the
+    rows of vek86 -p's profile that name the program's own functions. For
+    vek's builds the profile reads NASM's listing, and the program's
+    functions are the labels of the module's own lines; for bcc's, the
+    script writes a listing in NASM's columns from the symbols that ld86
+    prints (bcc -M), and the program's functions are those of the objects
+    compiled from its sources. A library macro (vek's putc and getc)
+    counts where it expands, in the compiled code.
 The vek -O column is "-" while vek writes the same module with -O as
 without (vek reads its options without regard to case, and -o is accepted
 and ignored). bcc's builds get bench/vek_names.c: putstr and putnum, the
@@ -29,6 +34,7 @@ routine only vek's library has) is listed with bcc's first message.
 import argparse
 import math
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -54,7 +60,7 @@ class Measure:
     def __init__(self):
         self.size = None     # .COM bytes
         self.total = None    # instructions executed in all
-        self.code = None     # in the compiled code alone
+        self.code = None     # in the compiled code alone, not the library
         self.why = ""        # why there are no figures, when there are none
         self.note = ""       # what differs but is allowed to
 
@@ -67,13 +73,15 @@ def run(cmd, cwd, stdin=b""):
         return None
 
 
-def vek86_has(vek86, option):
-    """Whether vek86 takes `option` (today's vek86 refuses one it lacks as usage, 120)."""
+def vek86_has_profile(vek86):
+    """Whether vek86 takes -p LISTING (the profile, then the count line)."""
     with tempfile.TemporaryDirectory() as tmp:
-        com = os.path.join(tmp, "END.COM")
+        com, listing = os.path.join(tmp, "END.COM"), os.path.join(tmp, "END.LST")
         with open(com, "wb") as f:
             f.write(b"\xb8\x00\x4c\xcd\x21")  # MOV AX,4C00h / INT 21h
-        proc = run([vek86, option, com], tmp)
+        with open(listing, "w") as f:
+            f.write("%6d %08X %-24s_main:\n" % (1, 0, ""))
+        proc = run([vek86, "-p", listing, com], tmp)
         return proc is not None and proc.returncode == 0
 
 
@@ -93,42 +101,85 @@ def counted_instructions(stderr):
     return int(lines[-1][len(prefix):].split(",")[0])
 
 
-def least_budget(vek86, com, program, scratch):
-    """The least budget within which the run ends by itself, by bisection."""
-    def ends(budget):
-        sandbox = run_programs.make_sandbox(program, os.path.join(scratch, "b%d" % budget))
-        proc = run([vek86, "-b", str(budget), com] + program.args, sandbox, program.stdin)
-        return proc is not None and proc.returncode != 121
-    low, high = 0, 100000
-    while not ends(high):
-        low, high = high, high * 2
-        if high > 1 << 34:
-            return None
-    while high - low > 1:
-        middle = (low + high) // 2
-        if ends(middle):
-            high = middle
+# NASM's listing columns (as vek86 -p reads them): the offset in 7..14 and
+# the source from 40, or after the "<n> " mark at 32 of an included file.
+OFFSET_COLUMN, MARK_COLUMN, SOURCE_COLUMN = 7, 32, 40
+
+
+def module_functions(listing):
+    """The C names of the labels of the module's own lines in a NASM listing:
+    its functions (and data, which no instruction runs in), not the
+    library's, which are included files, nor the compiler's _VEKn."""
+    names = set()
+    with open(listing, encoding="latin-1") as f:
+        for line in f:
+            if len(line) <= SOURCE_COLUMN or line[MARK_COLUMN] == "<":
+                continue
+            label = re.match(r"_([A-Za-z0-9_]+):", line[SOURCE_COLUMN:])
+            if label and not re.fullmatch(r"VEK\d+", label.group(1)):
+                names.add(label.group(1))
+    return names
+
+
+def bcc_listing(link_map, program_modules, listing):
+    """Writes, from the symbols ld86 -M lists, a listing in NASM's columns
+    for vek86 -p: a code label of the program's own modules under its C
+    name, the library's (bench/vek_names.c's too) as library names.
+    Returns the C names of the program's own."""
+    names = set()
+    lines = []
+    for row in link_map.decode("latin-1").splitlines():
+        fields = row.split()
+        # module, symbol, segment (0: code), address, flags; "a" is a constant
+        if len(fields) < 5 or fields[2] != "0" or "a" in fields[4]:
+            continue
+        module, symbol, address = fields[0], fields[1], int(fields[3], 16)
+        if address < 0x100:
+            continue
+        c_name = symbol[1:] if symbol.startswith("_") else symbol
+        if module in program_modules and symbol.startswith("_"):
+            names.add(c_name)
+            label = symbol
         else:
-            low = middle
-    return high
+            label = "_@" + c_name
+        lines.append("%6d %08X %-24s%s:" % (len(lines) + 1, address - 0x100, "", label))
+    with open(listing, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    return names
 
 
 def build(tools, program, how, scratch):
-    """Builds one program one way; returns (path of the .COM, None) or (None, why)."""
+    """Builds one program one way; returns (.COM, listing, the C names of
+    the program's own code, None) or (None, None, None, why)."""
     out = os.path.join(scratch, how.replace(" ", ""))
     os.makedirs(out)
-    if how == "vek":
-        return run_programs.build_com(tools, program, out)
-    if how == "vek -O":
-        return run_programs.build_com(tools, program, out, ["-O"])
+    listing = os.path.join(out, "PROG.LST")
+    if how.startswith("vek"):
+        options = ["-O"] if how == "vek -O" else []
+        com, why = run_programs.build_com(tools, program, out, options, listing)
+        if com is None:
+            return None, None, None, why
+        return com, listing, module_functions(listing), None
     com = os.path.join(out, "PROG.COM")
     sources = [program.name + ".c"] + program.parts + [VEK_NAMES]
-    proc = run(BCC + ["-o", com] + sources, program.folder)
+    proc = run(BCC + ["-M", "-o", com] + sources, program.folder)
     if proc is None or proc.returncode != 0:
-        messages = b"" if proc is None else proc.stdout + proc.stderr
-        first = [l for l in messages.decode("latin-1").splitlines() if l.strip()]
-        return None, "bcc: " + (first[0].strip() if first else "did not finish")
-    return com, None
+        messages = b"" if proc is None else proc.stderr + proc.stdout
+        first = [l for l in messages.decode("latin-1").splitlines()
+                 if l.strip() and not l.startswith(" ")]
+        return None, None, None, "bcc: " + (first[0].strip() if first else "did not finish")
+    own = {os.path.splitext(os.path.basename(s))[0] for s in sources[:-1]}
+    return com, listing, bcc_listing(proc.stdout, own, listing), None
+
+
+def profile_rows(stderr):
+    """{C name: instructions} from the rows of vek86 -p."""
+    rows = {}
+    for line in stderr.decode("latin-1").splitlines():
+        row = re.match(r"\s*(\d+)\s+[\d.]+%\s+(\S+)$", line)
+        if row:
+            rows[row.group(2)] = rows.get(row.group(2), 0) + int(row.group(1))
+    return rows
 
 
 def output(data, how):
@@ -140,14 +191,13 @@ def output(data, how):
 def measure(tools, program, how):
     m = Measure()
     with tempfile.TemporaryDirectory() as scratch:
-        com, why = build(tools, program, how, scratch)
+        com, listing, own, why = build(tools, program, how, scratch)
         if com is None:
             m.why = why.splitlines()[0] if why else "no .COM"
             return m
         m.size = os.path.getsize(com)
         sandbox = run_programs.make_sandbox(program, os.path.join(scratch, "drive"))
-        counting = ["-c"] if tools.counting else []
-        proc = run([tools.vek86] + counting + [com] + program.args, sandbox, program.stdin)
+        proc = run([tools.vek86, "-p", listing, com] + program.args, sandbox, program.stdin)
         if proc is None:
             m.why = "did not finish"
             return m
@@ -159,10 +209,8 @@ def measure(tools, program, how):
             return m
         if proc.returncode != program.status:
             m.note = "status %d" % proc.returncode
-        if tools.counting:
-            m.total = counted_instructions(proc.stderr)
-        else:
-            m.total = least_budget(tools.vek86, com, program, scratch)
+        m.total = counted_instructions(proc.stderr)
+        m.code = sum(n for name, n in profile_rows(proc.stderr).items() if name in own)
     return m
 
 
@@ -202,14 +250,12 @@ def main():
     tools.vek = os.path.join(build_dir, "compiler", "vek")
     tools.vek2nasm = os.path.join(build_dir, "runner", "vek2nasm")
     tools.vek86 = os.path.join(build_dir, "runner", "vek86")
-    tools.counting = vek86_has(tools.vek86, "-c")
-    profiling = vek86_has(tools.vek86, "-p")
+    if not vek86_has_profile(tools.vek86):
+        print("code_cost: %s has no -p (the profile and count of a run)" % tools.vek86,
+              file=sys.stderr)
+        return 2
     builds = [b for b in BUILDS if b != "vek -O" or vek_has_optimiser(tools.vek)]
 
-    print("instructions in all: " + ("vek86 -c" if tools.counting else
-          "vek86 has no -c: the least budget the run ends within (instructions + DOS bytes)"))
-    print("instructions in the compiled code: " + ("vek86 -p" if profiling else
-          "vek86 has no -p: not measured"))
     if "vek -O" not in builds:
         print("vek -O: writes the same module as vek today: not measured")
     print()

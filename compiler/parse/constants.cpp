@@ -31,6 +31,10 @@ int hex_digit(int ch) {
 // one report names it.
 uint16_t read_digits(Compilation& c, int base) {
   uint16_t n = 0;
+  if (base == 10) {  // most constants: the digits alone
+    while (is_digit(c.source.ch)) n = uint16_t(n * 10 + (take_char(c) - '0'));
+    return n;
+  }
   bool beyond_base = false;
   for (int d; (d = hex_digit(c.source.ch)) >= 0 && (base == 16 || d < 10); take_char(c)) {
     if (d >= base) beyond_base = true;

@@ -148,7 +148,17 @@ inline bool at_name_start(const char* entry, const char* p) {
 // blank after a blank, a quote, the slash, any other character up to the
 // blank, and every character in the range of those a macro name may begin
 // with); that one goes the way of one character at a time.
-inline void quick_run(const Compilation& c, const char*& p, char*& o) {
+// From the processed line's index out_index on, the text stands for the raw
+// line's from raw_index on; a second shift at one index replaces the first.
+inline void note_shift(SourceState& s, int out_index, int raw_index) {
+  if (!s.shifts.empty() && s.shifts.back().out == out_index) {
+    s.shifts.back().raw = raw_index;
+  } else {
+    s.shifts.push_back({out_index, raw_index});
+  }
+}
+
+inline void quick_run(Compilation& c, const char*& p, char*& o) {
   const char* const entry = p;
   const uint64_t macro_initials = c.source.macro_initials;
 #if defined(__SSE2__)
@@ -193,8 +203,14 @@ inline void quick_run(const Compilation& c, const char*& p, char*& o) {
     if (e.stop) return;
     if (e.name && (macro_initials >> (ch & 63) & 1) != 0 && at_name_start(entry, p)) return;
     const bool after_blank = p != entry && kRunTable.of[static_cast<unsigned char>(p[-1])].blank;
-    if (!(e.blank && after_blank)) *o++ = e.stored;
-    ++p;
+    if (!(e.blank && after_blank)) {
+      *o++ = e.stored;
+      ++p;
+    } else {
+      ++p;
+      note_shift(c.source, static_cast<int>(o - c.source.line.data()),
+                 static_cast<int>(p - c.source.current_line));
+    }
   }
 }
 
@@ -214,6 +230,8 @@ void squeeze_line(Compilation& c, bool replace) {
     if (o <= last_place) *o++ = ch;
   };
   const char* p = c.source.current_line + c.source.cursor;
+  c.source.shifts.clear();
+  c.source.shift_origin = c.source.cursor;
   // Tested in the order of their frequency, as a chain of tests: a jump
   // table on the class would be a hard-to-predict indirect jump per token.
   for (;;) {
@@ -248,8 +266,15 @@ void squeeze_line(Compilation& c, bool replace) {
         while (is_alnum(char_at(p))) ++p;
         for (const char* q = start; q != p; ++q) put(*q);
       } else if (macro != nullptr && replace) {
+        // The text stands where the name began.
+        const char* const after = p;
+        p = start;
+        note_shift(c.source, static_cast<int>(o - out),
+                   static_cast<int>(p - c.source.current_line));
         for (char ch : macro->text) put(ch);
-        while (is_alnum(char_at(p))) ++p;
+        for (p = after; is_alnum(char_at(p));) ++p;
+        note_shift(c.source, static_cast<int>(o - out),
+                   static_cast<int>(p - c.source.current_line));
       } else {
         for (int i = 0; i < k; ++i) put(start[i]);
       }
@@ -260,6 +285,7 @@ void squeeze_line(Compilation& c, bool replace) {
       do {
         ++p;
       } while (char_at(p) != 0 && char_at(p) <= ' ');
+      note_shift(c.source, static_cast<int>(o - out), static_cast<int>(p - c.source.current_line));
     } else if (kind == kLineEnd) {
       break;
     } else if (kind == kSlash && p[1] == '/') {
@@ -279,6 +305,7 @@ void squeeze_line(Compilation& c, bool replace) {
       }
       o = out + c.source.output_index + 1;
       p = c.source.current_line + c.source.cursor;
+      note_shift(c.source, static_cast<int>(o - out), static_cast<int>(p - c.source.current_line));
     }
   }
   move_cursor_to(c, p);

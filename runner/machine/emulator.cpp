@@ -192,6 +192,7 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   }
   m.instruction_start = address;
   m.instruction_end = address + length;
+  m.sets_sp[address - kSegmentBase] = may_set_sp(bytes);
   if (instruction_length(bytes + length) == 0 &&
       std::find(m.exits.begin(), m.exits.end(), m.instruction_end) == m.exits.end()) {
     m.exits.push_back(m.instruction_end);
@@ -211,6 +212,8 @@ constexpr uint64_t kStackCheckInterval = 64;
 // The most one instruction moves SP down: INT pushes flags, CS and IP.
 constexpr uint16_t kMostPushed = 6;
 
+constexpr uint16_t kPspSize = 0x100;  // the program segment prefix, below the image
+
 void check_stack(Machine& m) {
   if (reg16(m, UC_X86_REG_SS) != kProgramSegment) return;
   uint16_t sp = reg16(m, UC_X86_REG_SP);
@@ -220,12 +223,17 @@ void check_stack(Machine& m) {
   bool grew = down != 0 && down < 0x8000;
   bool heap = m.heap_end > m.image_end;
   uint16_t floor = heap ? m.heap_end : m.image_end;
-  if (grew && (sp > m.last_sp || (m.last_sp >= floor && sp < floor))) {
+  // The stack area lies above the program (or its heap): a stack set below
+  // it, in the program segment prefix, overflows with its first push there
+  // as one that grows down into it does.
+  bool into_psp = sp < kPspSize;
+  if (grew && (sp > m.last_sp || into_psp || (m.last_sp >= floor && sp < floor))) {
     finish(m, RunOutcome::kStackOverflow, reg16(m, UC_X86_REG_IP),
            "stack overflow (SP " + hex(m.last_sp, 4) + "h -> " + hex(sp, 4) +
                (sp > m.last_sp ? "h, wrapped below zero)"
+                : into_psp     ? "h, into the program segment prefix)"
                                : std::string("h, into the ") + (heap ? "heap" : "program") +
-                                     " ending at " + hex(floor, 4) + "h)"));
+                                 " ending at " + hex(floor, 4) + "h)"));
     return;
   }
   m.last_sp = sp;
@@ -293,8 +301,21 @@ void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
     return;
   }
   if (m.budget.instructions() >= m.next_stack_check) check_stack(m);
+  // After an instruction that may set SP, the stack is looked at before the
+  // next one runs.
+  if (address >= kSegmentBase && address < kMemoryEnd && m.sets_sp[address - kSegmentBase]) {
+    m.next_stack_check = m.budget.instructions() + 1;
+  }
   if (kProfiled) count_at(m, address);
 }
+
+// The machine has no devices on its ports: IN reads all ones, as a port
+// nothing answers on reads on a PC, and OUT is ignored.
+uint32_t on_port_in(uc_engine*, uint32_t, int size, void*) {
+  return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
+}
+
+void on_port_out(uc_engine*, uint32_t, int, uint32_t, void*) {}
 
 bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
@@ -544,7 +565,12 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   ready = ready && uc_reg_write(m.uc, UC_X86_REG_SP, &sp) == UC_ERR_OK &&
           uc_reg_write(m.uc, UC_X86_REG_CX, &cx) == UC_ERR_OK;
 
-  uc_hook interrupt_hook, memory_hook, translate_hook, instruction_hook;
+  uc_hook interrupt_hook, memory_hook, translate_hook, instruction_hook, in_hook, out_hook;
+  ready = ready &&
+          uc_hook_add(m.uc, &in_hook, UC_HOOK_INSN, reinterpret_cast<void*>(on_port_in), &m, 1, 0,
+                      UC_X86_INS_IN) == UC_ERR_OK &&
+          uc_hook_add(m.uc, &out_hook, UC_HOOK_INSN, reinterpret_cast<void*>(on_port_out), &m, 1, 0,
+                      UC_X86_INS_OUT) == UC_ERR_OK;
   ready = ready &&
           uc_hook_add(m.uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt),
                       &m, 1, 0) == UC_ERR_OK &&

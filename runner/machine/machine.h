@@ -115,6 +115,10 @@ struct Machine {
   // segment's start (its wrapped copy included), counted up to the number
   // that is free; translating it more often is charged.
   std::vector<uint8_t> translations = std::vector<uint8_t>(kMemoryEnd - kSegmentBase);
+  // The offsets whose instruction, when last translated, may set SP anew
+  // (may_set_sp): the stack is looked at right after each, since SP can
+  // then land anywhere, below the stack area too.
+  std::vector<bool> sets_sp = std::vector<bool>(kMemoryEnd - kSegmentBase);
 
   // The stack pointer when last looked at, the end of the program's image
   // (100h + its size), the end of its heap as the library last told it

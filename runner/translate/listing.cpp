@@ -57,14 +57,27 @@ std::string function_name(std::string_view label) {
   return std::string(label.substr(1));
 }
 
+// Whether `source` switches sections, and to which: .bss holds the data
+// reserved past the image, whose listing offsets count from the start of
+// .bss, and no code runs there.
+bool switches_section(std::string_view source, bool* in_bss) {
+  constexpr std::string_view kSection = "section ";
+  if (source.substr(0, kSection.size()) != kSection) return false;
+  std::string_view name = source.substr(kSection.size());
+  *in_bss = name.substr(0, 4) == ".bss" && (name.size() == 4 || name[4] == ' ');
+  return true;
+}
+
 }  // namespace
 
 std::vector<FunctionLabel> function_labels(const std::string& listing) {
   std::vector<FunctionLabel> labels;
   std::vector<std::string> waiting;  // labels whose code has not started yet
+  bool in_bss = false;
   Lines lines(listing);
   for (std::string_view line; lines.next(line);) {
     std::string_view source = source_of(line);
+    if (switches_section(source, &in_bss) || in_bss) continue;
     size_t end = 0;
     while (end < source.size() && (std::isalnum(static_cast<unsigned char>(source[end])) ||
                                    source[end] == '_' || source[end] == '@')) {

@@ -83,13 +83,14 @@ def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None, dialect=Fals
                    proc.stderr.decode("latin-1", "replace"))
 
 
-def build_com(tools, program, out_dir, vek_options=()):
+def build_com(tools, program, out_dir, vek_options=(), listing=None):
     """Builds a program's .COM in out_dir; returns (path, None) or (None, why).
 
-    vek_options, when given, go to vek, which then runs on its own (as for
-    several source files) rather than through vekrun."""
+    vek_options, when given, go to vek, and NASM writes its listing to
+    `listing` when that is given; vek then runs on its own (as for several
+    source files) rather than through vekrun."""
     com = os.path.join(out_dir, "PROG.COM")
-    if not program.parts and not vek_options:
+    if not program.parts and not vek_options and not listing:
         mode = ["-8"] if program.dialect else []
         proc = subprocess.run([tools.vekrun] + mode + ["-o", com, program.name + ".c"],
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
@@ -114,7 +115,7 @@ def build_com(tools, program, out_dir, vek_options=()):
         return None, "vek reported errors:\n" + messages
     steps = [
         [tools.vek2nasm, "-o", asm, mac],
-        ["nasm"] + NASM_OPTIONS + ["-o", com, asm],
+        ["nasm"] + NASM_OPTIONS + (["-l", listing] if listing else []) + ["-o", com, asm],
     ]
     for step in steps:
         proc = subprocess.run(step, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,

@@ -134,7 +134,7 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
       {{"-q", "1", com}, kUsage},
       {{scratch.path("folder.COM")}, "vek86: " + scratch.path("folder.COM") + " is a folder\n"},
       {{scratch.path("big.COM")}, "vek86: " + scratch.path("big.COM") + kTooLarge},
-      {{"/dev/zero"}, "vek86: /dev/zero" + kTooLarge},
+      {{"/dev/zero"}, "vek86: /dev/zero is not a regular file\n"},
       {{"-b"}, kUsage},
       {{"-b", "0", com}, kUsage},
       {{"-b", "x", com}, kUsage},

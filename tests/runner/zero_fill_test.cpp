@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/tools.h"
+#include "runner/translate/listing.h"
 #include "runner/translate/translate.h"
 #include "tests/runner/run_helpers.h"
 
@@ -145,6 +147,36 @@ TEST(ZeroFill, TheStackMayNotComeDownIntoTheData) {
   unsigned long floor = std::stoul(run.result.message.substr(at + 10, 4), nullptr, 16);
   EXPECT_GE(floor, 0x100u + 60000u) << run.result.message;
   EXPECT_LE(floor, 0xFF00u) << run.result.message;
+}
+
+// The profile's function labels come from the listing, whose offsets in
+// .bss count from that section's start: labels there are data, never a
+// function that code could run in.
+TEST(ZeroFill, ReservationsAreNoFunctionsOfTheListing) {
+  runner_test::Scratch scratch;
+  runner::write_file(scratch.path("p.asm"),
+                     "ORG 100h\n"
+                     "section .bss nobits align=2\n"
+                     "section .text\n"
+                     "_@start: mov ax,4C00h\n"
+                     "section .bss\n"
+                     "_@argv: resw 4\n"
+                     "section .text\n"
+                     "_main: int 21h\n"
+                     "section .bss\n"
+                     "_big: resb 3\n"
+                     "section .text\n"
+                     "_@putchar: ret\n");
+  ASSERT_EQ(runner::assemble(scratch.path("p.asm"), scratch.path("p.com"), scratch.path("p.lst"),
+                             scratch.path("nasm.txt")),
+            0);
+  std::string listing;
+  ASSERT_TRUE(runner::read_file(scratch.path("p.lst"), &listing));
+  std::string found;
+  for (const runner::FunctionLabel& label : runner::function_labels(listing)) {
+    found += std::to_string(label.offset) + " " + label.name + "\n";
+  }
+  EXPECT_EQ(found, "256 start\n259 main\n261 putchar\n");
 }
 
 }  // namespace
