@@ -207,6 +207,15 @@ bool charge(Machine& m, uint64_t units, uint16_t int_ip);
 // Ends the run as timed out by the instruction budget at `ip`.
 void budget_exhausted(Machine& m, uint16_t ip);
 
+// Ends the run as timed out while the program waited for input.
+void input_timed_out(Machine& m, uint16_t int_ip);
+
+// Writes the program's output to handle 1 or 2, charged by its length; a
+// failed write ends the run (113), since the output is what the program is
+// run for. False when the run has ended.
+void output_failed(Machine& m, int handle, uint16_t int_ip);
+bool write_output(Machine& m, int handle, const uint8_t* data, size_t count, uint16_t int_ip);
+
 // Ends the run as the program's own exit with status & 255.
 void exit_program(Machine& m, int status);
 
