@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/module_text.h"
 
@@ -105,6 +106,31 @@ TEST(LocalDeclarations, AfterAStatementAreReservedWhereTheyStand) {
                                  " XCHG DX,BX\n MOV BX,2\n MOV SI,DX\n MOV [SI],BX\n"
                                  " ADD SP,4\n")};
   expect_text(c);
+}
+
+// A function of one argument and `locals` locals, ten declared on a line
+// under names of 31 characters, the last one assigned.
+std::string many_locals(int locals) {
+  std::string source = "t(a) int a; {\n";
+  for (int i = 0; i < locals; ++i) {
+    source += std::string(i % 10 == 0 ? "int " : ", ") + "v" + std::to_string(1000 + i) +
+              std::string(26, 'x') + (i % 10 == 9 || i + 1 == locals ? ";\n" : "");
+  }
+  return source + "v" + std::to_string(999 + locals) + std::string(26, 'x') + " = 1;\n}\n";
+}
+
+// The local table holds 512 entries of names of any length, the argument
+// among them: 511 locals fit, and the next stops the run.
+TEST(LocalDeclarations, FiveHundredTwelveEntriesFitAndTheNextStops) {
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"-c"}}) {
+    const CompileResult fit = compile_string(many_locals(511), mode);
+    EXPECT_EQ(fit.status, 0) << fit.console.substr(0, 400);
+    // 511 ints: 1022 bytes below the return address; the last is at 0.
+    EXPECT_NE(fit.text.find(" SUB SP,1022\n MOV BX,0\n ADD BX,SP\n"), std::string::npos);
+    const CompileResult more = compile_string(many_locals(512), mode);
+    EXPECT_EQ(more.status, 7);
+    EXPECT_TRUE(reported(more, "local symbol table overflow")) << more.console.substr(0, 400);
+  }
 }
 
 }  // namespace
