@@ -78,7 +78,7 @@ struct RunOptions {
   // When the wall-clock limit started; unset, the start of the run. vekrun
   // starts it before compiling, so that its limit covers every step.
   std::chrono::steady_clock::time_point started{};
-  // Drive C.'s limits (DriveLimits in dos_files.h): the largest file, what
+  // The limits of drive C: (DriveLimits in dos_files.h): the largest file, what
   // the run may write in all, and whether files with other links are used.
   uint64_t file_size_limit = uint64_t{32} << 20;
   uint64_t write_limit = uint64_t{256} << 20;

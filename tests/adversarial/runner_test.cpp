@@ -182,7 +182,12 @@ TEST_P(HostileCom, EndsWithItsStatusAndKeepsTheOutput) {
   ChildResult r = run_child(argv, options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, c.status) << r.err;
-  EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  // An empty expected text means the run says nothing on standard error.
+  if (c.err.empty()) {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
   EXPECT_EQ(r.out.size(), c.out.size());
   EXPECT_TRUE(r.out == c.out) << r.out.substr(0, 200);
   EXPECT_FALSE(has_sanitizer_report(r.err)) << r.err;
