@@ -155,6 +155,42 @@ void endif_directive(Compilation& c) {
   s.branches.pop_back();
 }
 
+// A #define of a name that is a dialect macro already. Its line is squeezed
+// whole, so the name is replaced by its macro's text before the definition
+// is read: the definition is of the name that text begins with ("illegal
+// symbol" when it begins with none), and a defined one takes the new text.
+// Only the same definition again leaves the macro as it was.
+void redefine_as_the_dialect_does(Compilation& c, const Macro& old) {
+  squeeze_line(c, true);
+  c.source.expand_pending = false;
+  const std::string rest(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
+  Macro again;
+  again.name = old.name;
+  again.text = !rest.empty() && rest[0] == ' ' ? rest.substr(1) : rest;
+  if (same_definition(old, again)) return;
+  const std::string line = old.text + rest;
+  size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i == line.size() || !is_alpha(char_at(line.c_str() + i))) {
+    directive_error(c, "illegal symbol");
+    return;
+  }
+  const size_t start = i;
+  while (i < line.size() && is_alnum(char_at(line.c_str() + i))) ++i;
+  Macro m;
+  m.name = std::string(significant_name(c, std::string_view(line).substr(start, i - start)));
+  while (i < line.size() && line[i] == ' ') ++i;
+  m.text = line.substr(i);
+  const Macro* named = find_macro(c, m.name);
+  if (named == nullptr) {
+    enter_macro(c, std::move(m));
+  } else if (named->builtin == Macro::kDefined && !named->c_rules) {
+    replace_text(c, *named, std::move(m.text));
+  } else {
+    directive_error(c, "already defined");
+  }
+}
+
 // #define NAME text, #define NAME(parameters) text. The text is the rest of
 // the line squeezed, the dialect's object-like macros in it replaced.
 void define_directive(Compilation& c) {
@@ -165,6 +201,13 @@ void define_directive(Compilation& c) {
   }
   Macro m;
   m.name = std::string(significant_name(c, name));
+  if (!c.options.c_mode) {
+    const Macro* old = find_macro(c, m.name);
+    if (old != nullptr && old->builtin == Macro::kDefined && !old->c_rules) {
+      redefine_as_the_dialect_does(c, *old);
+      return;
+    }
+  }
   m.function_like = c.source.ch == '(';
   m.c_rules = m.function_like || c.options.c_mode;
   if (m.function_like) {
