@@ -108,6 +108,9 @@ constexpr int kImplicitExternal = 4;
 // A function declared with a prototype and neither defined nor used yet: a
 // use makes it implicitly external (its EXTRN line at the module's end).
 constexpr int kDeclaredExternal = 5;
+// An extern object of C mode that the program uses: its EXTRN line comes at
+// the module's end (one never used needs no definition anywhere).
+constexpr int kUsedExternal = 6;
 
 // The "defined in this module" mark in the low byte of a function's value.
 constexpr int kDefinedMark = 4;
