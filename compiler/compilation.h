@@ -394,6 +394,8 @@ struct FunctionState {
   std::array<int, kCaseTableSize / 2> case_table{};
   int case_next = 0;  // index of the next free word
   int default_label = 0;
+  // What the function returns: a value returned is converted to it.
+  TypeId return_type = basic::kInt;
 };
 
 // What the module as a whole has seen.

@@ -82,6 +82,7 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
 
 // The state of a function begins afresh before its name is read.
 void begin_function(Compilation& c) {
+  c.function.return_type = basic::kInt;
   c.function.goto_used = false;
   c.function.block_locals = 0;
   c.function.statement_label_count = 0;
@@ -196,6 +197,7 @@ void define_declared_function(Compilation& c, const Declarator& d, bool int_writ
                               bool is_public) {
   begin_function(c);
   enter_function(c, d.name, d.type);
+  c.function.return_type = c.types.target(d.type);
   if (is_public) {
     function_entry(c.emit, d.name);
   } else {

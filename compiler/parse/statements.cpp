@@ -142,7 +142,12 @@ void for_statement(Compilation& c) {
 // The locals are released for the jump out only; the block that follows in
 // the text still sees them.
 void return_statement(Compilation& c) {
-  if (!at_statement_end(c)) expression_statement(c);
+  if (!at_statement_end(c)) {
+    expression_statement(c);
+    // A char function gives a char: the low byte, with its sign or without.
+    const TypeId type = c.function.return_type;
+    if (c.types.kind(type) == TypeKind::kChar) narrow_to_char(c.emit, c.types.is_unsigned(type));
+  }
   const int level = c.function.stack_level;
   adjust_stack(c.emit, c.function, 0);
   c.function.stack_level = level;

@@ -234,7 +234,8 @@ namespace {
 // characters stored (0 at the file's end). Counts the physical lines begun,
 // turns NUL bytes into blanks (*nul, when still unset, gets the first) and
 // lists what it read.
-int read_piece(Compilation& c, SourceFile& file, char* at, int room, char** nul) {
+[[gnu::always_inline]] inline int read_piece(Compilation& c, SourceFile& file, char* at, int room,
+                                             char** nul) {
   const int n = c.platform().read_line(file.unit, at, room);
   if (n == 0) return 0;
   SourcePlace& place = file.place;

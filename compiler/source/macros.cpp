@@ -139,11 +139,6 @@ std::string_view without_end_blank(const std::string& text) {
   return v;
 }
 
-bool same_definition(const Macro& a, const Macro& b) {
-  return a.builtin == b.builtin && a.function_like == b.function_like &&
-         a.parameters == b.parameters && without_end_blank(a.text) == without_end_blank(b.text);
-}
-
 // The tokens a line adds to a call whose arguments run on.
 bool more_of(Compilation& c, MoreTokens more, std::vector<PpToken>* pending) {
   std::vector<PpToken> next;
@@ -205,6 +200,18 @@ void enter_macro(Compilation& c, Macro macro) {
   ++table.defined;
   table.by_name.emplace(macro.name, static_cast<int>(table.slots.size()));
   table.slots.push_back(std::move(macro));
+}
+
+bool same_definition(const Macro& a, const Macro& b) {
+  return a.builtin == b.builtin && a.function_like == b.function_like &&
+         a.parameters == b.parameters && without_end_blank(a.text) == without_end_blank(b.text);
+}
+
+void replace_text(Compilation& c, const Macro& macro, std::string text) {
+  MacroTable& table = c.source.macros;
+  table.text_bytes += static_cast<int>(text.size()) + 1;
+  if (table.text_bytes >= kMacroTextSize) fatal_error(c, "macro string queue full");
+  table.slots[table.by_name.at(macro.name)].text = std::move(text);
 }
 
 void remove_macro(Compilation& c, std::string_view name) {

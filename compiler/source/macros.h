@@ -32,6 +32,11 @@ bool is_macro(const Compilation& c, const char* name);
 // queue full" past kMacroTextSize bytes of text.
 void enter_macro(Compilation& c, Macro macro);
 void remove_macro(Compilation& c, std::string_view name);
+// Whether two definitions are the same (the blank a text may end in aside).
+bool same_definition(const Macro& a, const Macro& b);
+// Gives a dialect macro a new text, as the dialect's redefinition does;
+// the text counts towards kMacroTextSize as a new one does.
+void replace_text(Compilation& c, const Macro& macro, std::string text);
 
 // A token of the preprocessor: a name, a number, a string or character
 // constant, or one punctuation character ("##" is one token).

@@ -10,10 +10,7 @@ namespace {
 
 void teletype(Machine& m, uint16_t int_ip) {
   uint8_t byte = reg16(m, UC_X86_REG_AX) & 0xFF;
-  if (!charge(m, 1, int_ip)) return;
-  if (!m.io->write(1, &byte, 1)) {
-    finish(m, RunOutcome::kOutputFailed, int_ip, "cannot write the program's standard output");
-  }
+  write_output(m, 1, &byte, 1, int_ip);
 }
 
 // AH=00h waits for a key: the next byte of standard input in AL, scan code
@@ -29,8 +26,7 @@ void keyboard(Machine& m, uint8_t ah, uint16_t int_ip) {
   uint8_t byte = 0;
   int got = m.input->read(&byte, 1);
   if (got == kReadTimedOut) {
-    finish(m, RunOutcome::kTimedOut, int_ip,
-           "timed out after " + std::to_string(m.seconds) + " s waiting for input");
+    input_timed_out(m, int_ip);
     return;
   }
   set_reg16(m, UC_X86_REG_AX, got == 1 ? byte : 0x1A);

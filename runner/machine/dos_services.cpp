@@ -48,12 +48,6 @@ bool buffer_in_segment(Machine& m, uint16_t count) {
 
 uint64_t ds_dx(Machine& m) { return linear(reg16(m, UC_X86_REG_DS), reg16(m, UC_X86_REG_DX)); }
 
-// Reads standard input; a read that outlasts the time limit ends the run.
-void input_timed_out(Machine& m, uint16_t int_ip) {
-  finish(m, RunOutcome::kTimedOut, int_ip,
-         "timed out after " + std::to_string(m.seconds) + " s waiting for input");
-}
-
 // The next byte of standard input, -1 at its end (and when the time limit
 // ended the run).
 int next_input(Machine& m, uint16_t int_ip) {
@@ -66,21 +60,6 @@ int next_input(Machine& m, uint16_t int_ip) {
 int read_input_byte(Machine& m, uint16_t int_ip) {
   int c = next_input(m, int_ip);
   return c < 0 ? 0x1A : c;
-}
-
-// Writes the program's output, charged by its length; a failed write ends
-// the run, since the output is what the program is run for.
-void output_failed(Machine& m, int handle, uint16_t int_ip) {
-  finish(m, RunOutcome::kOutputFailed, int_ip,
-         std::string("cannot write the program's ") +
-             (handle == 1 ? "standard output" : "standard error"));
-}
-
-bool write_output(Machine& m, int handle, const uint8_t* data, size_t count, uint16_t int_ip) {
-  if (!charge(m, count, int_ip)) return false;
-  if (count == 0 || m.io->write(handle, data, static_cast<int>(count))) return true;
-  output_failed(m, handle, int_ip);
-  return false;
 }
 
 void bad_buffer(Machine& m, uint16_t int_ip, uint16_t segment, uint16_t offset) {

@@ -258,8 +258,27 @@ bool is_rep_string(uc_engine* uc, uint64_t address) {
   return false;
 }
 
-// Runs before every instruction: counts it against the budget, watches the
-// stack.
+// Under -p: the instruction just counted, at its address (the wrapped copy
+// of the segment's start counts as the start).
+__attribute__((noinline)) void count_at(Machine& m, uint64_t address) {
+  if (address < kSegmentBase) {
+    ++m.result.profile_outside;
+  } else {
+    ++m.result.profile[(address - kSegmentBase) & 0xFFFF];
+  }
+}
+
+// The same address twice in a row: whether it is a REP string instruction
+// come back to find CX at zero (kept out of the hook's common path).
+__attribute__((noinline)) bool repetition_done(Machine& m, uc_engine* uc, uint64_t address) {
+  if (m.last_is_rep < 0) m.last_is_rep = is_rep_string(uc, address);
+  return m.last_is_rep && reg16(m, UC_X86_REG_CX) == 0;
+}
+
+// Runs before every instruction (the profiled kind under -p, so that the
+// common one tests nothing for it): counts it against the budget, watches
+// the stack.
+template <bool kProfiled>
 void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   // Translation happens only between blocks, so the next fetch after an
@@ -269,10 +288,15 @@ void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   if (m.finished) return;
   // The emulator runs a REP string instruction once per repetition, then
   // once more to find CX at zero: that last look is no repetition.
-  bool again = address == m.last_address;
-  m.last_address = address;
-  if (again && reg16(m, UC_X86_REG_CX) == 0 && is_rep_string(uc, address)) return;
-  if (!m.budget.instruction()) {
+  // Whether the instruction is one is looked at once per address in a row,
+  // so that a loop on one instruction (LOOP $) pays for no look.
+  if (__builtin_expect(address != m.last_address, 1)) {
+    m.last_address = address;
+    m.last_is_rep = -1;
+  } else if (repetition_done(m, uc, address)) {
+    return;
+  }
+  if (__builtin_expect(!m.budget.instruction(), 0)) {
     budget_exhausted(m, reg16(m, UC_X86_REG_IP));
     return;
   }
@@ -282,15 +306,7 @@ void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   if (address >= kSegmentBase && address < kMemoryEnd && m.sets_sp[address - kSegmentBase]) {
     m.next_stack_check = m.budget.instructions() + 1;
   }
-  if (m.profiling) {
-    // The wrapped copy of the segment's start counts as the start.
-    uint64_t offset = address - kSegmentBase;
-    if (address < kSegmentBase) {
-      ++m.result.profile_outside;
-    } else {
-      ++m.result.profile[offset & 0xFFFF];
-    }
-  }
+  if (kProfiled) count_at(m, address);
 }
 
 // The machine has no devices on its ports: IN reads all ones, as a port
@@ -563,7 +579,9 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
           uc_hook_add(m.uc, &translate_hook, UC_HOOK_MEM_FETCH_PROT,
                       reinterpret_cast<void*>(on_translate), &m, 1, 0) == UC_ERR_OK &&
           uc_hook_add(m.uc, &instruction_hook, UC_HOOK_CODE,
-                      reinterpret_cast<void*>(on_instruction), &m, 1, 0) == UC_ERR_OK;
+                      m.profiling ? reinterpret_cast<void*>(on_instruction<true>)
+                                  : reinterpret_cast<void*>(on_instruction<false>),
+                      &m, 1, 0) == UC_ERR_OK;
 
   for (size_t i = 0; ready && i + 1 < image.size(); ++i) {
     if (!is_8086_quirk(image[i], image[i + 1])) continue;

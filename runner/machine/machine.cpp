@@ -144,6 +144,27 @@ void unknown_service(Machine& m, uint8_t interrupt, int function, uint16_t int_i
   set_reg16(m, UC_X86_REG_AX, 1);
 }
 
+// A read of standard input that outlasts the time limit ends the run.
+void input_timed_out(Machine& m, uint16_t int_ip) {
+  finish(m, RunOutcome::kTimedOut, int_ip,
+         "timed out after " + std::to_string(m.seconds) + " s waiting for input");
+}
+
+// Writes the program's output, charged by its length; a failed write ends
+// the run, since the output is what the program is run for.
+void output_failed(Machine& m, int handle, uint16_t int_ip) {
+  finish(m, RunOutcome::kOutputFailed, int_ip,
+         std::string("cannot write the program's ") +
+             (handle == 1 ? "standard output" : "standard error"));
+}
+
+bool write_output(Machine& m, int handle, const uint8_t* data, size_t count, uint16_t int_ip) {
+  if (!charge(m, count, int_ip)) return false;
+  if (count == 0 || m.io->write(handle, data, static_cast<int>(count))) return true;
+  output_failed(m, handle, int_ip);
+  return false;
+}
+
 void exit_program(Machine& m, int status) {
   m.result.status = status & 255;
   finish(m, RunOutcome::kExited, reg16(m, UC_X86_REG_IP), "");

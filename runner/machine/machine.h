@@ -31,9 +31,9 @@ class Budget {
   // Counts one instruction; false, counting nothing, when the budget has no
   // room for it.
   bool instruction() {
-    if (instructions_ + charged_ >= limit_) return false;
-    ++instructions_;
-    return true;
+    if (++instructions_ + charged_ <= limit_) return true;
+    --instructions_;
+    return false;
   }
   // Charges `units` of other work; false, charging nothing, when the budget
   // has no room for them.
@@ -93,6 +93,12 @@ struct Machine {
   uint64_t fault_address = 0;
   const char* fault_access = "";
   Budget budget{kDefaultBudget};
+  // Beside the budget, which the same hook reads before every instruction:
+  // the address of the instruction run last, and whether it is a REP
+  // string instruction (-1: not yet known).
+  uint64_t last_address = ~uint64_t{0};
+  int last_is_rep = -1;
+  bool profiling = false;  // counting into result.profile
   // The wall-clock limit, when the run has one.
   bool has_deadline = false;
   std::chrono::steady_clock::time_point deadline;
@@ -149,8 +155,6 @@ struct Machine {
   // the run when `strict`.
   bool strict = false;
   std::set<uint32_t> reported;
-  bool profiling = false;                // counting into result.profile
-  uint64_t last_address = ~uint64_t{0};  // of the instruction run last
   const char* tool = "vek86";
   uc_err emulator_error = UC_ERR_OK;  // the first call the emulator refused
 };
@@ -202,6 +206,15 @@ bool charge(Machine& m, uint64_t units, uint16_t int_ip);
 
 // Ends the run as timed out by the instruction budget at `ip`.
 void budget_exhausted(Machine& m, uint16_t ip);
+
+// Ends the run as timed out while the program waited for input.
+void input_timed_out(Machine& m, uint16_t int_ip);
+
+// Writes the program's output to handle 1 or 2, charged by its length; a
+// failed write ends the run (113), since the output is what the program is
+// run for. False when the run has ended.
+void output_failed(Machine& m, int handle, uint16_t int_ip);
+bool write_output(Machine& m, int handle, const uint8_t* data, size_t count, uint16_t int_ip);
 
 // Ends the run as the program's own exit with status & 255.
 void exit_program(Machine& m, int status);

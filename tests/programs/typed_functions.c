@@ -2,7 +2,8 @@
    prototype style and in the old style with a return type, void functions,
    an undeclared old-style argument (an int), pointers to pointers and arrays
    of pointers, arrays of arrays, initialised locals, declarations after
-   statements and in a for, and an int main that ends without a return.
+   statements and in a for, return values converted to a char function's
+   type, and an int main that ends without a return.
    Expected output from host gcc (nothing here depends on the width of int). */
 int add(int a, int b);
 char *pick(int i);
@@ -28,6 +29,9 @@ void show(char *s, int v)
 	putnum(v);
 	putchar('\n');
 }
+
+char low(int n) { return n; }
+unsigned char byte(int n) { return n; }
 
 int old(a, b, c) char *b;
 {
@@ -76,4 +80,6 @@ int main()
 	show("grid", grid[2][3] + grid[1][0]);
 	names[1] = "two";
 	show("names", names[1][0]);
+	show("low", low(300));
+	show("byte", byte(-1));
 }
