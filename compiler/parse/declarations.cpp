@@ -207,6 +207,15 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     const bool declared_before =
         known != nullptr && (vek::storage_class(known) == kDeclaredExternal ||
                              vek::storage_class(known) == kUsedExternal);
+    // In C a definition without initialiser of an object defined already
+    // (a tentative one, "int x; int x;") is the same object: it adds nothing.
+    skip_blanks(c);
+    if (c.options.c_mode && known != nullptr && !function && !declared_before &&
+        storage_class != kExternal && identity(known) != kFunction &&
+        symbol_type(c, known) == type && c.source.ch != '=') {
+      if (!match(c, ",")) break;
+      continue;
+    }
     // A function may be declared again (a prototype, then its definition),
     // and so may an extern object of C mode, which may then be defined.
     if (known != nullptr && !(function && identity(known) == kFunction) &&

@@ -67,8 +67,9 @@ TEST(GlobalDeclarations, ReportAndGoOn) {
 }
 
 // In C an extern writes its EXTRN line at the module's end, and only when
-// the program uses the object; a definition may follow it (the dialect
-// writes the line where the declaration stands, and refuses the second).
+// the program uses the object; a definition may follow it, and a definition
+// without initialiser may repeat one (the dialect writes the EXTRN line
+// where the declaration stands, and refuses the second definition).
 TEST(GlobalDeclarations, CExternsWaitForAUse) {
   const struct {
     const char* name;
@@ -81,6 +82,8 @@ TEST(GlobalDeclarations, CExternsWaitForAUse) {
                   " MOV _x,BX\n",
                   "", " EXTRN _b:BYTE\n EXTRN _x:WORD\n")},
       {"defined after", "extern int x; int x = 3;", module(" PUBLIC _x\n_x DW 3\n")},
+      {"tentative twice", "int x; int x; char c[2]; char c[2];",
+       module(" PUBLIC _x\n_x DW 0\n PUBLIC _c\n_c DB 0,0\n")},
   };
   for (const auto& k : kCases) {
     const CompileResult r = compile_string(k.source, {"-c"});
