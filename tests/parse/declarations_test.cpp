@@ -46,6 +46,11 @@ TEST(GlobalDeclarations, WriteTheirData) {
        module(" EXTRN _buf:BYTE\n EXTRN _p:WORD\n")},
       {"extern char", "extern char c;", module(" EXTRN _c:BYTE\n")},
       {"array of pointers", "int *q[3];", module(" PUBLIC _q\n_q DW 0,0,0\n")},
+      // Each string under a label of its own after the array (1 is the
+      // first function's literals).
+      {"table of strings", "char *t[] = {\"a\", 0, \"bc\"}; char *u[3] = {\"d\"};",
+       module(" PUBLIC _t\n_t DW _VEK2,0,_VEK3\n_VEK2 DB 97,0\n_VEK3 DB 98,99,0\n"
+              " PUBLIC _u\n_u DW _VEK4,0,0\n_VEK4 DB 100,0\n")},
       {"array of arrays is its bytes", "int m[2][3]; char n[2][3];",
        module(" PUBLIC _m\n_m DB " + zeros(12) + "\n PUBLIC _n\n_n DB " + zeros(6) + "\n")},
   };
