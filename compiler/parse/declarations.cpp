@@ -310,11 +310,20 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
   return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
-// pointer-array-initialiser: "{" ( string-literal | constant ) { "," ... } "}"
+// Whether the name at the cursor is an enumeration constant.
+bool at_enum_constant(const Compilation& c) {
+  if (c.symbol_types.enum_constants.empty()) return false;
+  const char* text = cursor_text(c);
+  const char* p = text;
+  while (is_alnum(char_at(p))) ++p;
+  return c.symbol_types.enum_constants.count(std::string(text, static_cast<size_t>(p - text))) != 0;
+}
+
+// pointer-array-initialiser: "{" ( string-literal | name | constant ) { "," ... } "}"
 // The data of an array of pointers: a word for each element, the address of
-// a string (written after the array under a label of its own) or a
-// constant; the elements not given are 0. An unsized array takes the
-// initialiser's count.
+// a string (written after the array under a label of its own), of a
+// function or file-level object named, or a constant; the elements not
+// given are 0. An unsized array takes the initialiser's count.
 DataWritten pointer_array_data(Compilation& c, int length, const char* name, bool is_public) {
   if (is_public) {
     public_name(c.emit, name);
@@ -322,7 +331,8 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
     private_name(c.emit, name);
   }
   struct Element {
-    int label = 0;  // of its string, or 0 for a constant
+    int label = 0;     // of its string, or 0
+    std::string name;  // of the function or object whose address it is, or empty
     int value = 0;
     std::vector<uint8_t> bytes;
   };
@@ -334,10 +344,23 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
       Element e;
       c.function.literal_index = 0;
       int first = 0;
+      skip_blanks(c);
       if (parse_string_literal(c, first)) {
         e.label = new_label(c.module);
         e.bytes.assign(c.function.literals.begin(),
                        c.function.literals.begin() + c.function.literal_index);
+      } else if (is_alpha(c.source.ch) && !at_enum_constant(c)) {
+        char symbol[kSymbolNameSize] = {};
+        scan_symbol_name(c, symbol);
+        uint8_t* entry = find_global(c, symbol);
+        if (entry == nullptr) {
+          // An undeclared name is a function of elsewhere, as in a call.
+          add_symbol(c, symbol, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
+        } else if (vek::storage_class(entry) == kDeclaredExternal) {
+          set_storage_class(entry,
+                            identity(entry) == kFunction ? kImplicitExternal : kUsedExternal);
+        }
+        e.name = symbol;
       } else if (!constant_expression(c, e.value)) {
         e.value = 0;
       }
@@ -359,6 +382,8 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
     const Element* e = i < static_cast<int>(elements.size()) ? &elements[size_t(i)] : nullptr;
     if (e != nullptr && e->label != 0) {
       put_label(c.emit, e->label);
+    } else if (e != nullptr && !e->name.empty()) {
+      out_name(c.emit, e->name.c_str());
     } else {
       out_dec(c.emit, e != nullptr ? e->value : 0);
     }

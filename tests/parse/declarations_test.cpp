@@ -51,6 +51,10 @@ TEST(GlobalDeclarations, WriteTheirData) {
       {"table of strings", "char *t[] = {\"a\", 0, \"bc\"}; char *u[3] = {\"d\"};",
        module(" PUBLIC _t\n_t DW _VEK2,0,_VEK3\n_VEK2 DB 97,0\n_VEK3 DB 98,99,0\n"
               " PUBLIC _u\n_u DW _VEK4,0,0\n_VEK4 DB 100,0\n")},
+      // A name is the address of its function (one of elsewhere when it is
+      // not declared: the module tail names it) or object.
+      {"table of addresses", "int n; int f(); int *t[] = {f, g, 0, n};",
+       module(" PUBLIC _n\n_n DW 0\n PUBLIC _t\n_t DW _f,_g,0,_n\n EXTRN _g:NEAR\n")},
       {"array of arrays is its bytes", "int m[2][3]; char n[2][3];",
        module(" PUBLIC _m\n_m DB " + zeros(12) + "\n PUBLIC _n\n_n DB " + zeros(6) + "\n")},
   };
