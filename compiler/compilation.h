@@ -348,6 +348,10 @@ struct SymbolArea {
   // offset + 1 (0: none), and for each entry the next older one's.
   std::array<uint16_t, 64> local_newest{};
   ZeroedArray<uint16_t, kLocalTableSize> local_older;
+  // For each local entry, by its offset, the type it was declared with
+  // plus one where its bytes do not tell it (0: they do); see
+  // types/symbol_types.cpp.
+  ZeroedArray<int32_t, kLocalTableSize> local_types;
   ZeroedArray<uint8_t, kGlobalSlots * kGlobalSlotSize> globals;
   // Records beyond the hashed slots: a deque keeps each where it was put,
   // so that a record's address stays valid; indexed by the name's
