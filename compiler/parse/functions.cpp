@@ -83,8 +83,7 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
 // The state of a function begins afresh before its name is read.
 void begin_function(Compilation& c) {
   c.function.return_type = basic::kInt;
-  c.function.goto_used = false;
-  c.function.block_locals = 0;
+  c.function.jump_level_set = false;
   c.function.statement_label_count = 0;
   c.function.literal_index = 0;
   c.function.last_statement = kNoStatement;

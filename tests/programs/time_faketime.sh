@@ -9,6 +9,8 @@ set -euo pipefail
 vekrun=$1
 vek86=$2
 command -v faketime > /dev/null || { echo "faketime is not installed"; exit 77; }
+# faketime is preloaded ahead of a sanitizer build's runtime: let it be.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cat > "$tmp/now.c" << 'SRC'
