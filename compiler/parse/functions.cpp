@@ -6,6 +6,7 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
+#include "compiler/emit/peephole.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -42,8 +43,9 @@ void argument_names(Compilation& c) {
 
 }  // namespace
 
+namespace {
 // function: name "(" argument-names { ("char" | "int") argument-declarations ";" } statement
-void define_function(Compilation& c) {
+void define_function_body(Compilation& c) {
   c.function.goto_used = false;
   c.function.block_locals = 0;
   c.function.statement_label_count = 0;
@@ -104,6 +106,14 @@ void define_function(Compilation& c) {
     define_label(c.emit, c.function.literal_label);
     dump_values(c.emit, c.function, 1);
   }
+}
+}  // namespace
+
+// Under -O the function's whole text goes through the peephole stage.
+void define_function(Compilation& c) {
+  begin_function_text(c);
+  define_function_body(c);
+  end_function_text(c);
 }
 
 // argument-declarations: declarator { "," declarator }
