@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "compiler/types/symbol_types.h"
 #include "compiler/types/types.h"
 #include "platform/buffer.h"
 #include "platform/platform.h"
@@ -104,6 +105,9 @@ constexpr int kStatic = 1;
 constexpr int kAutomatic = 2;
 constexpr int kExternal = 3;
 constexpr int kImplicitExternal = 4;
+// A function declared with a prototype and neither defined nor used yet: a
+// use makes it implicitly external (its EXTRN line at the module's end).
+constexpr int kDeclaredExternal = 5;
 
 // The "defined in this module" mark in the low byte of a function's value.
 constexpr int kDefinedMark = 4;
@@ -238,6 +242,24 @@ struct MacroTable {
   int defined = 0;     // names defined now, the built-in ones not counted
 };
 
+// From processed-line index `out` on, the characters of the processed line
+// stand for those of the raw line from index `raw` on, one for one.
+struct ColumnShift {
+  int out = 0;
+  int raw = 0;
+};
+// The raw-line index the processed line's character at `out` stands for:
+// one for one from `origin` (where the first stands), or from the last
+// shift at or before it.
+inline int raw_index(int origin, const std::vector<ColumnShift>& shifts, int out) {
+  ColumnShift last{0, origin};
+  for (const ColumnShift& shift : shifts) {
+    if (shift.out > out) break;
+    last = shift;
+  }
+  return last.raw + (out - last.out);
+}
+
 // The source side (source/): the files, the current line and the cursor on
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
@@ -267,6 +289,11 @@ struct SourceState {
   int ch = 0;                        // current character (0 at line end)
   int nch = 0;                       // next character
   int output_index = -1;             // preprocessor's last index written
+  // Where the processed line and the raw one it came from part (blanks
+  // squeezed, comments and macro names replaced), in order: an error report
+  // names the column of the line as written.
+  int shift_origin = 0;  // the raw index of the processed line's first character
+  std::vector<ColumnShift> shifts;
 
   // For each conditional open: whether one of its branches was taken, and
   // whether it has an #elif (source/preprocessor.cpp).
@@ -376,6 +403,8 @@ struct FunctionState {
   std::array<int, kCaseTableSize / 2> case_table{};
   int case_next = 0;  // index of the next free word
   int default_label = 0;
+  // What the function returns: a value returned is converted to it.
+  TypeId return_type = basic::kInt;
 };
 
 // What the module as a whole has seen.
@@ -404,6 +433,7 @@ struct Compilation {
   FunctionState function;
   ModuleState module;
   TypeTable types;
+  SymbolTypes symbol_types;
 };
 
 }  // namespace vek

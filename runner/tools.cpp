@@ -20,6 +20,21 @@ extern char** environ;
 
 namespace runner {
 
+bool hold_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number: `fd` itself, as those below it are open.
+    int held = ::open("/dev/null", O_RDONLY);
+    if (held < 0) return false;
+    if (held != fd) {
+      int moved = dup2(held, fd);
+      ::close(held);
+      if (moved != fd) return false;
+    }
+  }
+  return true;
+}
+
 bool read_file(const std::string& path, std::string* contents) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -30,19 +45,25 @@ bool read_file(const std::string& path, std::string* contents) {
 }
 
 bool read_input_file(const std::string& path, size_t limit, std::string* contents,
-                     std::string* error) {
-  int fd = ::open(path.c_str(), O_RDONLY);
+                     std::string* error, bool regular_only) {
+  // Opened without waiting (a FIFO's open would wait for a writer), then
+  // read waiting again, as a pipe is read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat info;
-  if (fd < 0 || fstat(fd, &info) != 0) {
+  if (fd < 0 || fstat(fd, &info) != 0 ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     if (fd >= 0) ::close(fd);
     *error = "cannot read " + path;
     return false;
   }
   const std::string too_large = path + " is larger than " + std::to_string(limit) + " bytes";
-  if (S_ISDIR(info.st_mode) ||
+  const bool stream = !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
+  if (S_ISDIR(info.st_mode) || (stream && regular_only) ||
       (S_ISREG(info.st_mode) && static_cast<uint64_t>(info.st_size) > limit)) {
     ::close(fd);
-    *error = S_ISDIR(info.st_mode) ? path + " is a folder" : too_large;
+    *error = S_ISDIR(info.st_mode) ? path + " is a folder"
+             : stream              ? path + " is not a regular file"
+                                   : too_large;
     return false;
   }
   contents->clear();

@@ -9,14 +9,23 @@
 
 namespace runner {
 
+// Holds descriptors 0, 1 and 2 from the start: one that is closed is opened
+// on /dev/null, so that no folder or file the tool opens later takes its
+// number and receives what is meant for the stream. The output streams are
+// held read-only, so that a write to a closed one still fails as before.
+// False when /dev/null cannot be opened.
+bool hold_standard_descriptors();
+
 bool read_file(const std::string& path, std::string* contents);
 
 // Reads a file of at most `limit` bytes, looking at its size before reading
-// (a device or a pipe is read up to one byte past the limit). On failure
-// `error` says why: "cannot read PATH", "PATH is a folder", "PATH is larger
-// than N bytes".
+// (a device or a pipe is read up to one byte past the limit). With
+// `regular_only`, a device or a FIFO is refused before it is read; the open
+// never waits for a FIFO's writer. On failure `error` says why: "cannot
+// read PATH", "PATH is a folder", "PATH is not a regular file", "PATH is
+// larger than N bytes".
 bool read_input_file(const std::string& path, size_t limit, std::string* contents,
-                     std::string* error);
+                     std::string* error, bool regular_only = false);
 bool write_file(const std::string& path, const std::string& contents);
 
 // What run_program returns for a child it killed at its deadline.

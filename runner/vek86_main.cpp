@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/host_io.h"
 #include "runner/machine/emulator.h"
 #include "runner/run_report.h"
 #include "runner/tools.h"
@@ -31,6 +32,7 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!runner::hold_standard_descriptors()) return runner::kStatusUsage;
   runner::RunOptions options;
   options.root = ".";
   bool count = false;
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
   options.tail = runner::command_tail(args);
   options.program_name = runner::dos_program_name(path);
   std::string image, why, listing;
-  if (!runner::read_input_file(path, runner::kMaxImageSize, &image, &why)) {
+  if (!runner::read_input_file(path, runner::kMaxImageSize, &image, &why, true)) {
     std::fprintf(stderr, "vek86: %s\n", why.c_str());
     return runner::kStatusUsage;
   }

@@ -13,6 +13,8 @@
 // it; without -k the folder is gone however vekrun ends (see WorkFolder).
 // -d DIR is the program's drive C: (by default the current folder), -e,
 // -s and -c as vek86 has them; -p writes the instructions per function.
+#include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -31,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runner/host_io.h"
 #include "runner/machine/dos_files.h"
 #include "runner/machine/emulator.h"
 #include "runner/run_report.h"
@@ -155,11 +158,62 @@ void set_ending_signals(bool cleanup) {
 
 bool fits(const std::string& text) { return text.size() < PATH_MAX; }
 
-// Makes the working folder under $TMPDIR (or /tmp). Signals wait while the
-// folder exists but its paths are not yet recorded.
+// A working folder is named after the vekrun that made it,
+// "vekrun.PID.XXXXXX"; one kept (-k) "vekrun-kept.PID.XXXXXX", which no
+// later run touches.
+constexpr char kWorkPrefix[] = "vekrun.";
+constexpr char kKeptPrefix[] = "vekrun-kept.";
+// How old a working folder of a vekrun that is gone must be before another
+// run removes it: a vekrun in another process namespace, which kill cannot
+// see, is long done with its folder by then (the folder goes before the
+// program runs).
+constexpr time_t kStaleAge = 600;  // seconds
+
+// SIGKILL cannot be caught, so a vekrun killed so leaves its working folder
+// behind; the next run removes such folders of this user: named as above,
+// their vekrun no longer there, untouched for kStaleAge. Only the files
+// vekrun puts there are removed, then the folder if that empties it.
+void clear_stale_work_folders(const std::string& tmp) {
+  int parent = ::open(tmp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return;
+  DIR* dir = fdopendir(parent);
+  if (!dir) {
+    ::close(parent);
+    return;
+  }
+  const size_t prefix = sizeof kWorkPrefix - 1;
+  while (dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strncmp(name, kWorkPrefix, prefix) != 0) continue;
+    char* end = nullptr;
+    long pid = std::strtol(name + prefix, &end, 10);
+    if (end == name + prefix || *end != '.' || std::strlen(end + 1) != 6 || pid <= 0 ||
+        pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    struct stat info;
+    if (fstatat(parent, name, &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != getuid() || time(nullptr) - info.st_mtime < kStaleAge) {
+      continue;
+    }
+    int folder = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) continue;
+    for (const char* file : kWorkFiles) unlinkat(folder, file, 0);
+    ::close(folder);
+    unlinkat(parent, name, AT_REMOVEDIR);
+  }
+  closedir(dir);
+}
+
+// Makes the working folder under $TMPDIR (or /tmp), after clearing stale
+// ones. Signals wait while the folder exists but its paths are not yet
+// recorded.
 bool make_work_folder(bool keep, std::string* folder) {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vekrun.XXXXXX";
+  const char* tmp_env = std::getenv("TMPDIR");
+  const std::string tmp = tmp_env && *tmp_env ? tmp_env : "/tmp";
+  clear_stale_work_folders(tmp);
+  std::string pattern =
+      tmp + "/" + (keep ? kKeptPrefix : kWorkPrefix) + std::to_string(getpid()) + ".XXXXXX";
   if (!fits(pattern + "/console.txt")) return false;
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
@@ -302,6 +356,7 @@ void report_untranslatable(const std::string& source, const std::string& module,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!runner::hold_standard_descriptors()) return kStatusToolMissing;
   const auto started = std::chrono::steady_clock::now();
   runner::RunOptions options;
   options.root = ".";

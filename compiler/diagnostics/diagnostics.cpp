@@ -12,14 +12,20 @@ constexpr int kBell = 7;
 constexpr int kReportLimit = 300;  // reports in a run; the last ends it
 constexpr const char kTooManyErrors[] = "too many errors";
 
+// The column of the current character in its line as written, from 1 (a
+// tab is one column).
+int written_column(const Compilation& c) {
+  const int at = c.source.cursor;
+  return (c.source.raw ? at : raw_index(c.source.shift_origin, c.source.shifts, at)) + 1;
+}
+
 // The first line of a report, in the form editors and make read:
-// "file:line:column: message", the column the one of the current character
-// in the line shown below it, counted from 1.
+// "file:line:column: message".
 void write_place(Compilation& c, const char* message, int unit) {
   const size_t from = c.source.line_source;
   const SourcePlace& place = (from == 0 ? c.source.main : c.source.includes[from - 1]).place;
   const std::string head = place.name + ":" + std::to_string(place.line) + ":" +
-                           std::to_string(c.source.cursor + 1) + ": ";
+                           std::to_string(written_column(c)) + ": ";
   write_str(c.emit, head.c_str(), unit);
   write_line(c.emit, message, unit);
 }

@@ -14,6 +14,7 @@
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/functions.h"
 #include "compiler/source/input.h"
+#include "compiler/source/macros.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -112,12 +113,21 @@ void compile(Compilation& c) {
   set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
   if (banner_wanted(c)) write_str(c.emit, kBanner, dos::kConsole);
   read_options(c);
+  // C, as a C89 compiler names it; the headers declare their prototypes then.
+  if (c.options.c_mode) {
+    Macro standard;
+    standard.name = "__STDC__";
+    standard.c_rules = true;
+    standard.text = "1";
+    enter_macro(c, standard);
+  }
   c.emit.name_length = significant_characters(c);
   c.source.library_folders = library_include_folders(c.platform());
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
   parse_top_level(c);
+  end_function_text(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
   end_conditionals(c);
   module_tail(c);

@@ -19,10 +19,9 @@ void out_lines(Emitter& e, const Text* lines) {
   for (; lines->size != 0; ++lines) out_line(e, *lines);
 }
 
+// Straight from the record: its name ends at the zero after it.
 void out_symbol_name(Emitter& e, const uint8_t* symbol) {
-  char name[kSymbolNameSize];
-  entry_name(symbol, name);
-  out_name(e, name);
+  out_name(e, reinterpret_cast<const char*>(symbol + kNameOffset));
 }
 
 // A char that is not a pointer is moved as a byte.
@@ -45,6 +44,8 @@ constexpr Lines kStoreIndirectChar = {" MOV SI,DX", " MOV [SI],BL", Text()};
 constexpr Lines kStoreIndirectInt = {" MOV SI,DX", " MOV [SI],BX", Text()};
 constexpr Lines kFetchIndirectChar = {" MOV AL,[BX]", " CBW", " MOV BX,AX", Text()};
 constexpr Lines kFetchIndirectInt = {" MOV BX,[BX]", Text()};
+constexpr Lines kFetchUnsignedCharTail = {" XOR AH,AH", " MOV BX,AX", Text()};
+constexpr Text kFetchIndirectByte = " MOV AL,[BX]";
 constexpr Text kCopyToSecondary = " MOV DX,BX";
 constexpr Text kSwap = " XCHG BX,DX";
 constexpr Text kPrimaryConst = " MOV BX,";
@@ -55,7 +56,16 @@ constexpr Text kStaticAddress = " MOV BX,OFFSET ";
 constexpr Text kPush = " PUSH BX  ;";
 constexpr Text kPop = " POP DX";
 constexpr Lines kSwapStackTop = {" MOV SI,SP", " XCHG [SI],BX", Text()};
+constexpr Text kCopySource = " MOV SI,OFFSET ";
+constexpr Text kCopyTarget = " MOV DI,";
+constexpr Text kCopyTargetTail = " ADD DI,SP";
+constexpr Text kCopyCount = " MOV CX,";
+constexpr Text kCopyBytes = " REP MOVSB";
 constexpr Text kDouble = " ADD BX,BX";
+// IMUL writes DX: the left operand waits in SI meanwhile.
+constexpr Text kScaleHead = " MOV SI,DX";
+constexpr Text kScaleFactor = " MOV AX,";
+constexpr Lines kScaleTail = {" IMUL BX", " MOV BX,AX", " MOV DX,SI", Text()};
 constexpr Text kStackUp = " ADD SP,";
 constexpr Text kStackDown = " SUB SP,";
 
@@ -86,6 +96,11 @@ constexpr Lines kMultiply = {" MOV AX,DX", " IMUL BX", " MOV BX,AX", Text()};
 constexpr Lines kDivide = {" MOV AX,DX", " CWD", " IDIV BX", " MOV BX,AX", Text()};
 constexpr Lines kRemainder = {" MOV AX,DX", " CWD",        " IDIV BX",
                               " MOV BX,AX", " XCHG BX,DX", Text()};
+// Unsigned: a zero high word for DIV, and SHR.
+constexpr Lines kUnsignedDivide = {" MOV AX,DX", " XOR DX,DX", " DIV BX", " MOV BX,AX", Text()};
+constexpr Lines kUnsignedRemainder = {" MOV AX,DX", " XOR DX,DX", " DIV BX", " MOV BX,DX", Text()};
+constexpr Lines kUnsignedShiftRight = {" MOV CL,BL", " SHR DX,CL", " MOV BX,DX", " XOR CX,CX",
+                                       Text()};
 
 // Comparisons producing 0 or 1: the jump skips the one-byte INC BX when the
 // relation does not hold.
@@ -111,6 +126,8 @@ void compare(Emitter& e, const Text& skip) {
 }
 
 // Unary operations.
+constexpr Lines kNarrowToChar = {" MOV AL,BL", " CBW", " MOV BX,AX", Text()};
+constexpr Lines kNarrowToUnsignedChar = {" XOR BH,BH", Text()};
 constexpr Lines kNegate = {" NEG BX", Text()};
 constexpr Lines kComplement = {" NOT BX", Text()};
 constexpr Lines kLogicalNot = {" OR BX,BX", " MOV BX,CX", " JNZ $+3", " INC BX", Text()};
@@ -174,6 +191,18 @@ void fetch_indirect(Emitter& e, int type) {
   out_lines(e, type == kCharType ? kFetchIndirectChar : kFetchIndirectInt);
 }
 
+void fetch_static_unsigned_char(Emitter& e, const uint8_t* symbol) {
+  out_text(e, kFetchStaticChar);
+  out_symbol_name(e, symbol);
+  new_line(e);
+  out_lines(e, kFetchUnsignedCharTail);
+}
+
+void fetch_indirect_unsigned_char(Emitter& e) {
+  out_line(e, kFetchIndirectByte);
+  out_lines(e, kFetchUnsignedCharTail);
+}
+
 void copy_to_secondary(Emitter& e) { out_line(e, kCopyToSecondary); }
 void swap_registers(Emitter& e) { out_line(e, kSwap); }
 void load_primary_const(Emitter& e, int n) { number_line(e, kPrimaryConst, n); }
@@ -206,7 +235,28 @@ void pop_secondary(Emitter& e, FunctionState& f) {
 }
 
 void swap_stack_top(Emitter& e) { out_lines(e, kSwapStackTop); }
+
+void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t* local, int bytes) {
+  out_text(e, kCopySource);
+  put_label(e, label);
+  new_line(e);
+  number_line(e, kCopyTarget, value(local) - f.stack_level);
+  out_line(e, kCopyTargetTail);
+  number_line(e, kCopyCount, bytes);
+  out_line(e, kCopyBytes);
+}
 void double_primary(Emitter& e) { out_line(e, kDouble); }
+
+void scale_primary(Emitter& e, int size) {
+  if (size == 1) return;
+  if (size == 2 || size == 4) {
+    for (int n = size; n > 1; n /= 2) out_line(e, kDouble);
+    return;
+  }
+  out_line(e, kScaleHead);
+  number_line(e, kScaleFactor, size);
+  out_lines(e, kScaleTail);
+}
 
 void adjust_stack(Emitter& e, FunctionState& f, int new_level) {
   const int d = new_level - f.stack_level;
@@ -275,8 +325,14 @@ void op_subtract(Emitter& e) { out_lines(e, kSubtract); }
 void op_multiply(Emitter& e) { out_lines(e, kMultiply); }
 void op_divide(Emitter& e) { out_lines(e, kDivide); }
 void op_remainder(Emitter& e) { out_lines(e, kRemainder); }
+void op_unsigned_divide(Emitter& e) { out_lines(e, kUnsignedDivide); }
+void op_unsigned_remainder(Emitter& e) { out_lines(e, kUnsignedRemainder); }
+void op_unsigned_shift_right(Emitter& e) { out_lines(e, kUnsignedShiftRight); }
 
 void negate_primary(Emitter& e) { out_lines(e, kNegate); }
+void narrow_to_char(Emitter& e, bool is_unsigned) {
+  out_lines(e, is_unsigned ? kNarrowToUnsignedChar : kNarrowToChar);
+}
 void complement_primary(Emitter& e) { out_lines(e, kComplement); }
 void logical_not_primary(Emitter& e) { out_lines(e, kLogicalNot); }
 

@@ -20,6 +20,9 @@ void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbo
 void store_static(Emitter& e, const uint8_t* symbol);
 void store_indirect(Emitter& e, int type);  // kCharType / kIntType
 void fetch_indirect(Emitter& e, int type);
+// An unsigned char, widened with zeros: named, or at the address in BX.
+void fetch_static_unsigned_char(Emitter& e, const uint8_t* symbol);
+void fetch_indirect_unsigned_char(Emitter& e);
 void copy_to_secondary(Emitter& e);
 void swap_registers(Emitter& e);
 void load_primary_const(Emitter& e, int n);
@@ -29,7 +32,13 @@ void load_static_address(Emitter& e, const uint8_t* symbol);
 void push_primary(Emitter& e, FunctionState& f);   // stack level -= 2
 void pop_secondary(Emitter& e, FunctionState& f);  // stack level += 2
 void swap_stack_top(Emitter& e);
+// Copies `bytes` bytes from the data at the label into the local (REP MOVSB
+// leaves CX zero again).
+void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t* local, int bytes);
 void double_primary(Emitter& e);
+// BX times an element size (DX kept): doublings for 2 and 4, else a
+// multiplication.
+void scale_primary(Emitter& e, int size);
 void adjust_stack(Emitter& e, FunctionState& f, int new_level);  // sets the stack level
 
 // Calls and jumps.
@@ -65,8 +74,13 @@ void op_subtract(Emitter& e);
 void op_multiply(Emitter& e);
 void op_divide(Emitter& e);
 void op_remainder(Emitter& e);
+void op_unsigned_divide(Emitter& e);  // DIV after a zero high word
+void op_unsigned_remainder(Emitter& e);
+void op_unsigned_shift_right(Emitter& e);  // SHR
 
 // Unary operations.
+// BX made a char: its low byte sign-extended, or with a zero high byte.
+void narrow_to_char(Emitter& e, bool is_unsigned);
 void negate_primary(Emitter& e);
 void complement_primary(Emitter& e);
 void logical_not_primary(Emitter& e);

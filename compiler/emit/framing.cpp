@@ -73,6 +73,14 @@ void function_entry(Emitter& e, const char* name) {
   new_line(e);
 }
 
+void private_name(Emitter& e, const char* name) { out_name(e, name); }
+
+void private_function_entry(Emitter& e, const char* name) {
+  private_name(e, name);
+  put_colon(e);
+  new_line(e);
+}
+
 void external(Emitter& e, const char* name, int identity, int type, int dimension) {
   external_name(e, name);
   if (identity == kFunction) {

@@ -15,6 +15,10 @@ void module_tail(Compilation& c);
 void function_entry(Emitter& e, const char* name);
 // " PUBLIC _name", then "_name" opening the next line.
 void public_name(Emitter& e, const char* name);
+// "_name" opening a line, for what is not public (static).
+void private_name(Emitter& e, const char* name);
+// A function's entry label, public or not.
+void private_function_entry(Emitter& e, const char* name);
 // The line " EXTRN _name:" with its type word: for a function NEAR when the
 // dimension is not 0, for a sized char array BYTE, else WORD.
 void external(Emitter& e, const char* name, int identity, int type, int dimension);

@@ -335,6 +335,7 @@ std::vector<std::string> peephole_lines() {
 
 void begin_function_text(Compilation& c) {
   if (!c.options.optimize) return;
+  end_function_text(c);  // a definition given up on the way
   c.emit.function_text.clear();
   c.emit.function_has_asm = false;
   c.emit.collecting = true;

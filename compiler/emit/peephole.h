@@ -10,9 +10,11 @@
 
 namespace vek {
 
-// The function's text is collected from here on (under -O).
+// The function's text is collected from here on (under -O); the text of a
+// definition given up on the way is written first.
 void begin_function_text(Compilation& c);
-// Its collected text goes to the output, through the peephole stage unless
+// Its collected text goes to the output (after the last definition, from
+// the module's end), through the peephole stage unless
 // it holds an #asm block, whose code sees the registers as it always did.
 void end_function_text(Compilation& c);
 // On a stopped run: what was collected goes to the output unit as it stands,

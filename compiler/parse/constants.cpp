@@ -31,6 +31,10 @@ int hex_digit(int ch) {
 // one report names it.
 uint16_t read_digits(Compilation& c, int base) {
   uint16_t n = 0;
+  if (base == 10) {  // most constants: the digits alone
+    while (is_digit(c.source.ch)) n = uint16_t(n * 10 + (take_char(c) - '0'));
+    return n;
+  }
   bool beyond_base = false;
   for (int d; (d = hex_digit(c.source.ch)) >= 0 && (base == 16 || d < 10); take_char(c)) {
     if (d >= base) beyond_base = true;
@@ -86,6 +90,25 @@ void queue_literal_chars(Compilation& c) {
   if (c.source.ch == '"') take_char(c);
 }
 
+// The type of the number written from `start` to `end` (its signs, digits
+// and suffix), as C gives it with a 16-bit int where that is an int or
+// unsigned: a "U" makes it unsigned, and so does a value above 32767 of a
+// hexadecimal or octal one. An unsuffixed decimal wraps to an int, as the
+// dialect has it; so does one with "L" until vek compiles long.
+TypeId number_type(Compilation& c, const char* start, const char* end, int value) {
+  bool is_unsigned = false;
+  const char* p = end;
+  while (p > start && (p[-1] == 'u' || p[-1] == 'U' || p[-1] == 'l' || p[-1] == 'L')) {
+    --p;
+    if (*p == 'u' || *p == 'U') is_unsigned = true;
+  }
+  while (start < p && (*start == '+' || *start == '-')) ++start;
+  const bool octal_or_hex =
+      *start == '0' && p - start > 1 && (c.options.c_mode || start[1] == 'x' || start[1] == 'X');
+  if (is_unsigned || (octal_or_hex && (value & 0xFFFF) > 0x7FFF)) return basic::kUnsigned;
+  return basic::kInt;
+}
+
 }  // namespace
 
 // constant: number | character-constant | string-literal
@@ -93,7 +116,15 @@ void queue_literal_chars(Compilation& c) {
 int parse_constant(Compilation& c, ExprRecord& r) {
   r.kind = ExprKind::kConstant;
   int value = 0;
-  if (parse_number(c, value) || parse_char_constant(c, value)) {
+  skip_blanks(c);
+  const char* start = cursor_text(c);
+  if (parse_number(c, value)) {
+    r.type = number_type(c, start, cursor_text(c), value);
+    load_primary_const(c.emit, value);
+    r.value = value;
+    return 1;
+  }
+  if (parse_char_constant(c, value)) {
     load_primary_const(c.emit, value);
     r.value = value;
     return 1;

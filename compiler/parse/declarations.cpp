@@ -2,15 +2,23 @@
 // extern declarations, and block-local variables.
 #include "compiler/parse/declarations.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "compiler/diagnostics/diagnostics.h"
+#include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
+#include "compiler/parse/declarators.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/parse/functions.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
+#include "compiler/types/symbol_types.h"
 
 namespace vek {
 namespace {
@@ -43,80 +51,205 @@ bool declared_in_block(Compilation& c, const char* name) {
   return std::strcmp(recorded, name) == 0;
 }
 
+// initialiser of a local: the assignment of the expression to it.
+void initialise_local(Compilation& c, uint8_t* entry, TypeId type) {
+  StageMark mark = set_stage(c.emit);
+  load_local_address(c.emit, c.function, entry);
+  ExprRecord target;
+  target.kind = ExprKind::kIndirectLvalue;
+  target.type = type;
+  target.symbol = entry;
+  assign(c, nullptr, target);
+  commit_stage(c.emit, mark);
+}
+
 }  // namespace
 
-// file-declaration: ["char" | "int"] declarator { "," declarator } ";"
-// declarator: ["(*" | "*"] name [")"] ["()" | "[" size "]"] ["=" initialiser]
-int declare_global(Compilation& c, int storage_class) {
-  int object_type = 0;
-  if (match_word(c, "char")) {
-    object_type = kCharType;
-  } else if (match_word(c, "int")) {
-    object_type = kIntType;
-  } else if (storage_class == kExternal) {
-    object_type = kIntType;
-  } else {
-    return 0;
+namespace {
+// The dimension a file-level record keeps: an array's length (0 unsized),
+// 0 for a pointer or a function returning one, else 1.
+int record_dimension(const Compilation& c, TypeId type) {
+  switch (c.types.kind(type)) {
+    case TypeKind::kArray:
+      return c.types[type].length > 0 ? c.types[type].length : 0;
+    case TypeKind::kPointer:
+      return 0;
+    case TypeKind::kFunction:
+      return c.types.is_pointer(c.types.target(type)) ? 0 : 1;
+    default:
+      return 1;
   }
-  for (;;) {
+}
+
+// The record bytes of a file-level object and its dimension. An array whose
+// elements are neither chars nor words is data of bytes.
+struct DataShape {
+  int identity;
+  int element;  // kCharType or kIntType
+  int dimension;
+};
+DataShape data_shape(const Compilation& c, TypeId type, bool as_pointer) {
+  DataShape s{record_bytes(c.types, type).identity, record_bytes(c.types, type).type,
+              // "(*f)()" keeps the dimension of a pointer, as a function returning one.
+              as_pointer ? 0 : record_dimension(c, type)};
+  const int element_size = c.types.element_size(type);
+  if (s.identity == kArray && element_size != 1 && element_size != 2) {
+    s.element = kCharType;
+    s.dimension = c.types.size(type);
+  }
+  return s;
+}
+
+// File-level data written where a block's declaration stands, under a
+// label of its own (the returned hidden name "VEKn", written as the label),
+// and jumped over. The function's string literals are kept aside meanwhile.
+struct HiddenData {
+  int label;
+  std::string name;
+  DataWritten written;
+};
+HiddenData hidden_data(Compilation& c, const DataShape& shape) {
+  HiddenData h;
+  h.label = new_label(c.module);
+  const int past = new_label(c.module);
+  h.name = "VEK" + std::to_string(h.label);
+  jump_to(c.emit, past);
+  const int literals = c.function.literal_index;
+  const std::vector<uint8_t> kept(c.function.literals.begin(),
+                                  c.function.literals.begin() + literals);
+  h.written = global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
+                                 h.name.c_str(), false);
+  std::copy(kept.begin(), kept.end(), c.function.literals.begin());
+  c.function.literal_index = literals;
+  define_label(c.emit, past);
+  return h;
+}
+
+// A static local: its object is hidden file-level data; the local record
+// leads to it.
+void static_local(Compilation& c, const Declarator& d, TypeId type) {
+  const DataShape shape = data_shape(c, type, false);
+  const HiddenData h = hidden_data(c, shape);
+  const int id = h.written.identity;
+  const std::string& hidden = h.name;
+  if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
+    type = c.types.pointer_to(c.types.target(type));
+  }
+  uint8_t* object =
+      add_symbol(c, hidden.c_str(), id, shape.element, shape.dimension, kGlobalTable, kStatic);
+  remember_type(c, object, type);
+  uint8_t* local = add_symbol(c, d.name, id, shape.element, 0, kLocalTable, kStatic);
+  if (local != nullptr && object != nullptr) c.symbol_types.static_locals[local] = object;
+}
+
+// A local array with an initialiser: its first value is hidden data (an
+// aggregate's initialisers are constants), copied into the array where the
+// declaration stands. An unsized array takes the initialiser's size.
+void initialised_local_array(Compilation& c, const Declarator& d, TypeId type) {
+  reserve_locals(c);
+  const HiddenData h = hidden_data(c, data_shape(c, type, false));
+  const int element = c.types.element_size(type);
+  if (c.types[type].length <= 0)
+    type = c.types.array_of(c.types.target(type), h.written.bytes / element);
+  const int size = c.types.size(type);
+  adjust_stack(c.emit, c.function, c.function.stack_level - size);
+  if (c.function.compound_depth > 1) c.function.block_locals += size;
+  const RecordBytes bytes = record_bytes(c.types, type);
+  uint8_t* entry = add_symbol(c, d.name, bytes.identity, bytes.type, c.function.stack_level,
+                              kLocalTable, kAutomatic);
+  remember_type(c, entry, type);
+  if (entry != nullptr) copy_to_local(c.emit, c.function, h.label, entry, size);
+}
+
+// Whether a function declarator is followed by a body (or by the
+// declarations of an identifier list): a definition.
+bool at_function_body(Compilation& c) {
+  skip_blanks(c);
+  return c.source.ch == '{' || at_specifier(c);
+}
+
+}  // namespace
+
+// file-declaration: specifiers declarator [ "=" initialiser ]
+//                   { "," declarator [ "=" initialiser ] } ";"
+//                 | specifiers function-declarator body
+int declare_global(Compilation& c, int storage_class) {
+  return declare_globals(c, storage_class, false);
+}
+
+int declare_globals(Compilation& c, int storage_class, bool of_int) {
+  Specifiers spec;
+  if (!read_specifiers(c, spec) && storage_class != kExternal && !of_int) return 0;
+  if (spec.storage == kExternal) storage_class = kExternal;
+  for (bool first = true;; first = false) {
     if (at_statement_end(c)) break;
-    int id = kVariable;
-    int dimension = 1;
-    if (match(c, "(*")) {
-      id = kPointer;
-      dimension = 0;
+    Declarator d;
+    read_declarator(c, spec.type, d, false);
+    if (spec.is_typedef) {
+      define_typedef(c, d);
+      if (!match(c, ",")) break;
+      continue;
     }
-    if (match(c, "*")) {
-      id = kPointer;
-      dimension = 0;
+    if (first && d.function && d.named && storage_class != kExternal && at_function_body(c)) {
+      define_declared_function(c, d, spec.has_type, spec.storage != kStatic);
+      return 1;
     }
-    char name[kSymbolNameSize] = {};
-    if (!scan_symbol_name(c, name)) {
-      illegal_symbol(c);
-    } else if (find_global(c, name) != nullptr) {
-      already_defined(c);
+    TypeId type = d.type;
+    // The dialect reads "(*f)()" at file level as a function.
+    if (!c.options.c_mode && d.parenthesised_pointer && c.types.is_pointer(type) &&
+        c.types.is_function(c.types.target(type))) {
+      type = c.types.target(type);
     }
-    match(c, ")");
-    if (match(c, "()")) {
-      id = kFunction;
-    } else if (match(c, "[")) {
-      if (id == kPointer) error(c, "no pointer arrays");
-      dimension = array_size(c);
-      id = kArray;
-    }
+    const bool function = c.types.is_function(type);
+    uint8_t* known = d.named ? find_global(c, d.name) : nullptr;
+    // A function may be declared again (a prototype, then its definition).
+    if (known != nullptr && !(function && identity(known) == kFunction)) already_defined(c);
+    const DataShape shape = data_shape(c, type, type != d.type);
+    int id = shape.identity;
+    const int element = shape.element;
+    const int dimension = shape.dimension;
+    // A function's record keeps the type word it was declared with.
+    const int type_byte =
+        function ? (c.types.size(c.types.target(type)) == 1 ? kCharType : kIntType) : element;
     if (storage_class == kExternal) {
-      external(c.emit, name, id, object_type, dimension);
-    } else if (id != kFunction) {
-      id = global_initialiser(c, object_type >> 2, id, dimension, name);
+      external(c.emit, d.name, id, type_byte, dimension);
+    } else if (!function) {
+      id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic)
+               .identity;
+      if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
+        type = c.types.pointer_to(c.types.target(type));
+      }
     }
-    add_symbol(c, name, id, object_type, dimension, kGlobalTable, storage_class);
+    // A prototype declares a function of another module until one defines it
+    // here; the dialect's "f();" one of this module.
+    const int record_class = function && storage_class != kExternal && c.types[type].prototyped
+                                 ? kDeclaredExternal
+                                 : storage_class;
+    if (known == nullptr) {
+      remember_type(c, add_symbol(c, d.name, id, type_byte, dimension, kGlobalTable, record_class),
+                    type);
+    } else if (function) {
+      remember_type(c, known, type);
+    }
     if (!match(c, ",")) break;
   }
   require_semicolon(c);
   return 1;
 }
 
-// size: "]" | constant-expression "]"   (after "[")
-int array_size(Compilation& c) {
-  if (match(c, "]")) return 0;
-  int size = 0;
-  if (!constant_expression(c, size)) size = 1;
-  if (size < 0) {
-    error(c, "negative size illegal");
-    size = -size;
-  }
-  need_token(c, "]");
-  return size;
-}
-
-// Writes the PUBLIC line, the label and the data of one definition; returns
-// the identity it ends with (an unsized object without initialiser becomes
-// a pointer holding 0).
-int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name) {
+// Writes the PUBLIC line (unless static), the label and the data of one
+// definition; returns the identity it ends with (an unsized object without
+// initialiser becomes a pointer holding 0).
+DataWritten global_initialiser(Compilation& c, int size, int identity, int dimension,
+                               const char* name, bool is_public) {
   c.function.literal_index = 0;
   int counter = dimension != 0 ? dimension : -1;
   const int first_counter = counter;
-  public_name(c.emit, name);
+  if (is_public) {
+    public_name(c.emit, name);
+  } else {
+    private_name(c.emit, name);
+  }
   if (match(c, "=")) {
     if (match(c, "{")) {
       while (counter != 0) {
@@ -135,46 +268,84 @@ int global_initialiser(Compilation& c, int size, int identity, int dimension, co
   }
   dump_values(c.emit, c.function, size);
   if (counter > 0) dump_zeros(c.emit, size, counter);
-  return identity;
+  return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
-// local-declaration: declarator { "," declarator }   (after "char" / "int")
-// declarator: ["*"] name ["[" size "]"]
-void declare_local(Compilation& c, int type) {
+// local-declaration: specifiers declarator [ "=" expression ]
+//                    { "," declarator [ "=" expression ] }
+// Before the block's first statement the locals are counted and reserved
+// together; a declaration after a statement, or one with an initialiser,
+// reserves each local as it comes.
+void declare_local(Compilation& c) {
+  Specifiers spec;
+  read_specifiers(c, spec);
   if (c.function.switch_context) error(c, "not allowed in switch");
   if (c.function.goto_used) error(c, "not allowed with goto");
-  if (c.function.declared_bytes < 0) {
-    error(c, "must declare first in block");
-    // The block's locals were already reserved: count these afresh so the
-    // next statement reserves them at offsets that fit.
-    c.function.declared_bytes = 0;
-  }
+  if (spec.storage == kExternal) error(c, "extern in a block is not supported");
   for (;;) {
     if (at_statement_end(c)) return;
-    int id = kVariable;
-    if (match(c, "*")) id = kPointer;
-    char name[kSymbolNameSize] = {};
-    if (!scan_symbol_name(c, name)) {
-      illegal_symbol(c);
-    } else if (declared_in_block(c, name)) {
-      already_defined(c);
+    Declarator d;
+    read_declarator(c, spec.type, d, false);
+    TypeId type = d.type;
+    if (spec.is_typedef) {
+      define_typedef(c, d);
+      if (!match(c, ",")) return;
+      continue;
     }
-    int size = 2;
-    if (match(c, "[")) {
-      if (id == kPointer) error(c, "no pointer arrays");
-      const int n = array_size(c);
-      if (n != 0) {
-        id = kArray;
-        size = type == kCharType ? n : 2 * n;
-      } else {
-        id = kPointer;
+    if (d.named && declared_in_block(c, d.name)) already_defined(c);
+    if (spec.storage == kStatic && !c.types.is_function(type)) {
+      static_local(c, d, type);
+      if (!match(c, ",")) return;
+      continue;
+    }
+    if (c.types.is_function(type)) {
+      // A function declared in a block is the file's.
+      if (d.named && find_global(c, d.name) == nullptr) {
+        remember_type(
+            c, add_symbol(c, d.name, kFunction, kIntType, 0, kGlobalTable, kDeclaredExternal),
+            type);
       }
-    } else if (type == kCharType && id == kVariable) {
-      size = 1;
+      if (!match(c, ",")) return;
+      continue;
     }
-    c.function.declared_bytes += size;
-    add_symbol(c, name, id, type, c.function.stack_level - c.function.declared_bytes, kLocalTable,
-               kAutomatic);
+    skip_blanks(c);
+    if (c.types.kind(type) == TypeKind::kArray && c.source.ch == '=' && c.source.nch != '=' &&
+        (c.types.element_size(type) == 1 || c.types.element_size(type) == 2)) {
+      initialised_local_array(c, d, type);
+      if (!match(c, ",")) return;
+      continue;
+    }
+    if (c.types.kind(type) == TypeKind::kArray && c.types[type].length <= 0) {
+      // An unsized local array is a pointer.
+      type = c.types.pointer_to(c.types.target(type));
+    }
+    const int size =
+        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 ? c.types.size(type) : 2;
+    skip_blanks(c);
+    const bool initialised = c.source.ch == '=' && c.source.nch != '=';
+    if (initialised && c.function.declared_bytes >= 0) reserve_locals(c);
+    int offset;
+    if (c.function.declared_bytes < 0) {
+      adjust_stack(c.emit, c.function, c.function.stack_level - size);
+      if (c.function.compound_depth > 1) c.function.block_locals += size;
+      offset = c.function.stack_level;
+    } else {
+      c.function.declared_bytes += size;
+      offset = c.function.stack_level - c.function.declared_bytes;
+    }
+    const RecordBytes bytes = record_bytes(c.types, type);
+    uint8_t* entry =
+        add_symbol(c, d.name, bytes.identity, bytes.type, offset, kLocalTable, kAutomatic);
+    remember_type(c, entry, type);
+    if (initialised) {
+      take_char(c);
+      if (c.types.kind(type) == TypeKind::kArray) {
+        error(c, "array initialisers are not supported");
+        skip_junk(c);
+      } else {
+        initialise_local(c, entry, type);
+      }
+    }
     if (!match(c, ",")) return;
   }
 }

@@ -7,8 +7,17 @@ namespace vek {
 
 // 1 when a declaration was compiled; 0 when the text starts none.
 int declare_global(Compilation& c, int storage_class);
-void declare_local(Compilation& c, int type);
-int array_size(Compilation& c);
-int global_initialiser(Compilation& c, int size, int identity, int dimension, const char* name);
+// The same, with int meant where no type word is written (`of_int`: after
+// a type name reported unknown).
+int declare_globals(Compilation& c, int storage_class, bool of_int);
+void declare_local(Compilation& c);
+// What a definition's data came to: the identity the object ends with and
+// the bytes written.
+struct DataWritten {
+  int identity;
+  int bytes;
+};
+DataWritten global_initialiser(Compilation& c, int size, int identity, int dimension,
+                               const char* name, bool is_public);
 
 }  // namespace vek

@@ -18,9 +18,8 @@
 namespace vek {
 namespace {
 
-// A constant doubled once per scale step (a multiplication: the value may be
-// negative).
-int scaled(int value, int scale) { return wrap16(long(value) * (1L << scale)); }
+// A constant times the element size it steps by (the value may be negative).
+int scaled(int value, int size) { return wrap16(long(value) * size); }
 
 // The compound assignments: "op=" for every operator row that is no
 // comparison, made from the rows; then the plain "=", which has none. No
@@ -66,8 +65,6 @@ constexpr CharSet make_assignment_starts() {
 }
 constexpr CharSet kAssignmentStartSet = make_assignment_starts();
 
-// A multiplier of 2 (as a shift count) when an int pointer meets a plain
-// number in an addition or subtraction.
 bool is_additive(const BinaryOperator* op) {
   return op != nullptr && op->level == Level::kAdditive;
 }
@@ -75,19 +72,32 @@ bool is_operator(const BinaryOperator* op, Operator id) { return op != nullptr &
 
 bool is_address(const Compilation& c, const ExprRecord& r) { return c.types.is_address(r.type); }
 
-int scale_needed(const Compilation& c, const BinaryOperator* op, const ExprRecord& a,
-                 const ExprRecord& b) {
-  return is_additive(op) && c.types.element_size(a.type) == 2 && !is_address(c, b);
+// The multiplier of b when a pointer a meets the plain number b in an
+// addition or subtraction: the size of what a points at (1 otherwise).
+int scale_size(const Compilation& c, const BinaryOperator* op, const ExprRecord& a,
+               const ExprRecord& b) {
+  if (!is_additive(op) || !is_address(c, a) || is_address(c, b)) return 1;
+  const int size = c.types.element_size(a.type);
+  return size > 0 ? size : 1;
+}
+
+// An operand that makes the operation unsigned: an unsigned int (an
+// unsigned char is promoted to int first).
+bool makes_unsigned(const Compilation& c, const ExprRecord& r) {
+  return c.types.is_integer(r.type) && c.types.is_unsigned(r.type) && c.types.size(r.type) >= 2;
 }
 
 // The type of a binary operator's result: a comparison is an int (in C; the
-// dialect keeps the left operand's type, as it always has); after "+" or "-"
-// a difference of two pointers is a number and a number plus a pointer is a
-// pointer; otherwise the left operand's type stays.
-void result_type(Compilation& c, const BinaryOperator& op, ExprRecord& left,
+// dialect keeps the left operand's type, as it always has); on two integers
+// the usual conversions' type; after "+" or "-" a difference of two pointers
+// is a number and a number plus a pointer is a pointer; otherwise the left
+// operand's type stays.
+void result_type(Compilation& c, const BinaryOperator& op, bool is_unsigned, ExprRecord& left,
                  const ExprRecord& right) {
   if (op.comparison) {
     if (c.options.c_mode) left.type = basic::kInt;
+  } else if (c.types.is_integer(left.type) && c.types.is_integer(right.type)) {
+    left.type = is_unsigned ? basic::kUnsigned : basic::kInt;
   } else if (!is_additive(&op)) {
   } else if (is_address(c, left) && is_address(c, right)) {
     left.type = basic::kInt;
@@ -122,14 +132,14 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
         (is_operator(op, Operator::kEqual) || is_operator(op, Operator::kNotEqual))) {
       left.zero_mark = stage_position(c.emit);
     }
-    load_secondary_const(c.emit, scaled(left.value, scale_needed(c, op, right, left)));
+    load_secondary_const(c.emit, scaled(left.value, scale_size(c, op, right, left)));
   } else {
     push_primary(c.emit, c.function);
     staged_level(c, next, right);
     to_value(c, right);
     if (right.constant()) {
       if (right.value == 0) left.zero_mark = mark.start;
-      const int right_value = scaled(right.value, scale_needed(c, op, left, right));
+      const int right_value = scaled(right.value, scale_size(c, op, left, right));
       if (is_operator(op, Operator::kAdd)) {
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
@@ -142,38 +152,57 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
       }
     } else {
       restore_left();
-      if (scale_needed(c, op, left, right)) double_primary(c.emit);
-      if (scale_needed(c, op, right, left)) {
+      scale_primary(c.emit, scale_size(c, op, left, right));
+      const int left_scale = scale_size(c, op, right, left);
+      if (left_scale != 1) {
         swap_registers(c.emit);
-        double_primary(c.emit);
+        scale_primary(c.emit, left_scale);
         if (is_operator(op, Operator::kSubtract)) swap_registers(c.emit);
       }
     }
   }
   if (op == nullptr) return;
   const bool on_pointers = is_address(c, left) || is_address(c, right);
-  const bool both_int_pointers =
-      c.types.element_size(left.type) == 2 && c.types.element_size(right.type) == 2;
-  result_type(c, *op, left, right);
+  // A shift takes the type of its left operand alone.
+  const bool is_unsigned =
+      !on_pointers &&
+      (makes_unsigned(c, left) || (op->level != Level::kShift && makes_unsigned(c, right)));
+  // A difference of two pointers to the same size counts elements.
+  const int difference_size =
+      is_address(c, left) && is_address(c, right) &&
+              c.types.element_size(left.type) == c.types.element_size(right.type)
+          ? c.types.element_size(left.type)
+          : 1;
+  result_type(c, *op, is_unsigned, left, right);
   left.kind = left.constant() && right.constant() ? ExprKind::kConstant : ExprKind::kValue;
   if (left.constant()) {
     if ((op->id == Operator::kDivide || op->id == Operator::kRemainder) && right.value == 0) {
       error(c, "division by zero");
     }
-    left.value = fold_constants(left.value, op->id, right.value);
+    left.value = fold_constants(left.value, op->id, right.value, is_unsigned);
     discard_stage(c.emit, mark);
     left.secondary_busy = false;
   } else {
-    (on_pointers ? op->unsigned_routine : op->signed_routine)(c.emit);
-    left.zero_test = !op->comparison ? nullptr
-                     : on_pointers   ? op->unsigned_zero_test
-                                     : op->signed_zero_test;
+    (on_pointers   ? op->pointer_routine
+     : is_unsigned ? op->unsigned_routine
+                   : op->signed_routine)(c.emit);
+    left.zero_test = !op->comparison              ? nullptr
+                     : on_pointers || is_unsigned ? op->unsigned_zero_test
+                                                  : op->signed_zero_test;
   }
-  if (op->id == Operator::kSubtract && both_int_pointers) {
-    // A byte difference of int pointers halved is an element count.
+  if (op->id == Operator::kSubtract && difference_size > 1) {
+    // A byte difference divided by the element size is an element count:
+    // shifted for a power of two.
     swap_registers(c.emit);
-    load_primary_const(c.emit, 1);
-    op_shift_right(c.emit);
+    int shift = 0;
+    while ((1 << shift) < difference_size) ++shift;
+    if ((1 << shift) == difference_size) {
+      load_primary_const(c.emit, shift);
+      op_shift_right(c.emit);
+    } else {
+      load_primary_const(c.emit, difference_size);
+      op_divide(c.emit);
+    }
   }
 }
 
@@ -354,6 +383,74 @@ void logical_or_level(Compilation& c, ExprRecord& r) {
   logical_level<logical_and_level>(c, "||", jump_if_nonzero, 1, 0, r);
 }
 
+// An operand of "?:" in BX: fetched, or its constant loaded.
+void operand_in_primary(Compilation& c, ExprRecord& r) {
+  if (r.constant()) {
+    load_primary_const(c.emit, r.value);
+  } else {
+    to_value(c, r);
+  }
+}
+
+// The type of "?:": the usual conversions' on two integers; a pointer (or
+// an array, as a pointer) where one operand is one.
+TypeId conditional_type(Compilation& c, const ExprRecord& a, const ExprRecord& b) {
+  if (c.types.is_integer(a.type) && c.types.is_integer(b.type)) {
+    return makes_unsigned(c, a) || makes_unsigned(c, b) ? basic::kUnsigned : basic::kInt;
+  }
+  const TypeId t = c.types.is_address(a.type) ? a.type : b.type;
+  return c.types.kind(t) == TypeKind::kArray ? c.types.pointer_to(c.types.target(t)) : t;
+}
+
+// conditional: logical-or [ "?" expression ":" conditional ]
+// A constant condition keeps the code of the operand it chooses only: the
+// other's stage is discarded, the chosen one's stays open, as a kept stage
+// inside an expression's does.
+void conditional_level(Compilation& c, ExprRecord& r) {
+  staged_level(c, logical_or_level, r);
+  skip_blanks(c);
+  if (c.source.ch != '?') return;
+  take_char(c);
+  ExprRecord a;
+  ExprRecord b;
+  if (r.constant()) {
+    const bool first = r.value != 0;
+    StageMark mark = set_stage(c.emit);
+    assignment_level(c, a);
+    to_value(c, a);
+    if (!first) discard_stage(c.emit, mark);
+    need_token(c, ":");
+    mark = set_stage(c.emit);
+    conditional_level(c, b);
+    operand_in_primary(c, b);
+    if (first) discard_stage(c.emit, mark);
+    const TypeId type = conditional_type(c, a, b);
+    r = first ? a : b;
+    r.type = type;
+    return;
+  }
+  to_value(c, r);
+  const int other = new_label(c.module);
+  const int end = new_label(c.module);
+  test_jump(c.emit, other);
+  assignment_level(c, a);  // which leaves a constant loaded
+  to_value(c, a);
+  jump_to(c.emit, end);
+  define_label(c.emit, other);
+  need_token(c, ":");
+  conditional_level(c, b);
+  operand_in_primary(c, b);
+  define_label(c.emit, end);
+  r.type = conditional_type(c, a, b);
+  r.kind = ExprKind::kValue;
+  r.symbol = nullptr;
+  r.value = 0;
+  r.through_star = false;
+  r.zero_test = nullptr;
+  r.zero_mark = 0;
+  r.secondary_busy = true;  // either operand may have used DX or the stack
+}
+
 }  // namespace
 
 namespace {
@@ -364,12 +461,18 @@ int object_code(const Compilation& c, TypeId type) {
 }  // namespace
 
 void to_value(Compilation& c, ExprRecord& r) {
+  if (!r.lvalue()) return;
+  const bool unsigned_char = r.type == basic::kUnsignedChar;
   if (r.kind == ExprKind::kStaticLvalue) {
-    fetch_static(c.emit, r.symbol);
-  } else if (r.kind == ExprKind::kIndirectLvalue) {
-    fetch_indirect(c.emit, object_code(c, r.type));
+    if (unsigned_char) {
+      fetch_static_unsigned_char(c.emit, r.symbol);
+    } else {
+      fetch_static(c.emit, r.symbol);
+    }
+  } else if (unsigned_char) {
+    fetch_indirect_unsigned_char(c.emit);
   } else {
-    return;
+    fetch_indirect(c.emit, object_code(c, r.type));
   }
   r.kind = ExprKind::kValue;
 }
@@ -382,9 +485,9 @@ void store_value(Compilation& c, const ExprRecord& target) {
   }
 }
 
-// assignment: logical-or [ assignment-operator assignment ]   (right to left)
+// assignment: conditional [ assignment-operator assignment ]   (right to left)
 void assignment_level(Compilation& c, ExprRecord& r) {
-  staged_level(c, logical_or_level, r);
+  staged_level(c, conditional_level, r);
   if (r.constant()) load_primary_const(c.emit, r.value);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);
@@ -408,7 +511,10 @@ void assignment_level(Compilation& c, ExprRecord& r) {
     must_be_lvalue(c);
     return;
   }
-  const BinaryOperator* op = chosen->op;
+  assign(c, chosen->op, r);
+}
+
+void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
   if (target.kind == ExprKind::kIndirectLvalue) {
     if (op) {

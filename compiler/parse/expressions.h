@@ -16,7 +16,14 @@ void assignment_level(Compilation& c, ExprRecord& r);
 void unary_level(Compilation& c, ExprRecord& r);
 void postfix_level(Compilation& c, ExprRecord& r);
 void primary_level(Compilation& c, ExprRecord& r);
-void compile_call(Compilation& c, uint8_t* function);
+// Compiles the arguments and the call (of the named function, or of the
+// address in BX when `function` is null) and gives the type of its result;
+// `callee` is the type of what is called.
+TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee);
+// Assigns to the lvalue (its address in BX when indirect) the expression
+// that follows, combined with it by `op` unless that is null; the record
+// becomes the value stored.
+void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r);
 
 // Runs a level inside its own stage; a constant result leaves no code. In
 // line, so that a level named where it is called is called directly.

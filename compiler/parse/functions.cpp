@@ -1,15 +1,20 @@
-// Function definitions: the name, the argument names and their
-// declarations, the body, the closing return and the string pool.
+// Function definitions: the name, the parameters and their declarations,
+// the body, the closing return and the string pool.
 #include "compiler/parse/functions.h"
+
+#include <cstring>
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
 #include "compiler/emit/peephole.h"
+#include "compiler/parse/declarations.h"
+#include "compiler/parse/declarators.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
+#include "compiler/types/symbol_types.h"
 
 namespace vek {
 namespace {
@@ -19,19 +24,23 @@ bool at_close_paren(Compilation& c) {
   return c.source.ch == ')';
 }
 
+// An argument name, at its position (0, 2, 4 ...) until its declaration
+// or the end of the declarations turns it into a stack offset.
+void add_argument_name(Compilation& c, const char* name) {
+  if (find_local(c, name) != nullptr) {
+    already_defined(c);
+  } else {
+    add_symbol(c, name, kLabel, 0, c.function.argument_counter, kLocalTable, kAutomatic);
+    c.function.argument_counter += 2;
+  }
+}
+
 // argument-names: [ name { "," name } ] ")"   (after "(")
-// Each name gets its position (0, 2, 4 ...) until its declaration turns it
-// into a stack offset.
 void argument_names(Compilation& c) {
   while (!match(c, ")")) {
     char name[kSymbolNameSize] = {};
     if (scan_symbol_name(c, name)) {
-      if (find_local(c, name) != nullptr) {
-        already_defined(c);
-      } else {
-        add_symbol(c, name, kLabel, 0, c.function.argument_counter, kLocalTable, kAutomatic);
-        c.function.argument_counter += 2;
-      }
+      add_argument_name(c, name);
     } else {
       error(c, "illegal argument name");
       skip_junk(c);
@@ -41,11 +50,41 @@ void argument_names(Compilation& c) {
   }
 }
 
-}  // namespace
+// The parameters of a definition: a prototype's declarations become locals
+// at their stack offsets (the first, pushed first, the highest); the names
+// of an identifier list wait for their declarations.
+void enter_parameters(Compilation& c, const ParameterList& list) {
+  c.function.argument_counter = 0;
+  if (!list.prototyped) {
+    for (const Parameter& p : list.parameters) {
+      if (p.name[0] != 0) add_argument_name(c, p.name);
+    }
+    return;
+  }
+  const int top = 2 * static_cast<int>(list.parameters.size());
+  int position = 0;
+  for (const Parameter& p : list.parameters) {
+    if (p.name[0] == 0) {
+      error(c, "illegal argument name");
+    } else if (find_local(c, p.name) != nullptr) {
+      already_defined(c);
+    } else {
+      const RecordBytes bytes = record_bytes(c.types, p.type);
+      remember_type(c,
+                    add_symbol(c, p.name, bytes.identity, bytes.type, top - position, kLocalTable,
+                               kAutomatic),
+                    p.type);
+    }
+    position += 2;
+  }
+  // Declared already: no declarations follow for them.
+  c.function.argument_top = top;
+}
 
-namespace {
-// function: name "(" argument-names { ("char" | "int") argument-declarations ";" } statement
-void define_function_body(Compilation& c) {
+// The state of a function begins afresh before its name is read.
+void begin_function(Compilation& c) {
+  begin_function_text(c);  // under -O, for the peephole stage
+  c.function.return_type = basic::kInt;
   c.function.goto_used = false;
   c.function.block_locals = 0;
   c.function.statement_label_count = 0;
@@ -53,7 +92,78 @@ void define_function_body(Compilation& c) {
   c.function.last_statement = kNoStatement;
   c.function.literal_label = new_label(c.module);
   clear_locals(c);
+  forget_local_types(c, local_start(c));
   if (c.options.monitor) write_line(c.emit, c.source.current_line, dos::kConsole);
+}
+
+// The function's symbol: declared, extern or called before, it is now
+// defined here.
+void enter_function(Compilation& c, const char* name, TypeId type) {
+  if (c.module.first_function) {
+    define_label(c.emit, c.module.first_function_label);
+    c.module.first_function = false;
+  }
+  uint8_t* entry = find_global(c, name);
+  if (entry != nullptr) {
+    if (identity(entry) != kFunction || (value(entry) & 0xFF) == kDefinedMark) {
+      already_defined(c);
+      return;
+    }
+    set_value(entry, (value(entry) & ~0xFF) | kDefinedMark);
+    set_storage_class(entry, kStatic);
+  } else {
+    entry = add_symbol(c, name, kFunction, kIntType, kDefinedMark, kGlobalTable, kStatic);
+  }
+  if (type != kNoType) remember_type(c, entry, type);
+}
+
+// An undeclared argument of an identifier list is an int.
+void undeclared_arguments_are_int(Compilation& c) {
+  for (uint8_t* entry = local_start(c); entry < c.symbols.local_top;
+       entry = next_local_entry(entry)) {
+    if (identity(entry) == kLabel && storage_class(entry) == kAutomatic) {
+      set_identity(entry, kVariable);
+      set_type(entry, kIntType);
+      set_value(entry, c.function.argument_top - value(entry));
+    }
+  }
+  c.function.argument_counter = 0;
+}
+
+// body: { specifiers argument-declarations ";" } statement
+// `returns_zero`: the end of the body returns 0 (an int main written with
+// its type).
+void function_body(Compilation& c, bool returns_zero) {
+  c.function.stack_level = 0;
+  while (c.function.argument_counter != 0 && at_specifier(c)) {
+    Specifiers spec;
+    read_specifiers(c, spec);
+    declare_arguments(c, spec.type);
+    require_semicolon(c);
+  }
+  if (c.function.argument_counter != 0) undeclared_arguments_are_int(c);
+  compile_statement(c);
+  if (c.function.last_statement != kReturnStatement &&
+      c.function.last_statement != kGotoStatement) {
+    if (returns_zero) load_primary_const(c.emit, 0);
+    return_from_function(c.emit);
+  }
+  if (c.function.literal_index != 0) {
+    define_label(c.emit, c.function.literal_label);
+    dump_values(c.emit, c.function, 1);
+  }
+  end_function_text(c);
+}
+
+}  // namespace
+
+// function: name "(" ( parameter-declarations | argument-names ) body
+void define_function(Compilation& c) {
+  if (skip_unknown_type_name(c)) {
+    declare_globals(c, kStatic, true);  // of an int: the type is reported unknown
+    return;
+  }
+  begin_function(c);
   char name[kSymbolNameSize] = {};
   if (!scan_symbol_name(c, name)) {
     // The input may end right after a line the preprocessor dropped (a
@@ -63,85 +173,61 @@ void define_function_body(Compilation& c) {
     empty_line(c);
     return;
   }
-  if (c.module.first_function) {
-    define_label(c.emit, c.module.first_function_label);
-    c.module.first_function = false;
-  }
-  uint8_t* entry = find_global(c, name);
-  if (entry != nullptr) {
-    if (identity(entry) != kFunction || (value(entry) & 0xFF) == kDefinedMark) {
-      already_defined(c);
-    } else {
-      // Declared, extern or called before: now defined here.
-      set_value(entry, (value(entry) & ~0xFF) | kDefinedMark);
-      set_storage_class(entry, kStatic);
-    }
-  } else {
-    add_symbol(c, name, kFunction, kIntType, kDefinedMark, kGlobalTable, kStatic);
-  }
+  enter_function(c, name, kNoType);
   if (!match(c, "(")) error(c, "no open paren");
   function_entry(c.emit, name);
   clear_locals(c);
   c.function.argument_counter = 0;
-  argument_names(c);
-  c.function.stack_level = 0;
-  c.function.argument_top = c.function.argument_counter;
-  while (c.function.argument_counter != 0) {
-    if (match_word(c, "char")) {
-      declare_arguments(c, kCharType);
-    } else if (match_word(c, "int")) {
-      declare_arguments(c, kIntType);
-    } else {
-      error(c, "wrong number of arguments");
-      break;
-    }
-    require_semicolon(c);
+  if (at_specifier(c)) {
+    ParameterList list;
+    read_parameter_list(c, list);
+    enter_parameters(c, list);
+    // Without a type written, the function returns an int.
+    uint8_t* entry = find_global(c, name);
+    std::vector<TypeId> types;
+    for (const Parameter& p : list.parameters) types.push_back(p.type);
+    remember_type(c, entry, c.types.function_type(basic::kInt, types, list.variadic));
+  } else {
+    argument_names(c);
+    c.function.argument_top = c.function.argument_counter;
   }
-  compile_statement(c);
-  if (c.function.last_statement != kReturnStatement &&
-      c.function.last_statement != kGotoStatement) {
-    return_from_function(c.emit);
-  }
-  if (c.function.literal_index != 0) {
-    define_label(c.emit, c.function.literal_label);
-    dump_values(c.emit, c.function, 1);
-  }
+  function_body(c, false);
 }
-}  // namespace
 
-// Under -O the function's whole text goes through the peephole stage.
-void define_function(Compilation& c) {
-  begin_function_text(c);
-  define_function_body(c);
-  end_function_text(c);
+// The definition of a function whose declarator (with its return type)
+// was read as a declaration's.
+void define_declared_function(Compilation& c, const Declarator& d, bool int_written,
+                              bool is_public) {
+  begin_function(c);
+  enter_function(c, d.name, d.type);
+  c.function.return_type = c.types.target(d.type);
+  if (is_public) {
+    function_entry(c.emit, d.name);
+  } else {
+    private_function_entry(c.emit, d.name);
+  }
+  clear_locals(c);
+  enter_parameters(c, d.list);
+  if (!d.list.prototyped) c.function.argument_top = c.function.argument_counter;
+  const bool main_returns_zero =
+      int_written && std::strcmp(d.name, "main") == 0 && c.types.target(d.type) == basic::kInt;
+  function_body(c, main_returns_zero);
 }
 
 // argument-declarations: declarator { "," declarator }
-// declarator: ["(*" | "*"] name [")"] ["()"] ["[" ... "]"]
-void declare_arguments(Compilation& c, int type) {
+void declare_arguments(Compilation& c, TypeId base) {
   while (c.function.argument_counter != 0) {
-    int id = kVariable;
-    if (match(c, "(*")) id = kPointer;
-    if (match(c, "*")) id = kPointer;
-    char name[kSymbolNameSize] = {};
-    const bool named = scan_symbol_name(c, name);
-    if (!named) illegal_symbol(c);
-    match(c, ")");
-    match(c, "()");
-    if (match(c, "[")) {
-      if (id == kPointer) error(c, "no pointer arrays");
-      // An array argument is a pointer: whatever the brackets hold is skipped.
-      while (!at_statement_end(c)) {
-        if (take_char(c) == ']') break;
-      }
-      id = kPointer;
-    }
-    if (named) {
-      uint8_t* entry = find_local(c, name);
+    Declarator d;
+    read_declarator(c, base, d, false);
+    if (d.named) {
+      uint8_t* entry = find_local(c, d.name);
       if (entry != nullptr) {
-        set_identity(entry, id);
-        set_type(entry, type);
+        const TypeId type = adjusted_parameter(c, d.type);
+        const RecordBytes bytes = record_bytes(c.types, type);
+        set_identity(entry, bytes.identity);
+        set_type(entry, bytes.type);
         set_value(entry, c.function.argument_top - value(entry));
+        remember_type(c, entry, type);
       } else {
         error(c, "not an argument");
       }

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "compiler/compilation.h"
+#include "compiler/parse/declarators.h"
 
 namespace vek {
 
 void define_function(Compilation& c);
-void declare_arguments(Compilation& c, int type);
+// `int_written`: the return type was written with the word int.
+void define_declared_function(Compilation& c, const Declarator& d, bool int_written,
+                              bool is_public);
+void declare_arguments(Compilation& c, TypeId base);
 
 }  // namespace vek

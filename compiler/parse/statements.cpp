@@ -9,11 +9,13 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/declarations.h"
+#include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/loops.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
+#include "compiler/types/symbol_types.h"
 
 namespace vek {
 namespace {
@@ -28,18 +30,10 @@ bool at_end_of_input(Compilation& c) {
   return c.source.ch == 0 && c.source.end_of_input;
 }
 
-// Reserves the locals counted so far in this block, once, before its first
-// statement other than a declaration.
-void reserve_locals(Compilation& c) {
-  if (c.function.declared_bytes < 0) return;
-  if (c.function.compound_depth > 1) c.function.block_locals = c.function.declared_bytes;
-  adjust_stack(c.emit, c.function, c.function.stack_level - c.function.declared_bytes);
-  c.function.declared_bytes = -1;
-}
-
 // Drops the entries added since `saved_top`, moving the labels among them
 // down so that they stay visible for the rest of the function.
 void cut_locals_keeping_labels(Compilation& c, uint8_t* saved_top) {
+  forget_local_types(c, saved_top);
   uint8_t* kept = saved_top;
   for (uint8_t* entry = saved_top; entry < c.symbols.local_top;) {
     uint8_t* next = next_local_entry(entry);
@@ -97,16 +91,27 @@ void do_statement(Compilation& c) {
   require_semicolon(c);
 }
 
-// for: "for" "(" [expressions] ";" [condition] ";" [expressions] ")" statement
+// for: "for" "(" [declaration | expressions] ";" [condition] ";" [expressions] ")"
+//      statement
 // The step follows the test in the text: `continue` runs the step, then the
-// test, and the body is reached by a jump.
+// test, and the body is reached by a jump. The locals a declaration at the
+// start makes live until the loop's end.
 void for_statement(Compilation& c) {
   LoopRecord loop;
   push_loop(c, loop);
   const int test_label = new_label(c.module);
   const int body_label = new_label(c.module);
+  const int saved_level = c.function.stack_level;
+  uint8_t* saved_top = c.symbols.local_top;
+  bool declared = false;
   need_token(c, "(");
-  if (!match(c, ";")) {
+  if (at_specifier(c)) {
+    declared = true;
+    declare_local(c);
+    require_semicolon(c);
+    // break and continue leave with the loop's locals still reserved.
+    c.function.loop_stack[c.function.loop_top - kLoopRecordWords] = c.function.stack_level;
+  } else if (!match(c, ";")) {
     expression_statement(c);
     require_semicolon(c);
   }
@@ -127,13 +132,22 @@ void for_statement(Compilation& c) {
   jump_to(c.emit, loop.continue_label);
   define_label(c.emit, loop.exit_label);
   pop_loop(c);
+  if (declared) {
+    adjust_stack(c.emit, c.function, saved_level);
+    cut_locals_keeping_labels(c, saved_top);
+  }
 }
 
 // return: "return" [expressions] ";"
 // The locals are released for the jump out only; the block that follows in
 // the text still sees them.
 void return_statement(Compilation& c) {
-  if (!at_statement_end(c)) expression_statement(c);
+  if (!at_statement_end(c)) {
+    expression_statement(c);
+    // A char function gives a char: the low byte, with its sign or without.
+    const TypeId type = c.function.return_type;
+    if (c.types.kind(type) == TypeKind::kChar) narrow_to_char(c.emit, c.types.is_unsigned(type));
+  }
   const int level = c.function.stack_level;
   adjust_stack(c.emit, c.function, 0);
   c.function.stack_level = level;
@@ -177,19 +191,27 @@ int labelled_statement(Compilation& c) {
   return compile_statement(c);
 }
 
+// The first letters of the words that begin a declaration (a typedef name
+// may begin with any).
+constexpr CharSet kDeclarationStarts("acdefilrstuv");
+
 }  // namespace
+
+// Reserves the locals counted so far in this block, once, before its first
+// statement other than a declaration.
+void reserve_locals(Compilation& c) {
+  if (c.function.declared_bytes < 0) return;
+  if (c.function.compound_depth > 1) c.function.block_locals = c.function.declared_bytes;
+  adjust_stack(c.emit, c.function, c.function.stack_level - c.function.declared_bytes);
+  c.function.declared_bytes = -1;
+}
 
 int compile_statement(Compilation& c) {
   watch_memory(c);
   if (at_end_of_input(c)) return c.function.last_statement;
   const int first = c.source.ch;  // no blank: at_end_of_input skipped them
-  if (first == 'c' && match_word(c, "char")) {
-    declare_local(c, kCharType);
-    require_semicolon(c);
-    return c.function.last_statement;
-  }
-  if (first == 'i' && match_word(c, "int")) {
-    declare_local(c, kIntType);
+  if ((kDeclarationStarts.has(first) || !c.symbol_types.typedefs.empty()) && at_specifier(c)) {
+    declare_local(c);
     require_semicolon(c);
     return c.function.last_statement;
   }
@@ -228,6 +250,11 @@ int compile_statement(Compilation& c) {
       c.function.last_statement = k.kind;
       return c.function.last_statement;
     }
+  }
+  if (skip_unknown_type_name(c)) {
+    declare_local(c);  // of an int: the type is reported unknown
+    require_semicolon(c);
+    return c.function.last_statement;
   }
   expression_statement(c);
   require_semicolon(c);

@@ -6,11 +6,13 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
+#include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/operators.h"
 #include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
+#include "compiler/types/symbol_types.h"
 
 namespace vek {
 namespace {
@@ -65,6 +67,59 @@ void unary_operand(Compilation& c, ExprRecord& r) {
   r.zero_mark = 0;
 }
 
+// sizeof: "sizeof" ( "(" type-name ")" | unary )   (after "sizeof")
+// A constant of type unsigned; an expression operand is compiled for its
+// type only, and its code and string literals are dropped.
+void sizeof_operand(Compilation& c, ExprRecord& r) {
+  TypeId type;
+  if (at_parenthesised_type(c)) {
+    take_char(c);
+    type = read_type_name(c);
+    need_token(c, ")");
+  } else {
+    const StageMark mark = set_stage(c.emit);
+    const int literals = c.function.literal_index;
+    const int level = c.function.stack_level;
+    ExprRecord operand;
+    unary_level(c, operand);
+    discard_stage(c.emit, mark);
+    c.function.literal_index = literals;
+    c.function.stack_level = level;
+    type = operand.type;
+  }
+  const int size = c.types.size(type);
+  if (size == 0) error(c, "sizeof of an incomplete type");
+  r = ExprRecord{};
+  r.kind = ExprKind::kConstant;
+  r.type = basic::kUnsigned;
+  r.value = wrap16(size);
+  load_primary_const(c.emit, r.value);
+}
+
+// cast: "(" type-name ")" unary   (at the "(")
+// A value converted to the type: a char keeps only its low byte, with its
+// sign or without; ints and pointers keep their bits.
+void cast_operand(Compilation& c, ExprRecord& r) {
+  take_char(c);
+  const TypeId type = read_type_name(c);
+  need_token(c, ")");
+  unary_level(c, r);
+  to_value(c, r);
+  if (c.types.kind(type) == TypeKind::kChar && r.type != type) {
+    const bool is_unsigned = c.types.is_unsigned(type);
+    if (r.constant()) {
+      r.value = is_unsigned ? (r.value & 0xFF) : int8_t(r.value & 0xFF);
+    } else {
+      narrow_to_char(c.emit, is_unsigned);
+    }
+  }
+  r.type = type;
+  r.symbol = nullptr;
+  r.through_star = false;
+  r.zero_test = nullptr;
+  r.zero_mark = 0;
+}
+
 // The type of the object "*" reaches from the record: what its pointer
 // points at. The dialect also takes any other value as an address; the
 // object there is of the element type of the named symbol the value came
@@ -75,62 +130,58 @@ TypeId star_target(const Compilation& c, const ExprRecord& r) {
   return type(r.symbol) == kCharType ? basic::kChar : basic::kInt;
 }
 
-// The type a symbol record of the dialect stands for.
-TypeId record_type(const Compilation& c, const uint8_t* entry) {
-  const TypeTable::RecordTypes& t = c.types.record_types();
-  const bool chars = type(entry) == kCharType;
-  switch (identity(entry)) {
-    case kPointer:
-      return chars ? t.char_pointer : t.int_pointer;
-    case kArray:
-      return chars ? t.char_array : t.int_array;
-    case kFunction:
-      return t.int_function;
-    default:
-      return chars ? basic::kChar : basic::kInt;
-  }
-}
-
-// "[" index "]" after a named array or pointer.
-void subscript(Compilation& c, uint8_t* symbol, ExprRecord& r) {
-  if (symbol == nullptr) {
+// "[" index "]" after an array or pointer: false when there is none to
+// subscript. The dialect reports a named object of another type and goes
+// on, taking it for an array of its own type.
+bool subscript(Compilation& c, ExprRecord& r) {
+  TypeId element;
+  if (c.types.is_address(r.type)) {
+    to_value(c, r);
+    element = c.types.target(r.type);
+  } else if (r.symbol != nullptr) {
+    // The dialect subscripts what a pointer or array named in the
+    // expression points at ("(*p)[1]" takes the int *p for an address).
+    if (identity(r.symbol) == kPointer) {
+      to_value(c, r);
+    } else if (identity(r.symbol) != kArray) {
+      error(c, "can't subscript");
+    }
+    element = type(r.symbol) == kCharType ? basic::kChar : basic::kInt;
+  } else {
     error(c, "can't subscript");
     skip_junk(c);
     need_token(c, "]");
     if (!r.constant()) r.kind = ExprKind::kValue;
-    return;
+    return false;
   }
-  if (identity(symbol) == kPointer) {
-    to_value(c, r);
-  } else if (identity(symbol) != kArray) {
-    error(c, "can't subscript");
-  }
+  const int size = c.types.size(element);
   StageMark mark = set_stage(c.emit);
   ExprRecord base;
   ExprRecord index;
   apply_binary(c, nullptr, assignment_level, base, index);
   need_token(c, "]");
-  const bool words = type(symbol) == kIntType;
   if (index.constant()) {
     // The base address is still in BX: add the scaled constant, if any.
     discard_stage(c.emit, mark);
     if (index.value != 0) {
-      load_secondary_const(c.emit, words ? wrap16(long(index.value) * 2) : index.value);
+      load_secondary_const(c.emit, wrap16(long(index.value) * size));
       op_add(c.emit);
     }
   } else {
-    if (words) double_primary(c.emit);
+    scale_primary(c.emit, size);
     op_add(c.emit);
   }
-  r.kind = ExprKind::kIndirectLvalue;
-  r.type = type(symbol) == kCharType ? basic::kChar : basic::kInt;
+  // An element that is an array is its address: a value, to subscript again.
+  r.kind = c.types.kind(element) == TypeKind::kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
+  r.type = element;
   r.through_star = false;  // an element, still to be fetched
+  return true;
 }
 
 }  // namespace
 
 // unary: ("++" | "--") unary | ("~" | "!" | "-" | "*" | "&") unary
-//      | postfix [ "++" | "--" ]
+//      | sizeof | cast | postfix [ "++" | "--" ]
 void unary_level(Compilation& c, ExprRecord& r) {
   watch_memory(c);
   const bool increment = match(c, "++");
@@ -183,6 +234,14 @@ void unary_level(Compilation& c, ExprRecord& r) {
     r.kind = ExprKind::kValue;
     return;
   }
+  if (c.source.ch == 's' && match_word(c, "sizeof")) {
+    sizeof_operand(c, r);
+    return;
+  }
+  if (at_parenthesised_type(c)) {
+    cast_operand(c, r);
+    return;
+  }
   postfix_level(c, r);
   const bool post_increment = match(c, "++");
   if (post_increment || match(c, "--")) {
@@ -217,23 +276,22 @@ void postfix_level(Compilation& c, ExprRecord& r) {
   r.secondary_busy = true;
   for (;;) {
     if (match(c, "[")) {
-      const bool named = symbol != nullptr;
-      subscript(c, symbol, r);
-      if (!named) return;
+      if (!subscript(c, r)) return;
     } else if (match(c, "(")) {
+      TypeId result;
       if (symbol == nullptr) {
-        compile_call(c, nullptr);
+        result = compile_call(c, nullptr, r.type);
       } else if (identity(symbol) != kFunction) {
         // A pointer's value is fetched unless "*" already did.
         if (!r.through_star) to_value(c, r);
-        compile_call(c, nullptr);
+        result = compile_call(c, nullptr, r.type);
       } else {
-        compile_call(c, symbol);
+        result = compile_call(c, symbol, symbol_type(c, symbol));
       }
       symbol = nullptr;
       r.symbol = nullptr;
       r.kind = ExprKind::kValue;
-      r.type = basic::kInt;
+      r.type = result;
       r.value = 0;
       r.through_star = false;
     } else {
@@ -256,22 +314,35 @@ void primary_level(Compilation& c, ExprRecord& r) {
   char name[kSymbolNameSize];
   if (scan_symbol_name(c, name)) {
     uint8_t* entry = find_local(c, name);
-    if (entry != nullptr) {
+    if (entry != nullptr && storage_class(entry) == kStatic) {
+      // A static local: its object is file-level.
+      const auto object = c.symbol_types.static_locals.find(entry);
+      entry = object != c.symbol_types.static_locals.end() ? object->second : nullptr;
+    } else if (entry != nullptr) {
       if (identity(entry) == kLabel) {
         invalid_expression(c);
         return;
       }
       load_local_address(c.emit, c.function, entry);
       r.symbol = entry;
-      r.type = record_type(c, entry);
+      r.type = symbol_type(c, entry);
       // An array's address is its value.
       r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
       return;
     }
-    entry = find_global(c, name);
+    if (entry == nullptr && !c.symbol_types.enum_constants.empty()) {
+      const auto found = c.symbol_types.enum_constants.find(name);
+      if (found != c.symbol_types.enum_constants.end()) {
+        r.kind = ExprKind::kConstant;
+        r.value = found->second;
+        load_primary_const(c.emit, r.value);
+        return;
+      }
+    }
+    if (entry == nullptr) entry = find_global(c, name);
     if (entry != nullptr && identity(entry) != kFunction) {
       r.symbol = entry;
-      r.type = record_type(c, entry);
+      r.type = symbol_type(c, entry);
       if (identity(entry) == kArray) {
         load_static_address(c.emit, entry);
         r.kind = ExprKind::kValue;
@@ -282,9 +353,11 @@ void primary_level(Compilation& c, ExprRecord& r) {
     }
     if (entry == nullptr) {
       entry = add_symbol(c, name, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
+    } else if (storage_class(entry) == kDeclaredExternal) {
+      set_storage_class(entry, kImplicitExternal);  // used: it comes from elsewhere
     }
     r.symbol = entry;
-    r.type = c.types.record_types().int_function;
+    r.type = symbol_type(c, entry);
     return;
   }
   if (!parse_constant(c, r)) invalid_expression(c);
@@ -293,7 +366,10 @@ void primary_level(Compilation& c, ExprRecord& r) {
 // arguments: [ expression { "," expression } ] ")"
 // Arguments are pushed left to right; a call through BX keeps the address
 // in BX by swapping it with each pushed argument.
-void compile_call(Compilation& c, uint8_t* function) {
+TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee) {
+  // What is called: a function, or what a pointer points at.
+  if (c.types.is_pointer(callee)) callee = c.types.target(callee);
+  const bool known = c.types.is_function(callee);
   int bytes = 0;
   for (;;) {
     skip_blanks(c);
@@ -312,6 +388,13 @@ void compile_call(Compilation& c, uint8_t* function) {
     if (!match(c, ",")) break;
   }
   need_token(c, ")");
+  if (known && c.types[callee].prototyped) {
+    const int wanted = static_cast<int>(c.types[callee].parameters.size());
+    const int given = bytes / 2;
+    if (given < wanted || (given > wanted && !c.types[callee].variadic)) {
+      error(c, "wrong number of arguments");
+    }
+  }
   char name[kSymbolNameSize] = {};
   if (function != nullptr) entry_name(function, name);
   const bool reads_count =
@@ -323,6 +406,7 @@ void compile_call(Compilation& c, uint8_t* function) {
     call_primary(c.emit);
   }
   adjust_stack(c.emit, c.function, c.function.stack_level + bytes);
+  return known ? c.types.target(callee) : basic::kInt;
 }
 
 }  // namespace vek

@@ -98,11 +98,17 @@ bool character_value(const std::string& text, int32_t* value) {
     return true;
   }
   if (body.size() < 2) return false;
-  const std::string kSimple = "n\nt\tr\rb\bf\f0\0\\\\''\"\"a\av\v??";
+  struct Escape {
+    char letter;
+    char value;
+  };
+  constexpr Escape kEscapes[] = {{'n', '\n'}, {'t', '\t'},  {'r', '\r'},  {'b', '\b'},
+                                 {'f', '\f'}, {'\\', '\\'}, {'\'', '\''}, {'"', '"'},
+                                 {'a', '\a'}, {'v', '\v'},  {'?', '?'}};
   if (body.size() == 2) {
-    for (size_t k = 0; k + 1 < kSimple.size(); k += 2) {
-      if (kSimple[k] == body[1]) {
-        *value = static_cast<signed char>(kSimple[k + 1]);
+    for (const Escape& escape : kEscapes) {
+      if (escape.letter == body[1]) {
+        *value = escape.value;
         return true;
       }
     }

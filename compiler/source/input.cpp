@@ -134,25 +134,26 @@ dos::FileKind find_include_file(Compilation& c, const char* name, char form, std
   }
   return kind;
 }
-// The first NUL byte of the n bytes a line read stored (n below kLineSize),
-// or nullptr. Lines are short: with SSE2 sixteen bytes are tested at once
-// up to the first NUL, which is at the latest the terminator at n.
-const char* first_nul(const char* line, int n) {
+// The first NUL byte of the n bytes a read stored at `at`, in the line
+// buffer `line`, or nullptr. With SSE2 sixteen bytes are tested at once up
+// to the first NUL (at the latest the terminator after the n), as long as
+// a block lies in the buffer; the rest is searched byte by byte.
+const char* first_nul(const char* line, const char* at, int n) {
+  int i = 0;
 #if defined(__SSE2__)
-  static_assert((kReadSize - 2) / 16 * 16 + 16 <= kLineSize,
-                "every block tested lies in the line buffer");
-  for (int i = 0;; i += 16) {
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+  const int room = kLineSize - static_cast<int>(at - line);
+  for (; i + 16 <= room; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + i));
     const unsigned found =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128())));
     if (found != 0) {
-      const int at = i + __builtin_ctz(found);
-      return at < n ? line + at : nullptr;
+      const int k = i + __builtin_ctz(found);
+      return k < n ? at + k : nullptr;
     }
   }
-#else
-  return static_cast<const char*>(std::memchr(line, 0, static_cast<size_t>(n)));
 #endif
+  if (i >= n) return nullptr;
+  return static_cast<const char*>(std::memchr(at + i, 0, static_cast<size_t>(n - i)));
 }
 
 // The file is read from now on from `unit`, opened by `name`.
@@ -233,14 +234,15 @@ namespace {
 // characters stored (0 at the file's end). Counts the physical lines begun,
 // turns NUL bytes into blanks (*nul, when still unset, gets the first) and
 // lists what it read.
-int read_piece(Compilation& c, SourceFile& file, char* at, int room, char** nul) {
+[[gnu::always_inline]] inline int read_piece(Compilation& c, SourceFile& file, char* at, int room,
+                                             char** nul) {
   const int n = c.platform().read_line(file.unit, at, room);
   if (n == 0) return 0;
   SourcePlace& place = file.place;
   if (place.at_line_start) ++place.line;
   place.at_line_start = at[n - 1] == '\n';
   // A NUL byte would end the line there and drop the rest unseen.
-  const char* const first = first_nul(at, n);
+  const char* const first = first_nul(c.source.current_line, at, n);
   if (first != nullptr) {
     if (*nul == nullptr) *nul = at + (first - at);
     std::replace(at + (first - at), at + n, '\0', ' ');

@@ -74,7 +74,8 @@ int parameter_index(const Macro& m, const PpToken& t) {
 std::vector<PpToken> substitute(Compilation& c, const Macro& m,
                                 const std::vector<std::vector<PpToken>>& arguments,
                                 bool all_macros) {
-  const std::vector<PpToken> text = tokenize(m.text);
+  std::vector<PpToken> text = tokenize(m.text);
+  for (PpToken& t : text) t.origin = -1;
   std::vector<PpToken> out;
   bool left_empty = false;  // the operand before a "##" was an empty argument
   for (size_t i = 0; i < text.size(); ++i) {
@@ -138,16 +139,12 @@ std::string_view without_end_blank(const std::string& text) {
   return v;
 }
 
-bool same_definition(const Macro& a, const Macro& b) {
-  return a.builtin == b.builtin && a.function_like == b.function_like &&
-         a.parameters == b.parameters && without_end_blank(a.text) == without_end_blank(b.text);
-}
-
 // The tokens a line adds to a call whose arguments run on.
 bool more_of(Compilation& c, MoreTokens more, std::vector<PpToken>* pending) {
   std::vector<PpToken> next;
   if (more == nullptr || !more(c, &next)) return false;
   if (!next.empty()) next[0].space_before = true;
+  for (PpToken& t : next) t.origin = -1;  // not a place of this line
   pending->insert(pending->begin(), next.rbegin(), next.rend());
   return true;
 }
@@ -205,6 +202,18 @@ void enter_macro(Compilation& c, Macro macro) {
   table.slots.push_back(std::move(macro));
 }
 
+bool same_definition(const Macro& a, const Macro& b) {
+  return a.builtin == b.builtin && a.function_like == b.function_like &&
+         a.parameters == b.parameters && without_end_blank(a.text) == without_end_blank(b.text);
+}
+
+void replace_text(Compilation& c, const Macro& macro, std::string text) {
+  MacroTable& table = c.source.macros;
+  table.text_bytes += static_cast<int>(text.size()) + 1;
+  if (table.text_bytes >= kMacroTextSize) fatal_error(c, "macro string queue full");
+  table.slots[table.by_name.at(macro.name)].text = std::move(text);
+}
+
 void remove_macro(Compilation& c, std::string_view name) {
   MacroTable& table = c.source.macros;
   const auto found = table.by_name.find(std::string(name));
@@ -249,6 +258,7 @@ std::vector<PpToken> tokenize(std::string_view text) {
       i += ch == '#' && at(i + 1) == '#' ? 2 : 1;
     }
     t.text.assign(text.substr(start, i - start));
+    t.origin = static_cast<int>(start);
     t.space_before = space;
     space = false;
     tokens.push_back(std::move(t));
@@ -256,7 +266,7 @@ std::vector<PpToken> tokenize(std::string_view text) {
   return tokens;
 }
 
-std::string spell(const std::vector<PpToken>& tokens) {
+std::string spell(const std::vector<PpToken>& tokens, std::vector<int>* starts) {
   static const CharSet kJoining("+-*/%<>=!&|^.#:");
   std::string text;
   for (size_t i = 0; i < tokens.size(); ++i) {
@@ -270,6 +280,7 @@ std::string spell(const std::vector<PpToken>& tokens) {
         text += ' ';
       }
     }
+    if (starts != nullptr) starts->push_back(static_cast<int>(text.size()));
     text += t.text;
   }
   return text;
@@ -295,6 +306,7 @@ std::vector<PpToken> expand_tokens(Compilation& c, std::vector<PpToken> tokens, 
     if (c.source.macros.slots[slot].builtin != Macro::kDefined) {
       out.push_back(builtin_token(c, c.source.macros.slots[slot]));
       out.back().space_before = t.space_before;
+      out.back().origin = t.origin;
       out.back().from_macro = true;
       continue;
     }
@@ -311,9 +323,12 @@ std::vector<PpToken> expand_tokens(Compilation& c, std::vector<PpToken> tokens, 
       arguments.emplace_back();
       int depth = 1;
       for (;;) {
-        if (pending.empty() && !more_of(c, more, &pending)) {
-          error(c, kUnterminatedCall);
-          return out;
+        // A line read may bring no token (a comment alone).
+        while (pending.empty()) {
+          if (!more_of(c, more, &pending)) {
+            error(c, kUnterminatedCall);
+            return out;
+          }
         }
         PpToken a = std::move(pending.back());
         pending.pop_back();
@@ -345,6 +360,7 @@ std::vector<PpToken> expand_tokens(Compilation& c, std::vector<PpToken> tokens, 
     for (PpToken& r : result) {
       for (int h : hidden) hide(&r.hidden, h);
       r.from_macro = true;
+      if (r.origin < 0) r.origin = t.origin;
     }
     if (!result.empty()) result[0].space_before = t.space_before;
     pending.insert(pending.end(), std::make_move_iterator(result.rbegin()),
@@ -365,7 +381,19 @@ std::string unquoted(std::string_view constant) {
 void expand_line(Compilation& c, MoreTokens more) {
   c.source.expand_pending = false;
   const std::string text(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
-  std::string expanded = spell(expand_tokens(c, tokenize(text), more));
+  const std::vector<PpToken> result = expand_tokens(c, tokenize(text), more);
+  std::vector<int> starts;
+  std::string expanded = spell(result, &starts);
+  // Each token of the line stands where it stood before; a macro's text
+  // where the macro's name did.
+  std::vector<ColumnShift> shifts;
+  for (size_t i = 0; i < result.size(); ++i) {
+    const int origin = result[i].origin;
+    if (origin >= 0 && static_cast<size_t>(origin) < text.size()) {
+      shifts.push_back({starts[i], raw_index(c.source.shift_origin, c.source.shifts, origin)});
+    }
+  }
+  if (!shifts.empty()) c.source.shifts = std::move(shifts);
   if (!text.empty() && text.back() == ' ') expanded += ' ';  // the squeeze's trailing blank
   if (expanded.size() > static_cast<size_t>(kLineSize - 1)) {
     error(c, "line too long");

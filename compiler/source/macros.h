@@ -32,6 +32,11 @@ bool is_macro(const Compilation& c, const char* name);
 // queue full" past kMacroTextSize bytes of text.
 void enter_macro(Compilation& c, Macro macro);
 void remove_macro(Compilation& c, std::string_view name);
+// Whether two definitions are the same (the blank a text may end in aside).
+bool same_definition(const Macro& a, const Macro& b);
+// Gives a dialect macro a new text, as the dialect's redefinition does;
+// the text counts towards kMacroTextSize as a new one does.
+void replace_text(Compilation& c, const Macro& macro, std::string text);
 
 // A token of the preprocessor: a name, a number, a string or character
 // constant, or one punctuation character ("##" is one token).
@@ -42,13 +47,17 @@ struct PpToken {
   bool from_macro = false;    // it came from a macro's text
   std::string text;
   std::vector<int> hidden;  // the macros (slots) it must not be expanded by, sorted
+  // Where it stands in the line tokenized: a macro's text takes the place
+  // of the macro's name; -1 for text from elsewhere.
+  int origin = -1;
 };
 
 // The tokens of a processed (squeezed) text.
 std::vector<PpToken> tokenize(std::string_view text);
 // The text of tokens: a blank where one stood, and one between two tokens
-// of a macro's text that would otherwise read as one.
-std::string spell(const std::vector<PpToken>& tokens);
+// of a macro's text that would otherwise read as one. *starts (when given)
+// gets where each token begins in it.
+std::string spell(const std::vector<PpToken>& tokens, std::vector<int>* starts = nullptr);
 
 // Expands the macros of the tokens. `more` gives the tokens of the next
 // line when a macro's arguments run past the end of these (false at the

@@ -1,5 +1,6 @@
-// The preprocessor: conditional sections, comments, blank squeezing,
-// string and character constants, macro substitution, #asm blocks.
+// The preprocessor: lines read through the directives, comments, blank
+// squeezing, string and character constants, macro substitution, #asm
+// blocks.
 #include "compiler/source/preprocessor.h"
 
 #include <cstring>
@@ -10,18 +11,17 @@
 
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/output.h"
-#include "compiler/source/conditions.h"
+#include "compiler/source/directives.h"
 #include "compiler/source/input.h"
 #include "compiler/source/lines.h"
 #include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
+#include "compiler/source/squeeze.h"
 
 namespace vek {
 
 namespace {
 constexpr int kLastOutput = kLineSize - 1;  // index of the last byte stored
-constexpr const char kNoMatchingIf[] = "no matching #if...";
-constexpr const char kInvalidExpression[] = "invalid expression";
 
 // The bit of a name in the set of macro initials.
 uint64_t initial_bit(char first) { return uint64_t{1} << (first & 63); }
@@ -133,6 +133,16 @@ inline bool at_name_start(const char* entry, const char* p) {
   return run % (kNameSize - 1) == 0;
 }
 
+// From the processed line's index out_index on, the text stands for the raw
+// line's from raw_index on; a second shift at one index replaces the first.
+inline void note_shift(SourceState& s, int out_index, int raw_index) {
+  if (!s.shifts.empty() && s.shifts.back().out == out_index) {
+    s.shifts.back().raw = raw_index;
+  } else {
+    s.shifts.push_back({out_index, raw_index});
+  }
+}
+
 // The quick run of squeeze_line: plain characters, blanks and the names no
 // macro may begin, from p on, up to the first character it leaves to the
 // careful way (the line's end, quotes, the slash, which may open a comment,
@@ -148,7 +158,7 @@ inline bool at_name_start(const char* entry, const char* p) {
 // blank after a blank, a quote, the slash, any other character up to the
 // blank, and every character in the range of those a macro name may begin
 // with); that one goes the way of one character at a time.
-inline void quick_run(const Compilation& c, const char*& p, char*& o) {
+inline void quick_run(Compilation& c, const char*& p, char*& o) {
   const char* const entry = p;
   const uint64_t macro_initials = c.source.macro_initials;
 #if defined(__SSE2__)
@@ -193,10 +203,18 @@ inline void quick_run(const Compilation& c, const char*& p, char*& o) {
     if (e.stop) return;
     if (e.name && (macro_initials >> (ch & 63) & 1) != 0 && at_name_start(entry, p)) return;
     const bool after_blank = p != entry && kRunTable.of[static_cast<unsigned char>(p[-1])].blank;
-    if (!(e.blank && after_blank)) *o++ = e.stored;
-    ++p;
+    if (!(e.blank && after_blank)) {
+      *o++ = e.stored;
+      ++p;
+    } else {
+      ++p;
+      note_shift(c.source, static_cast<int>(o - c.source.line.data()),
+                 static_cast<int>(p - c.source.current_line));
+    }
   }
 }
+
+}  // namespace
 
 // The raw line into the processed one: a run of blanks (any character up to
 // the blank, the line feed among them) becomes one blank, comments (both
@@ -214,6 +232,8 @@ void squeeze_line(Compilation& c, bool replace) {
     if (o <= last_place) *o++ = ch;
   };
   const char* p = c.source.current_line + c.source.cursor;
+  c.source.shifts.clear();
+  c.source.shift_origin = c.source.cursor;
   // Tested in the order of their frequency, as a chain of tests: a jump
   // table on the class would be a hard-to-predict indirect jump per token.
   for (;;) {
@@ -248,8 +268,15 @@ void squeeze_line(Compilation& c, bool replace) {
         while (is_alnum(char_at(p))) ++p;
         for (const char* q = start; q != p; ++q) put(*q);
       } else if (macro != nullptr && replace) {
+        // The text stands where the name began.
+        const char* const after = p;
+        p = start;
+        note_shift(c.source, static_cast<int>(o - out),
+                   static_cast<int>(p - c.source.current_line));
         for (char ch : macro->text) put(ch);
-        while (is_alnum(char_at(p))) ++p;
+        for (p = after; is_alnum(char_at(p));) ++p;
+        note_shift(c.source, static_cast<int>(o - out),
+                   static_cast<int>(p - c.source.current_line));
       } else {
         for (int i = 0; i < k; ++i) put(start[i]);
       }
@@ -260,6 +287,7 @@ void squeeze_line(Compilation& c, bool replace) {
       do {
         ++p;
       } while (char_at(p) != 0 && char_at(p) <= ' ');
+      note_shift(c.source, static_cast<int>(o - out), static_cast<int>(p - c.source.current_line));
     } else if (kind == kLineEnd) {
       break;
     } else if (kind == kSlash && p[1] == '/') {
@@ -279,12 +307,12 @@ void squeeze_line(Compilation& c, bool replace) {
       }
       o = out + c.source.output_index + 1;
       p = c.source.current_line + c.source.cursor;
+      note_shift(c.source, static_cast<int>(o - out), static_cast<int>(p - c.source.current_line));
     }
   }
   move_cursor_to(c, p);
   c.source.output_index = static_cast<int>(o - out) - 1;
 }
-}  // namespace
 
 int next_byte(Compilation& c) {
   while (c.source.ch == 0) {
@@ -316,259 +344,6 @@ void skip_blanks_and_lines(Compilation& c) {
 }
 
 namespace {
-// A report on a directive line, which holds no statement: it is made even
-// after another report of the statement, and does not hold back the next.
-void directive_error(Compilation& c, const char* message) {
-  report_anyway(c, message);
-  c.diagnostics.error_flag = false;
-}
-
-// The name at the cursor of the raw line, whole; empty when none.
-std::string take_name(Compilation& c) {
-  skip_blanks(c);
-  const char* const start = cursor_text(c);
-  const char* p = start;
-  if (is_alpha(char_at(p))) {
-    while (is_alnum(char_at(p))) ++p;
-  }
-  move_cursor_to(c, p);
-  return std::string(start, static_cast<size_t>(p - start));
-}
-
-// The rest of the directive line squeezed, with no macro replaced.
-std::string squeezed_rest(Compilation& c) {
-  squeeze_line(c, false);
-  c.source.expand_pending = false;
-  std::string text(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
-// The rest of the directive line as tokens with its macros expanded; with
-// `defined`, "defined NAME" and "defined ( NAME )" become 1 or 0 first.
-std::vector<PpToken> expanded_rest(Compilation& c, bool with_defined) {
-  std::vector<PpToken> tokens = tokenize(squeezed_rest(c));
-  if (with_defined) {
-    std::vector<PpToken> resolved;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-      if (tokens[i].kind != PpToken::kName || tokens[i].text != "defined") {
-        resolved.push_back(tokens[i]);
-        continue;
-      }
-      const bool parenthesized = i + 1 < tokens.size() && tokens[i + 1].text == "(";
-      const size_t at = i + (parenthesized ? 2 : 1);
-      PpToken value;
-      value.kind = PpToken::kNumber;
-      value.space_before = tokens[i].space_before;
-      if (at >= tokens.size() || tokens[at].kind != PpToken::kName ||
-          (parenthesized && (at + 1 >= tokens.size() || tokens[at + 1].text != ")"))) {
-        value.text = "(";  // no expression: reported as invalid
-      } else {
-        value.text = is_macro(c, tokens[at].text.c_str()) ? "1" : "0";
-      }
-      resolved.push_back(value);
-      i = at + (parenthesized ? 1 : 0);
-    }
-    tokens = std::move(resolved);
-  }
-  return expand_tokens(c, std::move(tokens), nullptr, true);
-}
-
-bool condition_holds(Compilation& c) {
-  int32_t value = 0;
-  if (!evaluate_condition(expanded_rest(c, true), &value)) {
-    directive_error(c, kInvalidExpression);
-    return false;
-  }
-  return value != 0;
-}
-
-// The state of each open conditional beside the depth and the skip level:
-// whether a branch of it was taken, and whether it has an #elif (a group
-// without one keeps the dialect's #else, which turns the skip over at
-// each #else).
-constexpr uint8_t kTaken = 1;
-constexpr uint8_t kHasElif = 2;
-
-void open_conditional(Compilation& c, bool holds) {
-  ++c.source.conditional_depth;
-  c.source.branches.push_back(holds && c.source.skip_level == 0 ? kTaken : 0);
-  if (c.source.skip_level == 0 && !holds) c.source.skip_level = c.source.conditional_depth;
-}
-
-// Whether a conditional is open; one that is not is reported.
-bool in_conditional(Compilation& c) {
-  if (c.source.conditional_depth != 0) return true;
-  directive_error(c, kNoMatchingIf);
-  return false;
-}
-
-// #ifdef NAME, #ifndef NAME.
-void ifdef_directive(Compilation& c, bool ifdef) {
-  open_conditional(c, c.source.skip_level == 0 && is_macro(c, take_name(c).c_str()) == ifdef);
-}
-
-void else_directive(Compilation& c) {
-  SourceState& s = c.source;
-  if (!in_conditional(c)) return;
-  uint8_t& branch = s.branches.back();
-  if ((branch & kHasElif) != 0) {
-    if (s.skip_level == s.conditional_depth && (branch & kTaken) == 0) {
-      s.skip_level = 0;
-      branch |= kTaken;
-    } else if (s.skip_level == 0) {
-      s.skip_level = s.conditional_depth;
-    }
-  } else if (s.skip_level == s.conditional_depth) {
-    s.skip_level = 0;
-  } else if (s.skip_level == 0) {
-    s.skip_level = s.conditional_depth;
-  }
-}
-
-void elif_directive(Compilation& c) {
-  SourceState& s = c.source;
-  if (!in_conditional(c)) return;
-  uint8_t& branch = s.branches.back();
-  branch |= kHasElif;
-  if (s.skip_level != 0 && s.skip_level < s.conditional_depth) return;  // an outer skip
-  if ((branch & kTaken) != 0) {
-    s.skip_level = s.conditional_depth;
-  } else if (condition_holds(c)) {
-    s.skip_level = 0;
-    branch |= kTaken;
-  } else {
-    s.skip_level = s.conditional_depth;
-  }
-}
-
-void endif_directive(Compilation& c) {
-  SourceState& s = c.source;
-  if (!in_conditional(c)) return;
-  if (s.skip_level == s.conditional_depth) s.skip_level = 0;
-  --s.conditional_depth;
-  s.branches.pop_back();
-}
-
-// #define NAME text, #define NAME(parameters) text. The text is the rest of
-// the line squeezed, the dialect's object-like macros in it replaced.
-void define_directive(Compilation& c) {
-  const std::string name = take_name(c);
-  if (name.empty()) {
-    directive_error(c, "illegal symbol");
-    return;
-  }
-  Macro m;
-  m.name = std::string(significant_name(c, name));
-  m.function_like = c.source.ch == '(';
-  m.c_rules = m.function_like || c.options.c_mode;
-  if (m.function_like) {
-    take_char(c);
-    for (;;) {
-      const std::string parameter = take_name(c);
-      skip_blanks(c);
-      if (parameter.empty() && c.source.ch == ')' && m.parameters.empty()) break;
-      if (parameter.empty() ||
-          std::find(m.parameters.begin(), m.parameters.end(), parameter) != m.parameters.end()) {
-        directive_error(c, "illegal symbol");
-        return;
-      }
-      m.parameters.push_back(parameter);
-      if (c.source.ch == ')') break;
-      if (c.source.ch != ',') {
-        directive_error(c, "missing token");
-        return;
-      }
-      take_char(c);
-    }
-    take_char(c);
-  }
-  while (c.source.ch != 0 && is_blank(c)) take_char(c);
-  squeeze_line(c, true);
-  c.source.expand_pending = false;
-  m.text.assign(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
-  enter_macro(c, std::move(m));
-}
-
-// #line NUMBER ["NAME"]: the next line's number and the file's name.
-void line_directive(Compilation& c) {
-  SourcePlace& place = line_place(c);
-  const std::vector<PpToken> tokens = expanded_rest(c, false);
-  const bool named = tokens.size() == 2 && tokens[1].kind == PpToken::kQuoted &&
-                     tokens[1].text.size() >= 2 && tokens[1].text[0] == '"';
-  int32_t number = 0;
-  if (tokens.empty() || tokens[0].kind != PpToken::kNumber || (tokens.size() != 1 && !named) ||
-      !evaluate_condition({tokens[0]}, &number) || number < 1) {
-    directive_error(c, kInvalidExpression);
-    return;
-  }
-  place.line = number - 1;
-  if (named) place.name = unquoted(tokens[1].text);
-}
-
-// A line that begins with "#". The dialect's own directives are known by
-// their first characters, as they always were ("#ifdefX" is "#ifdef X");
-// the others by their whole name, blanks allowed after the "#". #include
-// and #asm are left to the parser. Inside a comment, in the dialect, only
-// the dialect's conditionals are obeyed, and in C none. True when the line
-// was taken.
-bool obey_directive(Compilation& c, bool in_comment) {
-  if (in_comment && c.options.c_mode) return false;
-  const int hash_at = c.source.cursor;
-  const bool ifdef = match(c, "#ifdef");
-  if (ifdef || match(c, "#ifndef")) {
-    ifdef_directive(c, ifdef);
-    return true;
-  }
-  if (match(c, "#else")) {
-    else_directive(c);
-    return true;
-  }
-  if (match(c, "#endif")) {
-    endif_directive(c);
-    return true;
-  }
-  if (in_comment) return false;
-  if (c.source.skip_level == 0 && match(c, "#define")) {
-    define_directive(c);
-    return true;
-  }
-  take_char(c);
-  const std::string directive = take_name(c);
-  if (directive == "ifdef" || directive == "ifndef") {
-    ifdef_directive(c, directive == "ifdef");
-  } else if (directive == "else") {
-    else_directive(c);
-  } else if (directive == "endif") {
-    endif_directive(c);
-  } else if (directive == "if") {
-    open_conditional(c, c.source.skip_level == 0 && condition_holds(c));
-  } else if (directive == "elif") {
-    elif_directive(c);
-  } else if (c.source.skip_level != 0) {
-    // Every other line of a skipped section is passed over.
-  } else if (directive == "define") {
-    define_directive(c);
-  } else if (directive == "undef") {
-    remove_macro(c, significant_name(c, take_name(c)));
-  } else if (directive == "error") {
-    directive_error(c, ("#error " + squeezed_rest(c)).c_str());
-  } else if (directive == "line") {
-    line_directive(c);
-  } else if (directive == "pragma" || (directive.empty() && c.source.ch == 0)) {
-    // No pragma is known; a "#" alone is no directive.
-  } else if (directive.compare(0, 7, "include") == 0 || directive.compare(0, 3, "asm") == 0 ||
-             directive.compare(0, 6, "endasm") == 0) {
-    set_cursor(c, 0);
-    set_cursor(c, hash_at);
-    return false;
-  } else {
-    directive_error(c, ("unknown directive #" + directive).c_str());
-  }
-  return true;
-}
-
 void conditional_read_lines(Compilation& c, bool in_comment) {
   for (;;) {
     read_line(c);

@@ -1,5 +1,5 @@
 // The symbol area: a stack of variable-length local entries and the global
-// records. The same hashed search serves the macro name table.
+// records.
 #include "compiler/symbols/symbols.h"
 
 #include <cstring>
@@ -48,15 +48,11 @@ uint8_t*& found_slot_hint(Compilation& c, const char* name, int significant) {
 
 // The dialect takes two names equal in their first 8 characters for one:
 // when the record found was written otherwise than the name looked for,
-// it says so, once for each pair of spellings.
-void check_spelling(Compilation& c, const uint8_t* entry, const char* name) {
-  if (c.options.c_mode) return;
+// it says so, once for each pair of spellings. Only a record of 8
+// characters or more can match another spelling: the callers test that
+// first, in line.
+void report_spelling(Compilation& c, const uint8_t* entry, const char* name) {
   const char* recorded = record_name(entry);
-  // Only names of more than 8 characters can differ beyond them.
-  if (name_length(name, kDialectSignificant + 1) <= kDialectSignificant &&
-      name_length(recorded, kDialectSignificant + 1) <= kDialectSignificant) {
-    return;
-  }
   if (names_equal(recorded, name, kCSignificant)) return;
   const std::string spelling(name, size_t(name_length(name, kCSignificant)));
   const std::string first(recorded, size_t(name_length(recorded, kCSignificant)));
@@ -106,6 +102,14 @@ std::string global_key(const char* name, int significant) {
   return std::string(name, size_t(name_length(name, significant)));
 }
 
+// A global record's name field is zero after its name: its 8th byte tells
+// whether the name has 8 characters or more.
+void check_global_spelling(Compilation& c, const uint8_t* record, const char* name) {
+  if (!c.options.c_mode && is_alnum(record[kNameOffset + kDialectSignificant - 1])) {
+    report_spelling(c, record, name);
+  }
+}
+
 SearchResult search_globals(Compilation& c, const char* name) {
   const int significant = significant_characters(c);
   uint8_t*& hint = found_slot_hint(c, name, significant);
@@ -127,7 +131,7 @@ SearchResult search_globals(Compilation& c, const char* name) {
 uint8_t* find_global(Compilation& c, const char* name) {
   const SearchResult result = search_globals(c, name);
   if (!result.found) return nullptr;
-  check_spelling(c, result.slot, name);
+  check_global_spelling(c, result.slot, name);
   return result.slot;
 }
 
@@ -174,8 +178,10 @@ uint8_t* find_local(Compilation& c, const char* name) {
   for (int o = c.symbols.local_newest[local_hash(name, name_length(name, significant))]; o != 0;
        o = c.symbols.local_older[size_t(o - 1)]) {
     uint8_t* entry = bottom + o - 1;
-    if (names_equal(record_name(entry), name, significant)) {
-      check_spelling(c, entry, name);
+    const int matched = name_match(record_name(entry), name, significant);
+    if (matched >= 0) {
+      // All 8 matched: the two may be spelt apart after them.
+      if (matched == kDialectSignificant && !c.options.c_mode) report_spelling(c, entry, name);
       return entry;
     }
   }
@@ -204,7 +210,7 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
   if (table == kGlobalTable) {
     const SearchResult result = search_globals(c, name);
     if (result.found) {
-      check_spelling(c, result.slot, name);
+      check_global_spelling(c, result.slot, name);
       return result.slot;
     }
     entry = new_global_record(c, name, result);

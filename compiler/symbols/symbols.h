@@ -59,11 +59,15 @@ void cut_locals(Compilation& c, uint8_t* top);
 // Equal on the first `significant` characters, or up to a point where both
 // stop being part of a name (the terminator of a slot, the length byte of a
 // local). In line: every name in an expression is compared along a search.
-inline bool names_equal(const char* a, const char* b, int significant = kDialectSignificant) {
+// name_match says how many characters matched, -1 for names not equal.
+inline int name_match(const char* a, const char* b, int significant) {
   int k = 0;
   while (k < significant && a[k] == b[k] && static_cast<signed char>(a[k]) >= ' ') ++k;
-  if (k == significant) return true;
-  return !is_alnum(a[k]) && !is_alnum(b[k]);
+  if (k == significant) return k;
+  return !is_alnum(a[k]) && !is_alnum(b[k]) ? k : -1;
+}
+inline bool names_equal(const char* a, const char* b, int significant = kDialectSignificant) {
+  return name_match(a, b, significant) >= 0;
 }
 // What a hashed search found: the slot that holds the name (found), or the
 // empty slot where it would go, or no slot at all when the table is full.

@@ -174,4 +174,31 @@ size_t instruction_length(const uint8_t* bytes) {
   return length <= kMaxInstructionLength ? length : 0;
 }
 
+bool may_set_sp(const uint8_t* bytes) {
+  size_t at = 0;
+  while (at + 1 < kMaxInstructionLength && kTable.shape[bytes[at]] == kPrefix) ++at;
+  const uint8_t op = bytes[at];
+  constexpr int kSp = 4;  // SP's number as a register operand
+  switch (op) {
+    case 0x40 + kSp:  // INC SP
+    case 0x48 + kSp:  // DEC SP
+    case 0x58 + kSp:  // POP SP
+    case 0x90 + kSp:  // XCHG AX,SP
+    case 0xB8 + kSp:  // MOV SP,imm
+      return true;
+    default:
+      break;
+  }
+  if (kTable.shape[op] < kModrm) return false;
+  const uint8_t modrm = bytes[at + 1];
+  const int reg = (modrm >> 3) & 7;
+  // SP as the register-direct operand, or as the register operand of the
+  // forms that write their register: op r16,r/m (03h, 0Bh, ... 3Bh), MOV,
+  // LEA, LES, LDS, XCHG.
+  if ((modrm >> 6) == 3 && (modrm & 7) == kSp) return true;
+  const bool writes_reg = (op < 0x40 && (op & 7) == 3) || op == 0x8B || op == 0x8D || op == 0xC4 ||
+                          op == 0xC5 || op == 0x87;
+  return writes_reg && reg == kSp;
+}
+
 }  // namespace runner

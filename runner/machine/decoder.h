@@ -22,4 +22,10 @@ constexpr size_t kMaxInstructionLength = 15;
 // when it is not one. `bytes` holds at least kMaxInstructionLength bytes.
 size_t instruction_length(const uint8_t* bytes);
 
+// Whether the instruction at bytes[0] may give SP a value of its own (MOV,
+// POP, XCHG, LEA, LDS, LES, arithmetic on SP), not only move it by what it
+// pushes or pops. Errs towards true; `bytes` as for instruction_length,
+// holding a valid instruction.
+bool may_set_sp(const uint8_t* bytes);
+
 }  // namespace runner

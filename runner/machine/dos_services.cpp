@@ -16,7 +16,7 @@ namespace {
 // Sets or clears the carry flag the DOS services report errors in, and AX.
 void dos_return(Machine& m, bool ok, uint16_t ax) {
   set_flag(m, kCarryFlag, !ok);
-  set_reg16(m.uc, UC_X86_REG_AX, ax);
+  set_reg16(m, UC_X86_REG_AX, ax);
   if (!ok) m.last_error = ax;
 }
 
@@ -43,18 +43,10 @@ bool in_segment(uint16_t segment, uint16_t offset, uint32_t count) {
 // Whether the DOS buffer DS:DX .. DS:DX+count-1 lies inside the program's
 // segment.
 bool buffer_in_segment(Machine& m, uint16_t count) {
-  return in_segment(reg16(m.uc, UC_X86_REG_DS), reg16(m.uc, UC_X86_REG_DX), count);
+  return in_segment(reg16(m, UC_X86_REG_DS), reg16(m, UC_X86_REG_DX), count);
 }
 
-uint64_t ds_dx(Machine& m) {
-  return linear(reg16(m.uc, UC_X86_REG_DS), reg16(m.uc, UC_X86_REG_DX));
-}
-
-// Reads standard input; a read that outlasts the time limit ends the run.
-void input_timed_out(Machine& m, uint16_t int_ip) {
-  finish(m, RunOutcome::kTimedOut, int_ip,
-         "timed out after " + std::to_string(m.seconds) + " s waiting for input");
-}
+uint64_t ds_dx(Machine& m) { return linear(reg16(m, UC_X86_REG_DS), reg16(m, UC_X86_REG_DX)); }
 
 // The next byte of standard input, -1 at its end (and when the time limit
 // ended the run).
@@ -70,21 +62,6 @@ int read_input_byte(Machine& m, uint16_t int_ip) {
   return c < 0 ? 0x1A : c;
 }
 
-// Writes the program's output, charged by its length; a failed write ends
-// the run, since the output is what the program is run for.
-void output_failed(Machine& m, int handle, uint16_t int_ip) {
-  finish(m, RunOutcome::kOutputFailed, int_ip,
-         std::string("cannot write the program's ") +
-             (handle == 1 ? "standard output" : "standard error"));
-}
-
-bool write_output(Machine& m, int handle, const uint8_t* data, size_t count, uint16_t int_ip) {
-  if (!charge(m, count, int_ip)) return false;
-  if (count == 0 || m.io->write(handle, data, static_cast<int>(count))) return true;
-  output_failed(m, handle, int_ip);
-  return false;
-}
-
 void bad_buffer(Machine& m, uint16_t int_ip, uint16_t segment, uint16_t offset) {
   finish(m, RunOutcome::kBadMemory, int_ip,
          "bad memory access (DOS buffer at " + hex(segment, 4) + ":" + hex(offset, 4) +
@@ -92,7 +69,7 @@ void bad_buffer(Machine& m, uint16_t int_ip, uint16_t segment, uint16_t offset) 
 }
 
 void bad_buffer(Machine& m, uint16_t int_ip) {
-  bad_buffer(m, int_ip, reg16(m.uc, UC_X86_REG_DS), reg16(m.uc, UC_X86_REG_DX));
+  bad_buffer(m, int_ip, reg16(m, UC_X86_REG_DS), reg16(m, UC_X86_REG_DX));
 }
 
 // The ASCIZ name at segment:offset (DS:DX, or ES:DI for a rename's new
@@ -100,7 +77,7 @@ void bad_buffer(Machine& m, uint16_t int_ip) {
 // back that long, and is refused as too long. False, with the run ended,
 // when the name lies outside the program's segment.
 bool name_at(Machine& m, uint16_t int_ip, int segment_reg, int offset_reg, std::string* name) {
-  uint16_t segment = reg16(m.uc, segment_reg), offset = reg16(m.uc, offset_reg);
+  uint16_t segment = reg16(m, segment_reg), offset = reg16(m, offset_reg);
   uint64_t start = linear(segment, offset);
   uint64_t room = room_from(start);
   char text[kMaxDosPath + 1];
@@ -122,14 +99,14 @@ void dos_clock(Machine& m, bool date) {
   std::tm t{};
   localtime_r(&now.tv_sec, &t);
   if (date) {
-    set_reg16(m.uc, UC_X86_REG_CX, static_cast<uint16_t>(t.tm_year + 1900));
-    set_reg16(m.uc, UC_X86_REG_DX, static_cast<uint16_t>((t.tm_mon + 1) << 8 | t.tm_mday));
-    set_reg16(m.uc, UC_X86_REG_AX, static_cast<uint16_t>(0x2A00 | t.tm_wday));
+    set_reg16(m, UC_X86_REG_CX, static_cast<uint16_t>(t.tm_year + 1900));
+    set_reg16(m, UC_X86_REG_DX, static_cast<uint16_t>((t.tm_mon + 1) << 8 | t.tm_mday));
+    set_reg16(m, UC_X86_REG_AX, static_cast<uint16_t>(0x2A00 | t.tm_wday));
   } else {
-    set_reg16(m.uc, UC_X86_REG_CX, static_cast<uint16_t>(t.tm_hour << 8 | t.tm_min));
+    set_reg16(m, UC_X86_REG_CX, static_cast<uint16_t>(t.tm_hour << 8 | t.tm_min));
     int hundredths = static_cast<int>(now.tv_nsec / 10000000);
-    set_reg16(m.uc, UC_X86_REG_DX, static_cast<uint16_t>(std::min(t.tm_sec, 59) << 8 | hundredths));
-    set_reg16(m.uc, UC_X86_REG_AX, 0x2C00);
+    set_reg16(m, UC_X86_REG_DX, static_cast<uint16_t>(std::min(t.tm_sec, 59) << 8 | hundredths));
+    set_reg16(m, UC_X86_REG_AX, 0x2C00);
   }
 }
 
@@ -147,7 +124,7 @@ void find(Machine& m, uint16_t int_ip, bool first) {
   if (first) {
     std::string pattern;
     if (!name_at(m, int_ip, UC_X86_REG_DS, UC_X86_REG_DX, &pattern)) return;
-    r = m.files->find_first(pattern, reg16(m.uc, UC_X86_REG_CX), dta);
+    r = m.files->find_first(pattern, reg16(m, UC_X86_REG_CX), dta);
   } else {
     r = m.files->find_next(dta);
   }
@@ -162,8 +139,8 @@ struct Call {
   uint16_t ax;
   uint8_t ah() const { return ax >> 8; }
   uint8_t al() const { return ax & 0xFF; }
-  uint16_t reg(int r) const { return reg16(m.uc, r); }
-  void set(int r, uint16_t value) const { set_reg16(m.uc, r, value); }
+  uint16_t reg(int r) const { return reg16(m, r); }
+  void set(int r, uint16_t value) const { set_reg16(m, r, value); }
   void set_al(uint8_t value) const {
     set(UC_X86_REG_AX, static_cast<uint16_t>((ax & 0xFF00) | value));
   }
@@ -255,13 +232,17 @@ void get_dta(const Call& c) {
 
 // 25h and 35h: the vector table. Until the program sets one, 35h gives
 // F000:FF53, where a PC's BIOS keeps an IRET.
+// A vector set back to that address is DOS's own again.
+constexpr uint32_t kBiosIret = 0xF000FF53;
+
 void set_vector(const Call& c) {
-  c.m.vectors[c.al()] = uint32_t{c.reg(UC_X86_REG_DS)} << 16 | c.reg(UC_X86_REG_DX);
-  c.m.vector_set.set(c.al());
+  uint32_t vector = uint32_t{c.reg(UC_X86_REG_DS)} << 16 | c.reg(UC_X86_REG_DX);
+  c.m.vectors[c.al()] = vector;
+  c.m.vector_set.set(c.al(), vector != kBiosIret);
 }
 
 void get_vector(const Call& c) {
-  uint32_t vector = c.m.vector_set.test(c.al()) ? c.m.vectors[c.al()] : 0xF000FF53;
+  uint32_t vector = c.m.vector_set.test(c.al()) ? c.m.vectors[c.al()] : kBiosIret;
   c.set(UC_X86_REG_ES, static_cast<uint16_t>(vector >> 16));
   c.set(UC_X86_REG_BX, static_cast<uint16_t>(vector));
 }
@@ -625,7 +606,7 @@ constexpr ServiceTable kTable;
 constexpr uint64_t kEntryScanCost = 300;
 
 void dos_service(Machine& m, uint16_t int_ip) {
-  Call call{m, int_ip, reg16(m.uc, UC_X86_REG_AX)};
+  Call call{m, int_ip, reg16(m, UC_X86_REG_AX)};
   if (Service service = kTable.by_function[call.ah()]) {
     service(call);
   } else {

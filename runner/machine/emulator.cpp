@@ -1,8 +1,6 @@
 #include "runner/machine/emulator.h"
 
-#include <poll.h>
 #include <unicorn/unicorn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +10,6 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/write_all.h"
 #include "runner/machine/decoder.h"
 #include "runner/machine/dos_files.h"
 #include "runner/machine/machine.h"
@@ -34,139 +31,6 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libunicorn.s
 #endif
 
 namespace runner {
-
-int MemoryIo::read(uint8_t* buf, int n) {
-  size_t count = std::min(static_cast<size_t>(n), input_.size() - position_);
-  std::memcpy(buf, input_.data() + position_, count);
-  position_ += count;
-  return static_cast<int>(count);
-}
-
-bool MemoryIo::write(int handle, const uint8_t* data, int n) {
-  (handle == 2 ? err_ : out_).append(reinterpret_cast<const char*>(data), n);
-  return true;
-}
-
-void HostIo::set_deadline(std::chrono::steady_clock::time_point deadline) {
-  has_deadline_ = true;
-  deadline_ = deadline;
-}
-
-int HostIo::read(uint8_t* buf, int n) {
-  flush();
-  while (true) {
-    if (has_deadline_) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-          deadline_ - std::chrono::steady_clock::now());
-      pollfd input = {0, POLLIN, 0};
-      int ready = left.count() <= 0 ? 0 : ::poll(&input, 1, static_cast<int>(left.count()) + 1);
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready == 0) return kReadTimedOut;
-    }
-    ssize_t got = ::read(0, buf, static_cast<size_t>(n));
-    if (got < 0 && errno == EINTR) continue;
-    return got < 0 ? -1 : static_cast<int>(got);
-  }
-}
-
-bool HostIo::write(int handle, const uint8_t* data, int n) {
-  const char* bytes = reinterpret_cast<const char*>(data);
-  size_t size = static_cast<size_t>(n);
-  if (handle == 2) {
-    if (!flush()) return false;
-    return dos::write_all(2, bytes, size);
-  }
-  if (static_cast<size_t>(used_) + size > kBufferSize && !flush()) return false;
-  if (size >= kBufferSize) {
-    if (!dos::write_all(1, bytes, size)) failed_ = true;
-    return !failed_;
-  }
-  std::memcpy(pending_ + used_, bytes, size);
-  used_ = static_cast<sig_atomic_t>(used_ + size);
-  return !failed_;
-}
-
-bool HostIo::flush() {
-  while (written_ < used_ && !failed_) {
-    ssize_t done = ::write(1, pending_ + written_, static_cast<size_t>(used_ - written_));
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) failed_ = true;
-    if (done > 0) written_ = static_cast<sig_atomic_t>(written_ + done);
-  }
-  used_ = 0;
-  written_ = 0;
-  return !failed_;
-}
-
-// A write interrupted by the signal may have put out some of its bytes
-// already, which are then written a second time; the window is one system
-// call wide. The handler must end the process even when nobody reads the
-// output: the signal may have come to stop a run blocked on a full pipe, so
-// each piece waits at most kSignalWriteWait for room, and a piece no larger
-// than PIPE_BUF never blocks once poll has seen room.
-void HostIo::flush_from_signal() {
-  constexpr int kSignalWriteWait = 200;  // milliseconds
-  sig_atomic_t from = written_, to = used_;
-  while (from < to) {
-    struct pollfd out = {1, POLLOUT, 0};
-    if (::poll(&out, 1, kSignalWriteWait) != 1 || !(out.revents & POLLOUT)) break;
-    size_t piece = std::min(static_cast<size_t>(to - from), static_cast<size_t>(PIPE_BUF));
-    ssize_t done = ::write(1, pending_ + from, piece);
-    if (done <= 0) break;
-    from = static_cast<sig_atomic_t>(from + done);
-  }
-  written_ = from;
-}
-
-namespace {
-
-// The one HostIo whose output the signal handler saves, and the actions the
-// handler replaced. A handler has no way to reach state but through statics.
-HostIo* volatile g_signal_io = nullptr;
-const int kOutputSignals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction g_previous[3];
-
-void save_output_and_pass_on(int signal_number, siginfo_t* info, void* context) {
-  if (HostIo* io = g_signal_io) io->flush_from_signal();
-  for (size_t i = 0; i < 3; ++i) {
-    if (kOutputSignals[i] != signal_number) continue;
-    const struct sigaction& previous = g_previous[i];
-    if (previous.sa_flags & SA_SIGINFO) {
-      previous.sa_sigaction(signal_number, info, context);
-      return;
-    }
-    if (previous.sa_handler == SIG_IGN) return;
-    if (previous.sa_handler != SIG_DFL) {
-      previous.sa_handler(signal_number);
-      return;
-    }
-  }
-  ::signal(signal_number, SIG_DFL);
-  ::raise(signal_number);
-}
-
-void release_signals(HostIo* io) {
-  if (io == nullptr || g_signal_io != io) return;
-  g_signal_io = nullptr;
-  for (size_t i = 0; i < 3; ++i) sigaction(kOutputSignals[i], &g_previous[i], nullptr);
-}
-
-}  // namespace
-
-void keep_output_on_signals(HostIo& io) {
-  release_signals(g_signal_io);
-  g_signal_io = &io;
-  struct sigaction action = {};
-  action.sa_sigaction = save_output_and_pass_on;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  for (size_t i = 0; i < 3; ++i) sigaction(kOutputSignals[i], &action, &g_previous[i]);
-}
-
-HostIo::~HostIo() {
-  flush();
-  release_signals(this);
-}
 
 int exit_status(const RunResult& result) {
   switch (result.outcome) {
@@ -205,7 +69,7 @@ void divide_error(Machine& m, uint16_t ip, const std::string& what) {
     return;
   }
   uint8_t bytes[2 * kMaxInstructionLength] = {};
-  uint16_t cs = reg16(m.uc, UC_X86_REG_CS);
+  uint16_t cs = reg16(m, UC_X86_REG_CS);
   uint64_t at = (uint64_t{cs} << 4) + ip;
   if (!read_memory(m, at, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - at), ip)) return;
   call_handler(m, 0, static_cast<uint16_t>(ip + instruction_length(bytes)));
@@ -213,16 +77,16 @@ void divide_error(Machine& m, uint16_t ip, const std::string& what) {
 
 // Software interrupts arrive with IP past the INT instruction; CPU
 // exceptions with IP at the faulting instruction.
-void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
+void on_interrupt(uc_engine*, uint32_t number, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   if (m.finished) return;
-  uint16_t cs = reg16(uc, UC_X86_REG_CS);
-  uint16_t ip = reg16(uc, UC_X86_REG_IP);
-  bool int_instruction = byte_at(uc, cs, static_cast<uint16_t>(ip - 2)) == 0xCD &&
-                         byte_at(uc, cs, static_cast<uint16_t>(ip - 1)) == number;
+  uint16_t cs = reg16(m, UC_X86_REG_CS);
+  uint16_t ip = reg16(m, UC_X86_REG_IP);
+  bool int_instruction = byte_at(m, cs, static_cast<uint16_t>(ip - 2)) == 0xCD &&
+                         byte_at(m, cs, static_cast<uint16_t>(ip - 1)) == static_cast<int>(number);
   if (number == 0) {
-    uint8_t opcode = byte_at(uc, cs, ip);
-    uint8_t reg_field = (byte_at(uc, cs, static_cast<uint16_t>(ip + 1)) >> 3) & 7;
+    int opcode = byte_at(m, cs, ip);
+    int reg_field = (byte_at(m, cs, static_cast<uint16_t>(ip + 1)) >> 3) & 7;
     if (((opcode == 0xF6 || opcode == 0xF7) && (reg_field == 6 || reg_field == 7)) ||
         opcode == 0xD4) {  // DIV, IDIV, AAM
       divide_error(m, ip, "divide error");
@@ -243,7 +107,7 @@ void on_interrupt(uc_engine* uc, uint32_t number, void* user) {
       exit_program(m, 0);  // DOS's own Ctrl-C handler ends the program
     } else if (number == 0x24) {
       // DOS's own critical-error handler, answered "Fail" (AL = 3).
-      set_reg16(uc, UC_X86_REG_AX, static_cast<uint16_t>((reg16(uc, UC_X86_REG_AX) & 0xFF00) | 3));
+      set_reg16(m, UC_X86_REG_AX, static_cast<uint16_t>((reg16(m, UC_X86_REG_AX) & 0xFF00) | 3));
     } else {
       unknown_service(m, static_cast<uint8_t>(number), -1, int_ip);
     }
@@ -301,14 +165,18 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
     m.memory_fault = true;
     m.fault_address = address;
     m.fault_access = "fetch";
-    uc_emu_stop(uc);
+    stop_emulation(m);
     return false;
   }
   uint8_t bytes[2 * kMaxInstructionLength] = {};
-  uc_mem_read(uc, address, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - address));
+  if (uc_err err =
+          uc_mem_read(uc, address, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - address))) {
+    emulator_refused(m, err);
+    return false;
+  }
   size_t length = instruction_length(bytes);
   if (length == 0) {
-    uint16_t cs = reg16(uc, UC_X86_REG_CS);
+    uint16_t cs = reg16(m, UC_X86_REG_CS);
     finish(m, RunOutcome::kCpuFault, static_cast<uint16_t>(address - (uint64_t{cs} << 4)),
            "invalid instruction");
     return false;
@@ -317,17 +185,18 @@ bool on_translate(uc_engine* uc, uc_mem_type, uint64_t address, int, int64_t, vo
   if (translations < kFreeTranslations) {
     ++translations;
   } else {
-    uint16_t cs = reg16(uc, UC_X86_REG_CS);
+    uint16_t cs = reg16(m, UC_X86_REG_CS);
     if (!charge(m, kRetranslationCost, static_cast<uint16_t>(address - (uint64_t{cs} << 4)))) {
       return false;
     }
   }
   m.instruction_start = address;
   m.instruction_end = address + length;
+  m.sets_sp[address - kSegmentBase] = may_set_sp(bytes);
   if (instruction_length(bytes + length) == 0 &&
       std::find(m.exits.begin(), m.exits.end(), m.instruction_end) == m.exits.end()) {
     m.exits.push_back(m.instruction_end);
-    uint16_t cs = reg16(uc, UC_X86_REG_CS);
+    uint16_t cs = reg16(m, UC_X86_REG_CS);
     if (!hand_over_exits(m, static_cast<uint16_t>(address - (uint64_t{cs} << 4)))) return false;
   }
   return true;
@@ -343,21 +212,28 @@ constexpr uint64_t kStackCheckInterval = 64;
 // The most one instruction moves SP down: INT pushes flags, CS and IP.
 constexpr uint16_t kMostPushed = 6;
 
+constexpr uint16_t kPspSize = 0x100;  // the program segment prefix, below the image
+
 void check_stack(Machine& m) {
-  if (reg16(m.uc, UC_X86_REG_SS) != kProgramSegment) return;
-  uint16_t sp = reg16(m.uc, UC_X86_REG_SP);
+  if (reg16(m, UC_X86_REG_SS) != kProgramSegment) return;
+  uint16_t sp = reg16(m, UC_X86_REG_SP);
   uint16_t down = static_cast<uint16_t>(m.last_sp - sp);
   // A step down of less than half the segment is the stack growing; more is
   // a pop past the top or SP set anew.
   bool grew = down != 0 && down < 0x8000;
   bool heap = m.heap_end > m.image_end;
   uint16_t floor = heap ? m.heap_end : m.image_end;
-  if (grew && (sp > m.last_sp || (m.last_sp >= floor && sp < floor))) {
-    finish(m, RunOutcome::kStackOverflow, reg16(m.uc, UC_X86_REG_IP),
+  // The stack area lies above the program (or its heap): a stack set below
+  // it, in the program segment prefix, overflows with its first push there
+  // as one that grows down into it does.
+  bool into_psp = sp < kPspSize;
+  if (grew && (sp > m.last_sp || into_psp || (m.last_sp >= floor && sp < floor))) {
+    finish(m, RunOutcome::kStackOverflow, reg16(m, UC_X86_REG_IP),
            "stack overflow (SP " + hex(m.last_sp, 4) + "h -> " + hex(sp, 4) +
                (sp > m.last_sp ? "h, wrapped below zero)"
+                : into_psp     ? "h, into the program segment prefix)"
                                : std::string("h, into the ") + (heap ? "heap" : "program") +
-                                     " ending at " + hex(floor, 4) + "h)"));
+                                 " ending at " + hex(floor, 4) + "h)"));
     return;
   }
   m.last_sp = sp;
@@ -382,8 +258,27 @@ bool is_rep_string(uc_engine* uc, uint64_t address) {
   return false;
 }
 
-// Runs before every instruction: counts it against the budget, watches the
-// stack.
+// Under -p: the instruction just counted, at its address (the wrapped copy
+// of the segment's start counts as the start).
+__attribute__((noinline)) void count_at(Machine& m, uint64_t address) {
+  if (address < kSegmentBase) {
+    ++m.result.profile_outside;
+  } else {
+    ++m.result.profile[(address - kSegmentBase) & 0xFFFF];
+  }
+}
+
+// The same address twice in a row: whether it is a REP string instruction
+// come back to find CX at zero (kept out of the hook's common path).
+__attribute__((noinline)) bool repetition_done(Machine& m, uc_engine* uc, uint64_t address) {
+  if (m.last_is_rep < 0) m.last_is_rep = is_rep_string(uc, address);
+  return m.last_is_rep && reg16(m, UC_X86_REG_CX) == 0;
+}
+
+// Runs before every instruction (the profiled kind under -p, so that the
+// common one tests nothing for it): counts it against the budget, watches
+// the stack.
+template <bool kProfiled>
 void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   // Translation happens only between blocks, so the next fetch after an
@@ -393,24 +288,34 @@ void on_instruction(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   if (m.finished) return;
   // The emulator runs a REP string instruction once per repetition, then
   // once more to find CX at zero: that last look is no repetition.
-  bool again = address == m.last_address;
-  m.last_address = address;
-  if (again && reg16(uc, UC_X86_REG_CX) == 0 && is_rep_string(uc, address)) return;
-  if (!m.budget.instruction()) {
-    budget_exhausted(m, reg16(uc, UC_X86_REG_IP));
+  // Whether the instruction is one is looked at once per address in a row,
+  // so that a loop on one instruction (LOOP $) pays for no look.
+  if (__builtin_expect(address != m.last_address, 1)) {
+    m.last_address = address;
+    m.last_is_rep = -1;
+  } else if (repetition_done(m, uc, address)) {
+    return;
+  }
+  if (__builtin_expect(!m.budget.instruction(), 0)) {
+    budget_exhausted(m, reg16(m, UC_X86_REG_IP));
     return;
   }
   if (m.budget.instructions() >= m.next_stack_check) check_stack(m);
-  if (m.profiling) {
-    // The wrapped copy of the segment's start counts as the start.
-    uint64_t offset = address - kSegmentBase;
-    if (address < kSegmentBase) {
-      ++m.result.profile_outside;
-    } else {
-      ++m.result.profile[offset & 0xFFFF];
-    }
+  // After an instruction that may set SP, the stack is looked at before the
+  // next one runs.
+  if (address >= kSegmentBase && address < kMemoryEnd && m.sets_sp[address - kSegmentBase]) {
+    m.next_stack_check = m.budget.instructions() + 1;
   }
+  if (kProfiled) count_at(m, address);
 }
+
+// The machine has no devices on its ports: IN reads all ones, as a port
+// nothing answers on reads on a PC, and OUT is ignored.
+uint32_t on_port_in(uc_engine*, uint32_t, int size, void*) {
+  return size == 1 ? 0xFF : size == 2 ? 0xFFFF : 0xFFFFFFFF;
+}
+
+void on_port_out(uc_engine*, uint32_t, int, uint32_t, void*) {}
 
 bool on_bad_memory(uc_engine*, uc_mem_type type, uint64_t address, int, int64_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
@@ -443,29 +348,26 @@ bool is_8086_quirk(uint8_t opcode, uint8_t modrm) {
   return false;
 }
 
-uint8_t reg8(uc_engine* uc, int reg) {
-  uint8_t value = 0;
-  uc_reg_read(uc, reg, &value);
-  return value;
-}
-
 void on_8086_quirk(uc_engine* uc, uint64_t address, uint32_t, void* user) {
   Machine& m = *static_cast<Machine*>(user);
   uint8_t bytes[2] = {0, 0};
-  uc_mem_read(uc, address, bytes, 2);
+  if (uc_err err = uc_mem_read(uc, address, bytes, 2)) {
+    emulator_refused(m, err);
+    return;
+  }
   bool word = bytes[0] & 1;
   int op = (bytes[1] >> 3) & 7;
   int rm = bytes[1] & 7;
-  uint16_t ip = reg16(uc, UC_X86_REG_IP);
+  uint16_t ip = reg16(m, UC_X86_REG_IP);
   if (bytes[0] == 0xF6 || bytes[0] == 0xF7) {
     int32_t dividend, divisor;
     if (word) {
-      dividend = static_cast<int32_t>((uint32_t{reg16(uc, UC_X86_REG_DX)} << 16) |
-                                      reg16(uc, UC_X86_REG_AX));
-      divisor = static_cast<int16_t>(reg16(uc, kReg16[rm]));
+      dividend =
+          static_cast<int32_t>((uint32_t{reg16(m, UC_X86_REG_DX)} << 16) | reg16(m, UC_X86_REG_AX));
+      divisor = static_cast<int16_t>(reg16(m, kReg16[rm]));
     } else {
-      dividend = static_cast<int16_t>(reg16(uc, UC_X86_REG_AX));
-      divisor = static_cast<int8_t>(reg8(uc, kReg8[rm]));
+      dividend = static_cast<int16_t>(reg16(m, UC_X86_REG_AX));
+      divisor = static_cast<int8_t>(reg8(m, kReg8[rm]));
     }
     int32_t most_negative = word ? -32768 : -128;
     if (divisor != 0 && !(divisor == -1 && dividend == INT32_MIN) &&
@@ -475,31 +377,31 @@ void on_8086_quirk(uc_engine* uc, uint64_t address, uint32_t, void* user) {
         // run on from stale state; it stops in front of the IDIV instead.
         m.divide_pending = true;
         m.divide_return = static_cast<uint16_t>(ip + 2);
-        uc_emu_stop(uc);
+        stop_emulation(m);
         return;
       }
       divide_error(m, ip, "divide error (8086: quotient " + std::to_string(most_negative) + ")");
     }
     return;
   }
-  if (reg8(uc, UC_X86_REG_CL) < 32) return;  // both CPUs agree
+  if (reg8(m, UC_X86_REG_CL) < 32) return;  // both CPUs agree
   uint32_t mask = word ? 0xFFFF : 0xFF;
   uint32_t sign = word ? 0x8000 : 0x80;
-  uint32_t value = word ? reg16(uc, kReg16[rm]) : reg8(uc, kReg8[rm]);
+  uint32_t value = word ? reg16(m, kReg16[rm]) : reg8(m, kReg8[rm]);
   // A count beyond the width shifts everything out: zero, or the sign for SAR.
   bool sign_fill = op == 7 && (value & sign);
   uint32_t result = sign_fill ? mask : 0;
   if (word) {
-    set_reg16(uc, kReg16[rm], static_cast<uint16_t>(result));
+    set_reg16(m, kReg16[rm], static_cast<uint16_t>(result));
   } else {
     uint8_t r = static_cast<uint8_t>(result);
-    uc_reg_write(uc, kReg8[rm], &r);
+    set_reg8(m, kReg8[rm], r);
   }
   constexpr uint16_t kParity = 0x0004, kZero = 0x0040, kSign = 0x0080;
-  uint16_t flags = reg16(uc, UC_X86_REG_FLAGS) & ~(kCarryFlag | kParity | kZero | kSign);
+  uint16_t flags = reg16(m, UC_X86_REG_FLAGS) & ~(kCarryFlag | kParity | kZero | kSign);
   flags |= kParity | (sign_fill ? (kCarryFlag | kSign) : kZero);
-  set_reg16(uc, UC_X86_REG_FLAGS, flags);
-  set_reg16(uc, UC_X86_REG_IP, static_cast<uint16_t>(ip + 2));  // skip the shift
+  set_reg16(m, UC_X86_REG_FLAGS, flags);
+  set_reg16(m, UC_X86_REG_IP, static_cast<uint16_t>(ip + 2));  // skip the shift
 }
 
 }  // namespace
@@ -508,8 +410,8 @@ namespace {
 
 // Whatever stopped the emulator without ending the run itself.
 void explain_stop(Machine& m, uc_err err) {
-  uint16_t cs = reg16(m.uc, UC_X86_REG_CS);
-  uint16_t ip = reg16(m.uc, UC_X86_REG_IP);
+  uint16_t cs = reg16(m, UC_X86_REG_CS);
+  uint16_t ip = reg16(m, UC_X86_REG_IP);
   if (m.memory_fault) {
     char where[32];
     std::snprintf(where, sizeof where, "%05llXh", static_cast<unsigned long long>(m.fault_address));
@@ -521,7 +423,7 @@ void explain_stop(Machine& m, uc_err err) {
     finish(m, RunOutcome::kCpuFault, ip, std::string("CPU fault (") + uc_strerror(err) + ")");
   } else if (m.has_deadline && std::chrono::steady_clock::now() >= m.deadline) {
     finish(m, RunOutcome::kTimedOut, ip, "timed out after " + std::to_string(m.seconds) + " s");
-  } else if (byte_at(m.uc, cs, static_cast<uint16_t>(ip - 1)) == 0xF4) {
+  } else if (byte_at(m, cs, static_cast<uint16_t>(ip - 1)) == 0xF4) {
     finish(m, RunOutcome::kHalted, static_cast<uint16_t>(ip - 1), "halted");
   } else {
     finish(m, RunOutcome::kCpuFault, ip, "stopped");
@@ -530,19 +432,20 @@ void explain_stop(Machine& m, uc_err err) {
 
 // The linear address CS:IP, in the segment or in its wrapped-around copy.
 uint64_t code_address(Machine& m) {
-  uint64_t address = (uint64_t{reg16(m.uc, UC_X86_REG_CS)} << 4) + reg16(m.uc, UC_X86_REG_IP);
+  uint64_t address = (uint64_t{reg16(m, UC_X86_REG_CS)} << 4) + reg16(m, UC_X86_REG_IP);
   uint32_t eip = 0;
-  uc_reg_read(m.uc, UC_X86_REG_EIP, &eip);
+  if (uc_err err = uc_reg_read(m.uc, UC_X86_REG_EIP, &eip)) emulator_refused(m, err);
   return address + (eip & 0x10000);
 }
 
 }  // namespace
 
-// The DOS environment block: COMSPEC, PATH and the variables asked for,
-// each "NAME=VALUE" and a zero, a zero after the last, then a word 1 and
-// the program's name, as DOS 3 lays it out.
+// The DOS environment block: COMSPEC and PATH as DOSBox sets them (its
+// shell on drive Z:), so that a program reading them runs alike on both,
+// and the variables asked for; each "NAME=VALUE" and a zero, a zero after
+// the last, then a word 1 and the program's name, as DOS 3 lays it out.
 bool environment_block(const RunOptions& options, std::string* block, std::string* error) {
-  std::vector<std::string> variables = {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\"};
+  std::vector<std::string> variables = {"COMSPEC=Z:\\COMMAND.COM", "PATH=Z:\\"};
   for (const std::string& variable : options.environment) {
     size_t equals = variable.find('=');
     if (equals == 0 || equals == std::string::npos || variable.find('\0') != std::string::npos) {
@@ -561,7 +464,8 @@ bool environment_block(const RunOptions& options, std::string* block, std::strin
   block->clear();
   for (const std::string& variable : variables) *block += variable + '\0';
   *block += '\0';
-  *block += std::string("\x01\0", 2) + "C:\\" + options.program_name + '\0';
+  // A DOS path holds at most 67 characters: a longer name is cut.
+  *block += std::string("\x01\0", 2) + "C:\\" + options.program_name.substr(0, 64) + '\0';
   if (block->size() > kEnvironmentSize) {
     *error = "environment too large (at most " + std::to_string(kEnvironmentSize) + " bytes)";
     return false;
@@ -661,7 +565,12 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
   ready = ready && uc_reg_write(m.uc, UC_X86_REG_SP, &sp) == UC_ERR_OK &&
           uc_reg_write(m.uc, UC_X86_REG_CX, &cx) == UC_ERR_OK;
 
-  uc_hook interrupt_hook, memory_hook, translate_hook, instruction_hook;
+  uc_hook interrupt_hook, memory_hook, translate_hook, instruction_hook, in_hook, out_hook;
+  ready = ready &&
+          uc_hook_add(m.uc, &in_hook, UC_HOOK_INSN, reinterpret_cast<void*>(on_port_in), &m, 1, 0,
+                      UC_X86_INS_IN) == UC_ERR_OK &&
+          uc_hook_add(m.uc, &out_hook, UC_HOOK_INSN, reinterpret_cast<void*>(on_port_out), &m, 1, 0,
+                      UC_X86_INS_OUT) == UC_ERR_OK;
   ready = ready &&
           uc_hook_add(m.uc, &interrupt_hook, UC_HOOK_INTR, reinterpret_cast<void*>(on_interrupt),
                       &m, 1, 0) == UC_ERR_OK &&
@@ -670,7 +579,9 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
           uc_hook_add(m.uc, &translate_hook, UC_HOOK_MEM_FETCH_PROT,
                       reinterpret_cast<void*>(on_translate), &m, 1, 0) == UC_ERR_OK &&
           uc_hook_add(m.uc, &instruction_hook, UC_HOOK_CODE,
-                      reinterpret_cast<void*>(on_instruction), &m, 1, 0) == UC_ERR_OK;
+                      m.profiling ? reinterpret_cast<void*>(on_instruction<true>)
+                                  : reinterpret_cast<void*>(on_instruction<false>),
+                      &m, 1, 0) == UC_ERR_OK;
 
   for (size_t i = 0; ready && i + 1 < image.size(); ++i) {
     if (!is_8086_quirk(image[i], image[i + 1])) continue;
@@ -686,8 +597,10 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
 
   // The exits stand in for the end address; the first is never reached.
   m.exits.push_back(~uint64_t{0});
-  uc_ctl_exits_enable(m.uc);
-  uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size());
+  if (uc_ctl_exits_enable(m.uc) || uc_ctl_set_exits(m.uc, m.exits.data(), m.exits.size())) {
+    load_error.message = "cannot set up the CPU emulator";
+    return load_error;
+  }
   uint64_t start = kSegmentBase + 0x100;
   while (!m.finished) {
     uint64_t timeout = 0;  // microseconds, 0 for none
@@ -697,6 +610,13 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
       timeout = static_cast<uint64_t>(std::max<int64_t>(left.count(), 1));
     }
     uc_err err = uc_emu_start(m.uc, start, 0, timeout, 0);
+    if (m.emulator_error != UC_ERR_OK) {
+      // A call the emulator refused outweighs whatever it led to.
+      m.finished = false;
+      finish(m, RunOutcome::kCpuFault, reg16(m, UC_X86_REG_IP),
+             std::string("CPU emulator error (") + uc_strerror(m.emulator_error) + ")");
+      break;
+    }
     if (m.finished) break;
     if (m.divide_pending) {
       // The 8086's divide error that a later CPU does not raise: the
@@ -710,18 +630,24 @@ RunResult run_com(const std::vector<uint8_t>& image, const RunOptions& options, 
     auto exit = std::find(m.exits.begin(), m.exits.end(), at);
     if (err == UC_ERR_OK && exit != m.exits.end() && !m.memory_fault) {
       uint8_t bytes[kMaxInstructionLength] = {};
-      uc_mem_read(m.uc, at, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - at));
+      if (!read_memory(m, at, bytes, std::min<uint64_t>(sizeof bytes, kMemoryEnd - at),
+                       reg16(m, UC_X86_REG_IP))) {
+        break;
+      }
       if (instruction_length(bytes) == 0) {
-        finish(m, RunOutcome::kCpuFault, reg16(m.uc, UC_X86_REG_IP), "invalid instruction");
+        finish(m, RunOutcome::kCpuFault, reg16(m, UC_X86_REG_IP), "invalid instruction");
         break;
       }
       // The program has since written an instruction there: go on.
       m.exits.erase(exit);
-      if (!hand_over_exits(m, reg16(m.uc, UC_X86_REG_IP))) break;
+      if (!hand_over_exits(m, reg16(m, UC_X86_REG_IP))) break;
       // The block translated at an exit only stops the emulator; drop it.
       // (Dropping every block instead costs the emulator a pass over its
       // whole code buffer, 0.1 to 0.5 s each time.)
-      uc_ctl_remove_cache(m.uc, at, at + 1);
+      if (uc_err removed = uc_ctl_remove_cache(m.uc, at, at + 1)) {
+        emulator_refused(m, removed);
+        continue;
+      }
       start = at;
       continue;
     }

@@ -1,5 +1,5 @@
 // vek86: runs a .COM file on an emulated 8086 (the Unicorn CPU emulator in
-// 16-bit mode) with just the DOS services the run-time library uses.
+// 16-bit mode) with the DOS 3.3 services C run times use.
 //
 // The machine: one 64 KB segment at 1000h holding a minimal PSP (INT 20h at
 // offset 0, the command tail at 80h) and the image at 100h; CS = DS = ES = SS
@@ -18,19 +18,18 @@
 // scans, and an instruction translated a fifth time or more (the program
 // keeps writing into its code) 1,000 each time.
 //
-// DOS services: INT 20h; INT 21h functions 00h (end), 01h (read a byte with
-// echo), 02h (write DL), 07h/08h (read a byte), 09h (write a "$"-ended
-// string), 4Ch (end with AL), and the file services of dos_files.h on one
-// host folder as drive C: (19h, 1Ah, 2Fh, 3Ch..43h, 47h, 4Eh, 4Fh, 56h),
-// with 2Ah/2Ch (the host's date and time) and 30h (version 3.30).
+// DOS services: INT 20h, INT 21h through a table by the function number
+// (dos_services.cpp; the files on one host folder as drive C: are
+// dos_files.h's), the BIOS's INT 10h, 16h and 1Ah (bios_services.cpp).
 // Reading a byte at the end of input gives 1Ah (Ctrl-Z).
 #pragma once
 
 #include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "runner/machine/dos_io.h"
 
 namespace runner {
 
@@ -51,69 +50,6 @@ constexpr uint64_t kDefaultBudget = 300000000;  // instructions
 constexpr uint16_t kProgramSegment = 0x1000;
 constexpr size_t kMaxImageSize = 0xFE00;  // leaves room for a stack below FFFEh
 constexpr size_t kMaxTail = 126;
-
-// What DosIo::read returns when the run's time limit passed while it waited.
-constexpr int kReadTimedOut = -2;
-
-// Standard input and output of the emulated program, as bytes.
-class DosIo {
- public:
-  virtual ~DosIo() = default;
-  // Reads up to n bytes of standard input; 0 at its end, -1 on error,
-  // kReadTimedOut when the deadline (if one is set) passes first.
-  virtual int read(uint8_t* buf, int n) = 0;
-  virtual void set_deadline(std::chrono::steady_clock::time_point) {}
-  // Writes to handle 1 (standard output) or 2 (standard error).
-  virtual bool write(int handle, const uint8_t* data, int n) = 0;
-  // Makes everything written so far visible.
-  virtual bool flush() { return true; }
-};
-
-// In-memory streams for tests.
-class MemoryIo : public DosIo {
- public:
-  explicit MemoryIo(std::string input = "") : input_(std::move(input)) {}
-  int read(uint8_t* buf, int n) override;
-  bool write(int handle, const uint8_t* data, int n) override;
-  const std::string& out() const { return out_; }
-  const std::string& err() const { return err_; }
-
- private:
-  std::string input_;
-  size_t position_ = 0;
-  std::string out_, err_;
-};
-
-// The process's own file descriptors 0, 1 and 2; standard output is buffered
-// and flushed before every read, so prompts appear before input is awaited.
-class HostIo : public DosIo {
- public:
-  HostIo() = default;
-  HostIo(const HostIo&) = delete;
-  HostIo& operator=(const HostIo&) = delete;
-  ~HostIo() override;
-  int read(uint8_t* buf, int n) override;
-  bool write(int handle, const uint8_t* data, int n) override;
-  bool flush() override;
-  void set_deadline(std::chrono::steady_clock::time_point deadline) override;
-  // Writes what is buffered and not yet written; async-signal-safe, for a
-  // handler of a signal that ends the process.
-  void flush_from_signal();
-
- private:
-  static constexpr size_t kBufferSize = 8192;
-  char pending_[kBufferSize];
-  // Bytes buffered, and how many of them a flush in progress has written.
-  volatile sig_atomic_t used_ = 0, written_ = 0;
-  bool failed_ = false;
-  bool has_deadline_ = false;
-  std::chrono::steady_clock::time_point deadline_;
-};
-
-// Until `io` is destroyed, SIGINT, SIGTERM and SIGHUP first write the
-// program's buffered output, then do what they did before (a handler that
-// was installed runs; otherwise the process dies of the signal).
-void keep_output_on_signals(HostIo& io);
 
 enum class RunOutcome {
   kExited,
@@ -142,7 +78,7 @@ struct RunOptions {
   // When the wall-clock limit started; unset, the start of the run. vekrun
   // starts it before compiling, so that its limit covers every step.
   std::chrono::steady_clock::time_point started{};
-  // Drive C.'s limits (DriveLimits in dos_files.h): the largest file, what
+  // The limits of drive C: (DriveLimits in dos_files.h): the largest file, what
   // the run may write in all, and whether files with other links are used.
   uint64_t file_size_limit = uint64_t{32} << 20;
   uint64_t write_limit = uint64_t{256} << 20;

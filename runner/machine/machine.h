@@ -31,9 +31,9 @@ class Budget {
   // Counts one instruction; false, counting nothing, when the budget has no
   // room for it.
   bool instruction() {
-    if (instructions_ + charged_ >= limit_) return false;
-    ++instructions_;
-    return true;
+    if (++instructions_ + charged_ <= limit_) return true;
+    --instructions_;
+    return false;
   }
   // Charges `units` of other work; false, charging nothing, when the budget
   // has no room for them.
@@ -93,6 +93,12 @@ struct Machine {
   uint64_t fault_address = 0;
   const char* fault_access = "";
   Budget budget{kDefaultBudget};
+  // Beside the budget, which the same hook reads before every instruction:
+  // the address of the instruction run last, and whether it is a REP
+  // string instruction (-1: not yet known).
+  uint64_t last_address = ~uint64_t{0};
+  int last_is_rep = -1;
+  bool profiling = false;  // counting into result.profile
   // The wall-clock limit, when the run has one.
   bool has_deadline = false;
   std::chrono::steady_clock::time_point deadline;
@@ -109,6 +115,10 @@ struct Machine {
   // segment's start (its wrapped copy included), counted up to the number
   // that is free; translating it more often is charged.
   std::vector<uint8_t> translations = std::vector<uint8_t>(kMemoryEnd - kSegmentBase);
+  // The offsets whose instruction, when last translated, may set SP anew
+  // (may_set_sp): the stack is looked at right after each, since SP can
+  // then land anywhere, below the stack area too.
+  std::vector<bool> sets_sp = std::vector<bool>(kMemoryEnd - kSegmentBase);
 
   // The stack pointer when last looked at, the end of the program's image
   // (100h + its size), the end of its heap as the library last told it
@@ -145,9 +155,8 @@ struct Machine {
   // the run when `strict`.
   bool strict = false;
   std::set<uint32_t> reported;
-  bool profiling = false;                // counting into result.profile
-  uint64_t last_address = ~uint64_t{0};  // of the instruction run last
   const char* tool = "vek86";
+  uc_err emulator_error = UC_ERR_OK;  // the first call the emulator refused
 };
 
 // Whether the program has its own handler for INT `number`, and calls it as
@@ -163,19 +172,18 @@ void unknown_service(Machine& m, uint8_t interrupt, int function, uint16_t int_i
 // BIOS services: INT 10h (video), INT 16h (keyboard), INT 1Ah (clock).
 void bios_service(Machine& m, uint8_t interrupt, uint16_t int_ip);
 
-inline uint16_t reg16(uc_engine* uc, int reg) {
-  uint16_t value = 0;
-  uc_reg_read(uc, reg, &value);
-  return value;
-}
-
-inline void set_reg16(uc_engine* uc, int reg, uint16_t value) { uc_reg_write(uc, reg, &value); }
-
-inline uint8_t byte_at(uc_engine* uc, uint16_t segment, uint16_t offset) {
-  uint8_t value = 0;
-  uc_mem_read(uc, (uint64_t{segment} << 4) + offset, &value, 1);
-  return value;
-}
+// The emulator's registers and memory through checked calls: a call the
+// emulator refuses stops the emulation and is kept in `emulator_error`,
+// which ends the run as a CPU fault (the value read is then 0).
+void emulator_refused(Machine& m, uc_err err);
+uint16_t reg16(Machine& m, int reg);
+uint8_t reg8(Machine& m, int reg);
+void set_reg16(Machine& m, int reg, uint16_t value);
+void set_reg8(Machine& m, int reg, uint8_t value);
+// The byte at segment:offset, or -1 when no memory is mapped there.
+int byte_at(Machine& m, uint16_t segment, uint16_t offset);
+// Stops the emulation at the next instruction.
+void stop_emulation(Machine& m);
 
 // Sets or clears one bit of FLAGS.
 void set_flag(Machine& m, uint16_t flag, bool on);
@@ -198,6 +206,15 @@ bool charge(Machine& m, uint64_t units, uint16_t int_ip);
 
 // Ends the run as timed out by the instruction budget at `ip`.
 void budget_exhausted(Machine& m, uint16_t ip);
+
+// Ends the run as timed out while the program waited for input.
+void input_timed_out(Machine& m, uint16_t int_ip);
+
+// Writes the program's output to handle 1 or 2, charged by its length; a
+// failed write ends the run (113), since the output is what the program is
+// run for. False when the run has ended.
+void output_failed(Machine& m, int handle, uint16_t int_ip);
+bool write_output(Machine& m, int handle, const uint8_t* data, size_t count, uint16_t int_ip);
 
 // Ends the run as the program's own exit with status & 255.
 void exit_program(Machine& m, int status);

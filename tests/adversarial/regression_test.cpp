@@ -82,14 +82,15 @@ namespace {
 // A goto naming an argument whose type was never declared found an entry of
 // identity 0 and took its value (the argument's position) for an index into
 // the function's label table, reading past its end. Such a name keeps its
-// value as the label number, as before labels had a table.
+// value as the label number, as before labels had a table; now an
+// undeclared argument is an int, at its stack offset (36 - 34 = 2).
 TEST(FuzzFinding, GotoToAnUndeclaredArgument) {
   std::string args = "a0";
   for (int n = 1; n <= 17; ++n) args += ", a" + std::to_string(n);
   Compiled r = compile("f(" + args + ") { goto a17; }\n");
   EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.console.find("**** wrong number of arguments"), std::string::npos) << r.console;
-  EXPECT_NE(r.module.find(" JMP _VEK34\n"), std::string::npos) << r.module;
+  EXPECT_NE(r.console.find("**** not a label"), std::string::npos) << r.console;
+  EXPECT_NE(r.module.find(" JMP _VEK2\n"), std::string::npos) << r.module;
 }
 
 }  // namespace

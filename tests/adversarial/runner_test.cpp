@@ -91,6 +91,40 @@ std::vector<HostileCase> hostile_coms() {
                    0xCD,
                    "",
                    ""});
+  // SP set below the stack area, into the program segment prefix, then
+  // pushed: the first push there overflows, however SP was set (MOV SP,2;
+  // MOV BX,2 and MOV SP,BX; MOV BX,2 and XCHG BX,SP), before a push can
+  // wrap to the top or run over the code.
+  const std::string kIntoPsp =
+      "vek86: stack overflow (SP 0002h -> 0000h, into the program segment prefix) at CS:IP 1000:";
+  cases.push_back({"sp_set_into_psp",
+                   bytes({0xBC, 0x02, 0x00, 0x50, 0xEB, 0xFD}),
+                   {},
+                   115,
+                   kIntoPsp + "0104\n",
+                   ""});
+  cases.push_back({"sp_moved_into_psp",
+                   bytes({0xBB, 0x02, 0x00, 0x8B, 0xE3, 0x50, 0xEB, 0xFD}),
+                   {},
+                   115,
+                   kIntoPsp + "0106\n",
+                   ""});
+  cases.push_back({"sp_exchanged_into_psp",
+                   bytes({0xBB, 0x02, 0x00, 0x87, 0xDC, 0x50, 0xEB, 0xFD}),
+                   {},
+                   115,
+                   kIntoPsp + "0106\n",
+                   ""});
+  // No device answers on a port: IN reads all ones (exit with AL, then with
+  // AH after two OUTs), OUT does nothing and says nothing.
+  cases.push_back({"in_reads_ones", bytes({0xE4, 0x60, 0xB4, 0x4C, 0xCD, 0x21}), {}, 255, "", ""});
+  cases.push_back({"out_ignored_in_word_reads_ones",
+                   bytes({0xBA, 0xF8, 0x03, 0x30, 0xC0, 0xEE, 0xE7, 0x80, 0xED, 0x88, 0xE0, 0xB4,
+                          0x4C, 0xCD, 0x21}),
+                   {},
+                   255,
+                   "",
+                   ""});
   cases.push_back({"runaway_recursion",
                    ok_then(bytes({0xE8, 0xFD, 0xFF})),
                    {},
@@ -148,7 +182,12 @@ TEST_P(HostileCom, EndsWithItsStatusAndKeepsTheOutput) {
   ChildResult r = run_child(argv, options);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.status, c.status) << r.err;
-  EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  // An empty expected text means the run says nothing on standard error.
+  if (c.err.empty()) {
+    EXPECT_EQ(r.err, "");
+  } else {
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
   EXPECT_EQ(r.out.size(), c.out.size());
   EXPECT_TRUE(r.out == c.out) << r.out.substr(0, 200);
   EXPECT_FALSE(has_sanitizer_report(r.err)) << r.err;
@@ -161,6 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Adversarial, HostileCom, ::testing::ValuesIn(hostile_co
 TEST(HostileInput, WhatIsNoComIsRefusedWithStatus120) {
   ScratchDir dir;
   dir.make_folder("FOLDER.COM");
+  ASSERT_EQ(mkfifo(dir.path("FIFO.COM").c_str(), 0600), 0);
   // 2 GB with no data: a sparse file costs nothing to make.
   int fd = open((dir.path() + "/BIG.COM").c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
@@ -173,7 +213,8 @@ TEST(HostileInput, WhatIsNoComIsRefusedWithStatus120) {
   const Case kCases[] = {
       {"FOLDER.COM", "vek86: FOLDER.COM is a folder\n"},
       {"BIG.COM", "vek86: BIG.COM is larger than 65024 bytes\n"},
-      {"/dev/zero", "vek86: /dev/zero is larger than 65024 bytes\n"},
+      {"/dev/zero", "vek86: /dev/zero is not a regular file\n"},
+      {"FIFO.COM", "vek86: FIFO.COM is not a regular file\n"},  // no writer: opened, not waited on
   };
   for (const Case& c : kCases) {
     ChildOptions options;
@@ -403,6 +444,35 @@ TEST(HostileInput, VekrunDriveConfinesIncludes) {
   EXPECT_EQ(r.status, 119);
   EXPECT_EQ(r.err,
             "vekrun: -d a:b: a folder whose name holds ':' cannot be searched for includes\n");
+}
+
+// With standard input and output closed, the next descriptors the tool
+// opened took their numbers: a file made in a subfolder came out as
+// descriptor 1 and got the program's standard output. Descriptors 0 to 2
+// are held from the start, so the file holds what was written to it, and a
+// closed standard output is a failed write (113), also through vekrun.
+TEST(HostileInput, ClosedStandardStreamsAreNotReused) {
+  ScratchDir dir;
+  dir.make_folder("SUB");
+  // Creates SUB\OUT.TXT, writes "file" to it and "stdout" to handle 1, and
+  // ends with status 0 without closing the file.
+  dir.write("PROG.COM",
+            bytes({0xBA, 0x27, 0x01, 0x31, 0xC9, 0xB4, 0x3C, 0xCD, 0x21, 0x89, 0xC3, 0xBA, 0x33,
+                   0x01, 0xB9, 0x04, 0x00, 0xB4, 0x40, 0xCD, 0x21, 0xBB, 0x01, 0x00, 0xBA, 0x37,
+                   0x01, 0xB9, 0x06, 0x00, 0xB4, 0x40, 0xCD, 0x21, 0xB8, 0x00, 0x4C, 0xCD, 0x21}) +
+                "SUB\\OUT.TXT" + std::string(1, '\0') + "filestdout");
+  dir.write("PROG.C", "main() { puts(\"lost\"); return 0; }\n");
+  const std::vector<std::string> kCommands[] = {{VEK86_PATH, "PROG.COM"}, {VEKRUN_PATH, "PROG.C"}};
+  for (const std::vector<std::string>& command : kCommands) {
+    ChildOptions options;
+    options.dir = dir.path();
+    options.seconds = 30;
+    ChildResult r =
+        run_child({"/bin/sh", "-c", "exec \"$0\" \"$1\" <&- >&-", command[0], command[1]}, options);
+    EXPECT_EQ(r.status, 113) << command[0] << ": " << r.err;
+    EXPECT_NE(r.err.find(": cannot write the program's output"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(dir.read("SUB/OUT.TXT"), "file");
 }
 
 // Output that cannot be written is a failure with its own status.

@@ -79,13 +79,44 @@ TEST(Error, FirstLineSaysWhere) {
        {},
        {},
        "int a;" + blanks + "int 5;\nint 6;\n",
-       "<stdin>:1:12: illegal symbol\nint a; int 5;\n          /\\\n**** illegal symbol\n"
+       "<stdin>:1:131: illegal symbol\nint a; int 5;\n          /\\\n**** illegal symbol\n"
        "<stdin>:2:5: illegal symbol\nint 6;\n   /\\\n**** illegal symbol\n"},
   };
   for (const Case& k : kCases) {
     const InProcessRun r = run_in_process(k.args, k.files, k.stdin_text);
     EXPECT_EQ(r.status, kExitErrors) << k.name;
     EXPECT_EQ(r.reports, k.reports) << k.name;
+  }
+}
+
+// The column is the one in the line as written (a tab is one column), not
+// in the squeezed line shown below it, whose marker stays where it was.
+TEST(Error, ColumnIsTheOneInTheLineAsWritten) {
+  struct Case {
+    const char* name;
+    const char* source;
+    const char* report;  // its first three lines
+  };
+  const Case kCases[] = {
+      {"indented by tabs", "\t\tint 5;\n", "<stdin>:1:7: illegal symbol\nint 5;\n   /\\\n"},
+      {"a run of blanks", "int    5;\n", "<stdin>:1:8: illegal symbol\nint 5;\n   /\\\n"},
+      {"a comment", "int /* c */ 5;\n", "<stdin>:1:13: illegal symbol\nint  5;\n    /\\\n"},
+      {"a macro replaced", "#define ONE 1\nint x = ONE  +;\n",
+       "<stdin>:2:15: invalid expression\nint x = 1 +;\n          /\\\n"},
+      {"a macro and a tab", "#define LONGNAME int\nLONGNAME\t5;\n",
+       "<stdin>:2:10: illegal symbol\nint 5;\n   /\\\n"},
+      {"after a comment over lines: in its last line", "int a; /* a comment\n  over */   int 5;\n",
+       "<stdin>:2:17: illegal symbol\nint a;  int 5;\n           /\\\n"},
+      {"a directive: the raw line", "#foo\n", "<stdin>:1:5: unknown directive #foo\n#foo\n"},
+      {"an argument of a macro with parameters, where it was written",
+       "#define ID(x) x\nint x =  ID(  ID(1)  +);\n",
+       "<stdin>:2:24: invalid expression\nint x = 1 +;\n          /\\\n"},
+  };
+  for (const Case& k : kCases) {
+    const std::string console = compile_string(k.source).console;
+    const size_t report = console.find("<stdin>:");
+    ASSERT_NE(report, std::string::npos) << k.name;
+    EXPECT_EQ(console.substr(report, std::string(k.report).size()), k.report) << k.name;
   }
 }
 

@@ -62,7 +62,14 @@ TEST(OperatorTable, RowsAgreeWithThemselves) {
     EXPECT_EQ(row.signed_zero_test != nullptr, row.comparison) << row.text;
     EXPECT_EQ(row.unsigned_zero_test != nullptr, row.comparison) << row.text;
     const bool ordering = row.comparison && row.level == Level::kRelational;
-    EXPECT_EQ(row.signed_routine != row.unsigned_routine, ordering) << row.text;
+    EXPECT_EQ(row.signed_routine != row.pointer_routine, ordering) << row.text;
+    // Unsigned ints differ from ints in the orderings, "/", "%" and ">>".
+    const bool unsigned_differs = ordering || row.id == Operator::kDivide ||
+                                  row.id == Operator::kRemainder || row.id == Operator::kShiftRight;
+    EXPECT_EQ(row.signed_routine != row.unsigned_routine, unsigned_differs) << row.text;
+    if (row.comparison) {
+      EXPECT_EQ(row.pointer_routine, row.unsigned_routine) << row.text;
+    }
   }
 }
 

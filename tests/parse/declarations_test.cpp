@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/module_text.h"
 
@@ -44,6 +45,9 @@ TEST(GlobalDeclarations, WriteTheirData) {
       {"extern char array and pointer", "extern char buf[80], *p;",
        module(" EXTRN _buf:BYTE\n EXTRN _p:WORD\n")},
       {"extern char", "extern char c;", module(" EXTRN _c:BYTE\n")},
+      {"array of pointers", "int *q[3];", module(" PUBLIC _q\n_q DW 0,0,0\n")},
+      {"array of arrays is its bytes", "int m[2][3]; char n[2][3];",
+       module(" PUBLIC _m\n_m DB " + zeros(12) + "\n PUBLIC _n\n_n DB " + zeros(6) + "\n")},
   };
   for (const TextCase& c : kCases) expect_text(c);
 }
@@ -57,7 +61,6 @@ TEST(GlobalDeclarations, ReportAndGoOn) {
       {"string into an int array", "int a[] = \"x\";", module(" PUBLIC _a\n_a DW 120\n")},
       {"number into a pointer", "int *p = 5;", module(" PUBLIC _p\n_p DW 5\n")},
       {"not constant", "int x; int y = x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _y\n_y DW 0\n")},
-      {"pointer array", "int *q[3];", module(" PUBLIC _q\n_q DW 0,0,0\n")},
       {"defined twice", "int x; int x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _x\n_x DW 0\n")},
   };
   for (const TextCase& c : kCases) expect_text(c, 1);
@@ -95,15 +98,39 @@ TEST(LocalDeclarations, ReserveTheirBytes) {
   for (const TextCase& c : kCases) expect_text(c);
 }
 
-TEST(LocalDeclarations, AfterAStatementAreReportedAndStillReserved) {
-  // b is reserved by the statement after it, at an offset below a.
+TEST(LocalDeclarations, AfterAStatementAreReservedWhereTheyStand) {
+  // b is reserved where it is declared, at an offset below a.
   const TextCase c = {"declaration after a statement", "t() { int a; a = 1; int b; b = 2; }",
                       function_t(" SUB SP,2\n MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,1\n"
                                  " MOV SI,DX\n MOV [SI],BX\n SUB SP,2\n MOV BX,0\n ADD BX,SP\n"
                                  " XCHG DX,BX\n MOV BX,2\n MOV SI,DX\n MOV [SI],BX\n"
                                  " ADD SP,4\n")};
-  expect_text(c, 1);
-  EXPECT_TRUE(reported(compile_string(c.source), "must declare first in block"));
+  expect_text(c);
+}
+
+// A function of one argument and `locals` locals, ten declared on a line
+// under names of 31 characters, the last one assigned.
+std::string many_locals(int locals) {
+  std::string source = "t(a) int a; {\n";
+  for (int i = 0; i < locals; ++i) {
+    source += std::string(i % 10 == 0 ? "int " : ", ") + "v" + std::to_string(1000 + i) +
+              std::string(26, 'x') + (i % 10 == 9 || i + 1 == locals ? ";\n" : "");
+  }
+  return source + "v" + std::to_string(999 + locals) + std::string(26, 'x') + " = 1;\n}\n";
+}
+
+// The local table holds 512 entries of names of any length, the argument
+// among them: 511 locals fit, and the next stops the run.
+TEST(LocalDeclarations, FiveHundredTwelveEntriesFitAndTheNextStops) {
+  for (const std::vector<std::string>& mode : {std::vector<std::string>{}, {"-c"}}) {
+    const CompileResult fit = compile_string(many_locals(511), mode);
+    EXPECT_EQ(fit.status, 0) << fit.console.substr(0, 400);
+    // 511 ints: 1022 bytes below the return address; the last is at 0.
+    EXPECT_NE(fit.text.find(" SUB SP,1022\n MOV BX,0\n ADD BX,SP\n"), std::string::npos);
+    const CompileResult more = compile_string(many_locals(512), mode);
+    EXPECT_EQ(more.status, 7);
+    EXPECT_TRUE(reported(more, "local symbol table overflow")) << more.console.substr(0, 400);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,26 @@ TextCase in_t(const char* name, const std::string& statement, const std::string&
           function_t(body, kDataText, tail)};
 }
 
+// Labels: 2 the literals of t, 3 the second operand, 4 the end.
+TEST(Expressions, Conditionals) {
+  const TextCase kCases[] = {
+      in_t("run-time condition", "g = h ? 1 : 2;",
+           " MOV BX,_h\n OR BX,BX\n JNZ $+5\n JMP _VEK3\n MOV BX,1\n JMP _VEK4\n_VEK3:\n"
+           " MOV BX,2\n_VEK4:\n MOV _g,BX\n"),
+      in_t("constant condition keeps one operand", "g = 0 ? h : g;", " MOV BX,_g\n MOV _g,BX\n"),
+      in_t("all constant folds", "g = 2 > 1 ? 5 : 6;", " MOV BX,5\n MOV _g,BX\n"),
+      in_t("sizeof is a constant", "g = sizeof a + sizeof(char *);", " MOV BX,10\n MOV _g,BX\n"),
+      in_t("cast to char narrows", "g = (char)h;",
+           " MOV BX,_h\n MOV AL,BL\n CBW\n MOV BX,AX\n"
+           " MOV _g,BX\n"),
+      in_t("cast to unsigned char", "g = (unsigned char)h;",
+           " MOV BX,_h\n XOR BH,BH\n"
+           " MOV _g,BX\n"),
+      in_t("cast of a constant folds", "g = (char)200;", " MOV BX,-56\n MOV _g,BX\n"),
+  };
+  for (const TextCase& c : kCases) expect_text(c);
+}
+
 TEST(Expressions, AssignmentAndArithmetic) {
   const TextCase kCases[] = {
       in_t("constant", "g = 5;", " MOV BX,5\n MOV _g,BX\n"),

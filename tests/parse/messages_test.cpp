@@ -24,17 +24,28 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       // Declarations.
       {"int 5;", "illegal symbol"},
       {"int x; int x;", "already defined"},
-      {"int *q[3];", "no pointer arrays"},
       {"char z[-4];", "negative size illegal"},
       {"int v[2] = {1, 2, 3};", "missing token"},
       {"char c = \"x\";", "must assign to char pointer or array"},
       {"int *p = 5;", "cannot assign to pointer"},
       {"int x; int y = x;", "must be constant expression"},
       {"int x", "no semicolon"},
-      {"t() { int *q[2]; }", "no pointer arrays"},
       {"t() { int g; switch (g) { int i; } }", "not allowed in switch"},
       {"t() { goto l; l: { int i; } }", "not allowed with goto"},
-      {"t() { int a; a = 1; int b; }", "must declare first in block"},
+      {"float f;", "float is not supported"},
+      {"t() { double d; }", "double is not supported"},
+      {"struct s *p;", "struct is not supported"},
+      {"t() { union u *p; }", "union is not supported"},
+      {"t() { extern int n; }", "extern in a block is not supported"},
+      {"t() { static int n = t(); }", "must be constant expression"},
+      {"t() { int m[2][2] = {1}; }", "array initialisers are not supported"},
+      {"short char c;", "invalid combination of type words"},
+      {"char int x;", "invalid combination of type words"},
+      {"size_t n;", "unknown type name size_t"},
+      {"size_t f(int a) { return a; }", "unknown type name size_t"},
+      {"t() { int g; g = 1; wint_t *p; p = 0; }", "unknown type name wint_t"},
+      {"typedef int T; T char x;", "invalid combination of type words"},
+      {"enum e { A, 5 };", "illegal symbol"},
       // Functions.
       {"5;", "illegal function or declaration"},
       {"f() { } f() { }", "already defined"},
@@ -42,9 +53,10 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"f(a, a) int a; { }", "already defined"},
       {"f(1) { }", "illegal argument name"},
       {"f(a b) int a, b; { }", "no comma"},
-      {"f(a, b) int a; { }", "wrong number of arguments"},
       {"f(a) int b; { }", "not an argument"},
-      {"f(a) int *a[]; { }", "no pointer arrays"},
+      {"int f(int a, char *s);\nt() { f(1); }", "wrong number of arguments"},
+      {"int f(void);\nt() { f(1); }", "wrong number of arguments"},
+      {"int f(char *s, ...);\nt() { f(); }", "wrong number of arguments"},
       {"f(a) int 5; { }", "illegal symbol"},
       // The report skips the token after the name, so "}" goes on the next line.
       {"f(a, b) int a; int a; { a = b;\n}", "invalid expression"},
@@ -73,6 +85,10 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"t() { int g; g = (1; }", "missing token"},
       {"t() { int g; g = 5 / 0; }", "division by zero"},
       {"t() { int g; g = 5 % 0; }", "division by zero"},
+      {"t() { int g; g = sizeof(void); }", "sizeof of an incomplete type"},
+      {"extern char s[];\nt() { int g; g = sizeof s; }", "sizeof of an incomplete type"},
+      {"t() { int g; g = g ? 1 2; }", "missing token"},
+      {"t() { int g; g = (int x) 5; }", "invalid expression"},
   };
   for (const MessageCase& c : kCases) {
     const CompileResult r = compile_string(std::string(c.source) + kAfter);
@@ -124,7 +140,7 @@ TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
   std::string names;
   for (int k = 0; k < 520; ++k) names += ", v" + std::to_string(k) + (k % 10 == 9 ? "\n" : "");
   const FatalCase kCases[] = {
-      {"int *p[] = {\n" + lines_of("1,", 16400, 40) + "1};", "no pointer arrays",
+      {"int *p = 5, q[] = {\n" + lines_of("1,", 16400, 40) + "1};", "cannot assign to pointer",
        "literal queue overflow"},
       {"int g;\nt() { while (g @)\n" + lines_of("while (g) ", 33, 10) + "; }", "missing token",
        "too many active loops"},

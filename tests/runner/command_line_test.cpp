@@ -134,7 +134,7 @@ TEST(Vek86, FailuresHaveTheirOwnStatusAndMessage) {
       {{"-q", "1", com}, kUsage},
       {{scratch.path("folder.COM")}, "vek86: " + scratch.path("folder.COM") + " is a folder\n"},
       {{scratch.path("big.COM")}, "vek86: " + scratch.path("big.COM") + kTooLarge},
-      {{"/dev/zero"}, "vek86: /dev/zero" + kTooLarge},
+      {{"/dev/zero"}, "vek86: /dev/zero is not a regular file\n"},
       {{"-b"}, kUsage},
       {{"-b", "0", com}, kUsage},
       {{"-b", "x", com}, kUsage},
@@ -391,7 +391,37 @@ put:
   Outcome o = run_tool(scratch, {kBin + "/vek86", "-e", "Name=Value", "-e", "PATH=D:\\", "-e",
                                  "name=again", scratch.path("ENV.COM")});
   EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "COMSPEC=C:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
+  EXPECT_EQ(o.out, "COMSPEC=Z:\\COMMAND.COM|PATH=D:\\|NAME=again||#|C:\\ENV.COM||||");
+}
+
+// vek86 -p reads the NASM listing of the .COM for the functions' names.
+TEST(Vek86, ProfileReadsTheListingGiven) {
+  runner_test::Scratch scratch;
+  runner::write_file(scratch.path("p.asm"), R"(CPU 8086
+BITS 16
+ORG 100h
+_main:
+  call _spin
+  mov ax,4C00h
+  int 21h
+_spin:
+  mov cx,50
+.again:
+  loop .again
+  ret
+)");
+  ASSERT_EQ(runner::assemble(scratch.path("p.asm"), scratch.path("P.COM"), scratch.path("p.lst"),
+                             scratch.path("nasm.txt")),
+            0);
+  Outcome o =
+      run_tool(scratch, {kBin + "/vek86", "-p", scratch.path("p.lst"), scratch.path("P.COM")});
+  EXPECT_EQ(o.status, 0) << o.err;
+  // spin: MOV, 50 LOOPs, RET; main: CALL, MOV, INT.
+  EXPECT_EQ(o.err,
+            "  instructions   share  function\n"
+            "            52   94.5%  spin\n"
+            "             3    5.5%  main\n"
+            "instructions executed: 55, DOS bytes: 0\n");
 }
 
 }  // namespace

@@ -928,6 +928,62 @@ start:
   ASSERT_TRUE(run.built) << run.build_error;
   EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
   EXPECT_EQ(run.out, "AZB0078 0BFF 0078 E") << run.result.message;
+
+  // A vector set back to what 35h gave is DOS's again: the run ends.
+  run = runner_test::run_nasm(R"(
+  mov dx,0
+  mov ax,2500h
+  int 21h
+  push ds
+  mov dx,0FF53h
+  mov bx,0F000h
+  mov ds,bx
+  mov ax,2500h
+  int 21h
+  pop ds
+  xor dx,dx
+  mov ax,1
+  xor bx,bx
+  div bx
+)");
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kDivideError) << run.result.message;
+}
+
+// INT 23h goes to the program's own Ctrl-C handler once it sets one; INT
+// 24h without one answers as DOS's own critical-error handler does when
+// told to fail (AL = 3), and INT 23h without one ends the program (0).
+TEST(DosServices, CtrlCAndCriticalErrorVectors) {
+  runner_test::Run run = runner_test::run_nasm(std::string(R"(
+  jmp near start
+ctrlc:
+  mov ax,0E00h+'C'
+  int 10h
+  iret
+start:
+  mov ax,2400h
+  int 24h
+  call hex              ; AL = 3: fail
+  mov dx,ctrlc
+  mov ax,2523h
+  int 21h
+  int 23h               ; the handler, which returns
+  mov ax,0E00h+'R'
+  int 10h
+  mov ax,3523h
+  int 21h
+  mov ax,bx
+  call hex              ; the vector set: the handler at 103h
+)") + kRoutines);
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+  EXPECT_EQ(run.out, "2403 CR0103 ");
+
+  run = runner_test::run_nasm("mov ah,2\nmov dl,'a'\nint 21h\nint 23h\nmov ax,4C05h\nint 21h\n");
+  ASSERT_TRUE(run.built) << run.build_error;
+  EXPECT_EQ(run.result.outcome, RunOutcome::kExited) << run.result.message;
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.out, "a");
 }
 
 }  // namespace

@@ -475,9 +475,10 @@ TEST(Emulator, HaltStackOverflowAndWrapsAt64K) {
        "mov dx,0F000h\nmov ah,0FFh\nint 21h\nmov dx,0200h\nint 21h\n"
        "mov cx,3000h\nf: push ax\nloop f\nmov ax,4C07h\nint 21h\n",
        RunOutcome::kExited, "7"},
-      // A stack placed below the image by the program wraps below zero.
-      {"stack wraps", "mov sp,80h\nf: call f\n", RunOutcome::kStackOverflow,
-       "h, wrapped below zero) at CS:IP 1000:0103"},
+      // A stack placed below the image by the program, in the PSP, overflows
+      // at its first push there, long before it would wrap below zero.
+      {"stack in the PSP", "mov sp,80h\nf: call f\n", RunOutcome::kStackOverflow,
+       "(SP 0080h -> 007Eh, into the program segment prefix) at CS:IP 1000:0103"},
       // A pop at FFFFh takes its high byte from offset 0 (CDh of INT 20h).
       {"SP wraps", "mov sp,0FFFFh\npop ax\nmov al,ah\nmov ah,4Ch\nint 21h\n", RunOutcome::kExited,
        "205"},

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -170,6 +171,43 @@ TEST(VekrunWorkFolder, NoFolderIsLeftWhenVekrunIsStoppedAtAnyStage) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop.signal)
           << what << ": wait status " << status;
       EXPECT_TRUE(work_folders(run.tmp()).empty()) << what;
+    }
+  }
+}
+
+// SIGKILL cannot be caught: the folder stays. The next vekrun removes the
+// folders of a vekrun that is gone once they are ten minutes old, and
+// leaves those of a live one, young ones, kept ones and anything else.
+TEST(VekrunWorkFolder, AFolderLeftBySigkillIsClearedByALaterRun) {
+  for (Stage stage : {Stage::kCompile, Stage::kAssemble}) {
+    StoppedRun run(stage);
+    int status = run.start_and_stop({SIGKILL, false});
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    std::vector<std::string> left = work_folders(run.tmp());
+    ASSERT_EQ(left.size(), 1u) << stage_name(stage);
+    const std::string tmp = run.tmp() + "/";
+    const std::string live = "vekrun." + std::to_string(getpid()) + ".abcdef";
+    const std::string young = "vekrun.999999999.abcdef";  // no such process
+    const std::string kept = "vekrun-kept.999999999.abcdef";
+    const std::string other = "vekrun.999999998.ghijkl";  // holds a file of its own
+    for (const std::string& folder : {live, young, kept, other}) {
+      ASSERT_EQ(mkdir((tmp + folder).c_str(), 0700), 0);
+    }
+    runner::write_file(tmp + other + "/mine.txt", "");
+    const timeval an_hour_ago[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    for (const std::string& folder : {left[0], live, kept, other}) {
+      ASSERT_EQ(utimes((tmp + folder).c_str(), an_hour_ago), 0);
+    }
+    runner_test::Scratch scratch;
+    runner::write_file(scratch.path("prog.c"), "main() { return 4; }\n");
+    ASSERT_EQ(setenv("TMPDIR", run.tmp().c_str(), 1), 0);
+    runner_test::Outcome o =
+        runner_test::run_tool(scratch, {kBin + "/vekrun", scratch.path("prog.c")});
+    unsetenv("TMPDIR");
+    EXPECT_EQ(o.status, 4) << o.err;
+    EXPECT_FALSE(exists(tmp + left[0])) << stage_name(stage);
+    for (const std::string& folder : {live, young, kept, other}) {
+      EXPECT_TRUE(exists(tmp + folder)) << folder;
     }
   }
 }

@@ -70,6 +70,12 @@ const Case kBothModes[] = {
      {"done"},
      ""},
     {"arguments over several lines", "#define ADD(a,b) a+b\nADD(1,\n2) after\n", {"1+2 after"}, ""},
+    // A fuzz finding: a line of no token read for the arguments was taken
+    // for a token.
+    {"arguments over a line that is a comment alone",
+     "#define ADD(a,b) a+b\nADD(1,\n/* c */\n2)\n",
+     {"1+2"},
+     ""},
     {"a name without ( is no call", "#define F(x) [x]\nint F; F (3)\n", {"int F; [3]"}, ""},
     {"no parameters", "#define E() empty\nE() E\n", {"empty E"}, ""},
     {"wrong number of arguments",
@@ -147,6 +153,7 @@ TEST(Directives, ConditionalsWithExpressions) {
        "#if (1 + 2 * 3 == 7) && !0 && -1 < 0 && 7 / 2 == 3 && 7 % 4 == 3 && (1 << 4) == 16 &&"
        " (-16 >> 2) == -4\nyes1\n#endif\n"
        "#if 0x10 == 16 && 010 == 8 && 'A' == 65 && '\\n' == 10 && '\\0' == 0 && (5 ? 1 : 0) &&"
+       " '\\\\' == 92 && '\\'' == 39 && '\\101' == 65 && '\\x41' == 65 &&"
        " ~0 == -1\nyes2\n#endif\n"
        "#if (1 | 2) == 3 && (6 & 3) == 2 && (6 ^ 3) == 5 && 1 >= 1 && 2 <= 3 && 3 != 4 &&"
        " 40000 > 30000 && 2147483647 + 1 < 0 && 1L && 2U && (0 || 3) == 1\nyes3\n#endif\n",

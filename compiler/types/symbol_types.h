@@ -1,0 +1,43 @@
+// The type of each symbol. A symbol record's bytes say how its object is
+// moved (its identity: variable, pointer, array or function; its type byte:
+// char or int) and so stand for the dialect's types by themselves; a symbol
+// declared with a type those bytes cannot tell (a char **, a function with a
+// prototype, an unsigned) has its type kept here, keyed by its record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "compiler/types/types.h"
+
+namespace vek {
+
+struct Compilation;
+
+struct SymbolTypes {
+  std::unordered_map<const uint8_t*, TypeId> declared;
+  // Names that typedef made type names, and enumeration constants, by name
+  // (file scope: a later declaration of the name replaces them).
+  std::unordered_map<std::string, TypeId> typedefs;
+  std::unordered_map<std::string, int> enum_constants;
+  // A static local's record and the hidden file-level record of its object.
+  std::unordered_map<const uint8_t*, uint8_t*> static_locals;
+};
+
+// The type of the symbol's object (a function's type for a function).
+TypeId symbol_type(const Compilation& c, const uint8_t* entry);
+// Keeps the type of a record whose bytes do not tell it whole (the bytes
+// are set already, as record_bytes gives them or as the dialect has them).
+void remember_type(Compilation& c, const uint8_t* entry, TypeId type);
+// Forgets the types of the local records from `from` up: their block ended.
+void forget_local_types(Compilation& c, const uint8_t* from);
+
+// The identity and type byte a record of this type has.
+struct RecordBytes {
+  int identity;
+  int type;
+};
+RecordBytes record_bytes(const TypeTable& types, TypeId type);
+
+}  // namespace vek
