@@ -296,6 +296,128 @@ void drop_repeated_si_loads(std::vector<std::string>& lines) {
 
 }  // namespace
 
+namespace {
+
+// A number written in decimal at `at` in `line` (its length in *n), or
+// false.
+bool number_at(std::string_view line, size_t at, long* value, size_t* n) {
+  const size_t length = hole_length('#', line, at);
+  if (length == 0 || length > 6) return false;
+  *value = std::stol(std::string(line.substr(at, length)));
+  *n = length;
+  return true;
+}
+
+// The right side of an assignment to a local, between the code that keeps
+// the local's address (pushed, or in DX) and the store through it: whether
+// it leaves DX and SP alone and runs straight through, and, when the push
+// is to go, the same lines with the offsets from SP made 2 smaller.
+bool straight_right_side(const std::vector<std::string>& lines, size_t from, size_t to, int lower,
+                         std::vector<std::string>* out) {
+  constexpr std::string_view kSiBase = "[SI+";
+  bool si_set = false;
+  for (size_t i = from; i < to; ++i) {
+    std::string line = lines[i];
+    if (line.empty() || line[0] != ' ' || line.find("DX") != std::string::npos) return false;
+    // (CWD, IDIV and IMUL write DX too.)
+    for (std::string_view head :
+         {" J", " PUSH", " POP", " CALL", " RET", " XCHG", " DB", " DW", " ADD SP", " SUB SP",
+          " MOV SI,", " INCLUDE", " PUBLIC", " CWD", " IDIV", " IMUL", " DIV", " MUL"}) {
+      if (starts_with(line, head) && line != kLoadSiFromSp) return false;
+    }
+    if (line == kLoadSiFromSp) si_set = true;
+    if (line == " ADD BX,SP") {
+      // A local's address: MOV BX,n just before, n made smaller.
+      long value;
+      size_t n;
+      if (out->empty() || !starts_with(out->back(), " MOV BX,") ||
+          !number_at(out->back(), 8, &value, &n) || 8 + n != out->back().size() || value < lower) {
+        return false;
+      }
+      out->back() = " MOV BX," + std::to_string(value - lower);
+    } else if (line.find("SP") != std::string::npos && line != kLoadSiFromSp) {
+      return false;
+    }
+    const size_t base = line.find(kSiBase);
+    if (base != std::string::npos) {
+      long value;
+      size_t n;
+      if (!si_set || !number_at(line, base + kSiBase.size(), &value, &n) || value < lower)
+        return false;
+      line.replace(base + kSiBase.size(), n, std::to_string(value - lower));
+    } else if (line.find("[SI]") != std::string::npos) {
+      return false;
+    }
+    out->push_back(std::move(line));
+  }
+  return true;
+}
+
+// Whether the lines load BX before anything reads it.
+bool bx_loaded_first(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (starts_with(line, " MOV BX,")) return line.find("BX]") == std::string::npos;
+    if (line.find("BX") != std::string::npos) return false;
+  }
+  return false;
+}
+
+// An assignment to a local whose right side leaves DX and SP alone: the
+// address neither pushed nor kept in DX, the value stored at SI (SP) with
+// the local's offset. One walk; true when it changed anything.
+//   MOV BX,n / ADD BX,SP / PUSH BX (or XCHG DX,BX) / right side /
+//   POP DX (pushed) / MOV SI,DX / MOV [SI],BX (or BL)
+// becomes the right side (offsets 2 smaller where it was pushed) and
+//   MOV SI,SP / MOV [SI+n],BX
+// A right side that reads the address in BX first (x += ...) keeps the
+// address's two lines in front of it, pushed, and is left alone else.
+bool store_locals_directly(std::vector<std::string>& lines) {
+  constexpr size_t kLongestRightSide = 48;
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  bool changed = false;
+  size_t i = 0;
+  while (i < lines.size()) {
+    long offset;
+    size_t n;
+    const bool head = i + 2 < lines.size() && starts_with(lines[i], " MOV BX,") &&
+                      number_at(lines[i], 8, &offset, &n) && 8 + n == lines[i].size() &&
+                      lines[i + 1] == " ADD BX,SP" &&
+                      (lines[i + 2] == " PUSH BX  ;" || lines[i + 2] == " XCHG DX,BX");
+    if (head) {
+      const bool pushed = lines[i + 2] == " PUSH BX  ;";
+      const std::vector<std::string_view> tail =
+          pushed ? std::vector<std::string_view>{" POP DX", " MOV SI,DX"}
+                 : std::vector<std::string_view>{" MOV SI,DX"};
+      // The end of the right side: the first line of the tail.
+      size_t end = i + 3;
+      while (end < lines.size() && end < i + 3 + kLongestRightSide && lines[end] != tail[0]) ++end;
+      const size_t store = end + tail.size();
+      std::vector<std::string> right;
+      if (store < lines.size() && (tail.size() == 1 || lines[end + 1] == tail[1]) &&
+          (lines[store] == " MOV [SI],BX" || lines[store] == " MOV [SI],BL") &&
+          straight_right_side(lines, i + 3, end, pushed ? 2 : 0, &right) &&
+          (pushed || bx_loaded_first(right))) {
+        if (!bx_loaded_first(right)) {
+          out.push_back(lines[i]);
+          out.push_back(lines[i + 1]);
+        }
+        for (std::string& line : right) out.push_back(std::move(line));
+        out.emplace_back(kLoadSiFromSp);
+        out.push_back(" MOV [SI+" + std::to_string(offset) + "]," + lines[store].substr(10));
+        i = store + 1;
+        changed = true;
+        continue;
+      }
+    }
+    out.push_back(lines[i++]);
+  }
+  lines.swap(out);
+  return changed;
+}
+
+}  // namespace
+
 std::string peephole(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -306,6 +428,10 @@ std::string peephole(const std::string& text) {
     start = end + 1;
   }
   for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
+  }
+  if (store_locals_directly(lines)) {
+    for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
+    }
   }
   drop_repeated_si_loads(lines);
   std::string out;

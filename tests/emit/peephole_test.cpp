@@ -87,6 +87,23 @@ TEST(Peephole, EachRuleWritesItsExactText) {
       {"!x tested: the jump reads OR BX,BX's flags",
        " OR BX,BX\n MOV BX,CX\n JNZ $+3\n INC BX\n OR BX,BX\n JNZ $+5\n JMP _VEK9\n",
        " OR BX,BX\n JZ $+5\n JMP _VEK9\n"},
+      {"local = sum of locals: the address neither pushed nor in DX, offsets 2 smaller",
+       " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,6\n ADD BX,SP\n MOV BX,[BX]\n"
+       " XCHG DX,BX\n MOV BX,8\n ADD BX,SP\n MOV BX,[BX]\n ADD BX,DX\n POP DX\n"
+       " MOV SI,DX\n MOV [SI],BX\n",
+       " MOV SI,SP\n MOV BX,[SI+4]\n ADD BX,[SI+6]\n MOV [SI+2],BX\n"},
+      {"local char = a global's address plus a constant, the address kept in DX",
+       " MOV BX,1\n ADD BX,SP\n XCHG DX,BX\n MOV BX,OFFSET _t\n ADD BX,3\n MOV SI,DX\n"
+       " MOV [SI],BL\n",
+       " MOV BX,OFFSET _t\n ADD BX,3\n MOV SI,SP\n MOV [SI+1],BL\n"},
+      {"local = address of another local, pushed",
+       " MOV BX,0\n ADD BX,SP\n PUSH BX  ;\n MOV BX,6\n ADD BX,SP\n POP DX\n"
+       " MOV SI,DX\n MOV [SI],BX\n",
+       " MOV BX,4\n ADD BX,SP\n MOV SI,SP\n MOV [SI+0],BX\n"},
+      {"local += local: the address stays for the read, which becomes a local read",
+       " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,[BX]\n MOV SI,SP\n ADD BX,[SI+2]\n"
+       " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+       " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+0]\n MOV [SI+2],BX\n"},
       {"repeated MOV SI,SP dropped while SI holds SP",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV SI,SP\n MOV [SI+6],BX\n",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV [SI+6],BX\n"},
@@ -113,6 +130,15 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       " MOV SI,SP\n MOV SI,DX\n MOV [SI],BX\n MOV SI,SP\n",
       " MOV SI,SP\n CALL _f\n MOV SI,SP\n",
       " MOV SI,SP\n JZ $+5\n MOV SI,SP\n",
+      // Right sides that keep the push or DX: a call, a division (DX), a
+      // jump, a read of BX (the old DX) before it is loaded.
+      " MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n ADD BX,3\n MOV SI,DX\n MOV [SI],BX\n",
+      " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n XOR AL,AL\n CALL _f\n POP DX\n MOV SI,DX\n"
+      " MOV [SI],BX\n",
+      " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,_g\n MOV AX,DX\n CWD\n IDIV BX\n"
+      " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+      " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,_g\n OR BX,BX\n JNZ $+5\n JMP _VEK2\n"
+      " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
   };
   for (const char* text : kKept) EXPECT_EQ(peephole(text), text) << text;
 }
@@ -133,8 +159,11 @@ TEST(Peephole, RunsOnlyUnderCapitalOAndNotOnAFunctionWithAsm) {
   EXPECT_NE(optimised.text.find(tail_g), std::string::npos) << optimised.text;
   const std::string optimised_f = optimised.text.substr(0, optimised.text.find(" PUBLIC _g"));
   EXPECT_LT(optimised_f.size(), head_f.size());
-  // a lies 4 above SP, 6 once the address of i is pushed.
-  EXPECT_NE(optimised_f.find(" MOV BX,[SI+6]\n ADD BX,1\n"), std::string::npos) << optimised_f;
+  // a lies 4 above SP (i at 0, the return address at 2); i's address is
+  // neither pushed nor kept in DX.
+  EXPECT_NE(optimised_f.find(" MOV SI,SP\n MOV BX,[SI+4]\n ADD BX,1\n MOV [SI+0],BX\n"),
+            std::string::npos)
+      << optimised_f;
 }
 
 }  // namespace
