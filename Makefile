@@ -7,8 +7,8 @@ MAKEFLAGS += --no-print-directory
 
 BUILD_DEPS := cmake g++ make libgtest-dev
 RUN_DEPS   := nasm libunicorn-dev
-TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang clang-format libclang-rt-14-dev python3 dosbox bcc
-BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc valgrind
+TEST_DEPS  := $(BUILD_DEPS) $(RUN_DEPS) faketime clang clang-format libclang-rt-14-dev python3 dosbox bcc elks-libc
+BENCH_DEPS := $(BUILD_DEPS) python3 tcc bcc elks-libc valgrind
 
 .PHONY: demo test format-check fuzz bench deps-build deps-test deps-bench build build-asan build-tsan clean
 

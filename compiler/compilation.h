@@ -108,6 +108,9 @@ constexpr int kImplicitExternal = 4;
 // A function declared with a prototype and neither defined nor used yet: a
 // use makes it implicitly external (its EXTRN line at the module's end).
 constexpr int kDeclaredExternal = 5;
+// An extern object of C mode that the program uses: its EXTRN line comes at
+// the module's end (one never used needs no definition anywhere).
+constexpr int kUsedExternal = 6;
 
 // The "defined in this module" mark in the low byte of a function's value.
 constexpr int kDefinedMark = 4;
@@ -382,10 +385,14 @@ struct FunctionState {
   int argument_top = 0;
   int declared_bytes = 0;  // -1 once the block's locals are reserved
   int last_statement = kNoStatement;
-  bool goto_used = false;
-  int block_locals = 0;
+  // The stack level every goto jumps at and every statement label is
+  // reached at: the level of the first of them in the function (a label at
+  // another level is entered through a pad that moves SP to its own).
+  int jump_level = 0;
+  bool jump_level_set = false;
   int compound_depth = 0;
   bool switch_context = false;     // inside a switch body
+  int switch_level = 0;            // the stack level the innermost switch dispatches at
   uint8_t* block_start = nullptr;  // the first local entry of the innermost block
 
   // Statement labels. A label's symbol record holds an index into this

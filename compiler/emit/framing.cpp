@@ -48,6 +48,10 @@ void module_tail(Compilation& c) {
       entry_name(record, name);
       external_name(c.emit, name);
       out_line(c.emit, kNear);
+    } else if (storage_class(record) == kUsedExternal) {
+      char name[kSymbolNameSize];
+      entry_name(record, name);
+      external(c.emit, name, identity(record), type(record), value(record));
     }
   });
   uint8_t* main_entry = find_global(c, "main");

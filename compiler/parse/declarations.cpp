@@ -153,7 +153,6 @@ void initialised_local_array(Compilation& c, const Declarator& d, TypeId type) {
     type = c.types.array_of(c.types.target(type), h.written.bytes / element);
   const int size = c.types.size(type);
   adjust_stack(c.emit, c.function, c.function.stack_level - size);
-  if (c.function.compound_depth > 1) c.function.block_locals += size;
   const RecordBytes bytes = record_bytes(c.types, type);
   uint8_t* entry = add_symbol(c, d.name, bytes.identity, bytes.type, c.function.stack_level,
                               kLocalTable, kAutomatic);
@@ -202,8 +201,18 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     }
     const bool function = c.types.is_function(type);
     uint8_t* known = d.named ? find_global(c, d.name) : nullptr;
-    // A function may be declared again (a prototype, then its definition).
-    if (known != nullptr && !(function && identity(known) == kFunction)) already_defined(c);
+    // C's extern declares what is defined elsewhere unless defined here
+    // after it: its EXTRN line waits for a use.
+    const bool deferred_extern = storage_class == kExternal && c.options.c_mode;
+    const bool declared_before =
+        known != nullptr && (vek::storage_class(known) == kDeclaredExternal ||
+                             vek::storage_class(known) == kUsedExternal);
+    // A function may be declared again (a prototype, then its definition),
+    // and so may an extern object of C mode, which may then be defined.
+    if (known != nullptr && !(function && identity(known) == kFunction) &&
+        !(declared_before && (deferred_extern || storage_class != kExternal))) {
+      already_defined(c);
+    }
     const DataShape shape = data_shape(c, type, type != d.type);
     int id = shape.identity;
     const int element = shape.element;
@@ -211,7 +220,8 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     // A function's record keeps the type word it was declared with.
     const int type_byte =
         function ? (c.types.size(c.types.target(type)) == 1 ? kCharType : kIntType) : element;
-    if (storage_class == kExternal) {
+    if (deferred_extern) {
+    } else if (storage_class == kExternal) {
       external(c.emit, d.name, id, type_byte, dimension);
     } else if (!function) {
       id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic)
@@ -222,13 +232,20 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     }
     // A prototype declares a function of another module until one defines it
     // here; the dialect's "f();" one of this module.
-    const int record_class = function && storage_class != kExternal && c.types[type].prototyped
-                                 ? kDeclaredExternal
-                                 : storage_class;
+    const int record_class =
+        deferred_extern || (function && storage_class != kExternal && c.types[type].prototyped)
+            ? kDeclaredExternal
+            : storage_class;
     if (known == nullptr) {
       remember_type(c, add_symbol(c, d.name, id, type_byte, dimension, kGlobalTable, record_class),
                     type);
     } else if (function) {
+      remember_type(c, known, type);
+    } else if (declared_before && storage_class != kExternal) {
+      // Defined here after its extern declaration.
+      set_identity(known, id);
+      set_value(known, dimension);
+      set_storage_class(known, storage_class);
       remember_type(c, known, type);
     }
     if (!match(c, ",")) break;
@@ -279,8 +296,6 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
 void declare_local(Compilation& c) {
   Specifiers spec;
   read_specifiers(c, spec);
-  if (c.function.switch_context) error(c, "not allowed in switch");
-  if (c.function.goto_used) error(c, "not allowed with goto");
   if (spec.storage == kExternal) error(c, "extern in a block is not supported");
   for (;;) {
     if (at_statement_end(c)) return;
@@ -327,7 +342,6 @@ void declare_local(Compilation& c) {
     int offset;
     if (c.function.declared_bytes < 0) {
       adjust_stack(c.emit, c.function, c.function.stack_level - size);
-      if (c.function.compound_depth > 1) c.function.block_locals += size;
       offset = c.function.stack_level;
     } else {
       c.function.declared_bytes += size;

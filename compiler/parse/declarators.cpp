@@ -50,15 +50,31 @@ constexpr SpecifierWord kSpecifierWords[] = {
     {"typedef", Word::kTypedef},
 };
 
+// For each first letter, the set of words (bit i: kSpecifierWords[i]) that
+// begin with it: a name is held against those words only.
+struct InitialSets {
+  uint32_t of[26] = {};
+};
+constexpr InitialSets initial_sets() {
+  InitialSets sets;
+  for (size_t i = 0; i < sizeof kSpecifierWords / sizeof kSpecifierWords[0]; ++i) {
+    sets.of[kSpecifierWords[i].text[0] - 'a'] |= uint32_t{1} << i;
+  }
+  return sets;
+}
+constexpr InitialSets kInitialSets = initial_sets();
+static_assert(sizeof kSpecifierWords / sizeof kSpecifierWords[0] <= 32, "a set is 32 bits");
+
 // The specifier word at the cursor (after its blanks), and its length; the
 // cursor does not move.
 const SpecifierWord* word_at(const char* text, int& length) {
-  if (!is_alpha(char_at(text))) return nullptr;
-  int n = 0;
-  while (is_alnum(char_at(text + n))) ++n;
-  for (const SpecifierWord& w : kSpecifierWords) {
-    if (w.text[0] == text[0] && static_cast<int>(std::strlen(w.text)) == n &&
-        std::strncmp(text, w.text, n) == 0) {
+  if (text[0] < 'a' || text[0] > 'z') return nullptr;
+  uint32_t candidates = kInitialSets.of[text[0] - 'a'];
+  for (; candidates != 0; candidates &= candidates - 1) {
+    const SpecifierWord& w = kSpecifierWords[__builtin_ctz(candidates)];
+    int n = 1;
+    while (w.text[n] != '\0' && w.text[n] == text[n]) ++n;
+    if (w.text[n] == '\0' && !is_alnum(char_at(text + n))) {
       length = n;
       return &w;
     }

@@ -85,8 +85,7 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
 void begin_function(Compilation& c) {
   begin_function_text(c);  // under -O, for the peephole stage
   c.function.return_type = basic::kInt;
-  c.function.goto_used = false;
-  c.function.block_locals = 0;
+  c.function.jump_level_set = false;
   c.function.statement_label_count = 0;
   c.function.literal_index = 0;
   c.function.last_statement = kNoStatement;

@@ -60,6 +60,33 @@ int find_or_add_label(Compilation& c, const char* name) {
   return static_cast<int>(c.function.statement_labels[index]);
 }
 
+// Defines a label that jumps reach with SP at `level`: where the code
+// around it runs at another level (the locals of a block the jump enters),
+// the label is a pad that moves SP there, which the code falling through
+// jumps over. Where the levels agree, it is the plain label.
+void define_entered_label(Compilation& c, int label, int level) {
+  const int current = c.function.stack_level;
+  if (current == level) {
+    define_label(c.emit, label);
+    return;
+  }
+  const int over = new_label(c.module);
+  jump_to(c.emit, over);
+  define_label(c.emit, label);
+  c.function.stack_level = level;
+  adjust_stack(c.emit, c.function, current);
+  define_label(c.emit, over);
+}
+
+// The level gotos and statement labels meet at (see FunctionState).
+int jump_level(Compilation& c) {
+  if (!c.function.jump_level_set) {
+    c.function.jump_level = c.function.stack_level;
+    c.function.jump_level_set = true;
+  }
+  return c.function.jump_level;
+}
+
 void write_case_table(Compilation& c, int first_word) {
   for (int i = first_word; i + 1 < c.function.case_next; i += 2) {
     case_entry(c.emit, c.function.case_table[i], c.function.case_table[i + 1]);
@@ -91,6 +118,7 @@ void pop_loop(Compilation& c) {
 // followed by the (label, value) pairs, a zero word and the default jump.
 void switch_statement(Compilation& c) {
   const int saved_context = c.function.switch_context;
+  const int saved_level = c.function.switch_level;
   const int saved_default = c.function.default_label;
   const int first_case = c.function.case_next;
   LoopRecord loop;
@@ -101,6 +129,7 @@ void switch_statement(Compilation& c) {
   need_token(c, ")");
   c.function.default_label = 0;
   c.function.switch_context = true;
+  c.function.switch_level = c.function.stack_level;
   const int dispatch = new_label(c.module);
   jump_to(c.emit, dispatch);
   compile_statement(c);
@@ -114,6 +143,7 @@ void switch_statement(Compilation& c) {
   c.function.case_next = first_case;
   c.function.default_label = saved_default;
   c.function.switch_context = saved_context;
+  c.function.switch_level = saved_level;
 }
 
 // case: "case" constant-expression ":"
@@ -125,7 +155,7 @@ void case_statement(Compilation& c) {
   }
   const int label = new_label(c.module);
   c.function.case_table[c.function.case_next] = label;
-  define_label(c.emit, label);
+  define_entered_label(c, label, c.function.switch_level);
   int value = 0;
   if (!constant_expression(c, value)) value = 0;
   c.function.case_table[c.function.case_next + 1] = value;
@@ -142,7 +172,7 @@ void default_statement(Compilation& c) {
   }
   need_token(c, ":");
   c.function.default_label = new_label(c.module);
-  define_label(c.emit, c.function.default_label);
+  define_entered_label(c, c.function.default_label, c.function.switch_level);
 }
 
 // break: "break" ";"   (the dispatcher requires the ";")
@@ -168,17 +198,13 @@ void continue_statement(Compilation& c) {
 }
 
 // goto: "goto" name ";"
+// SP goes to the level labels are reached at for the jump.
 void goto_statement(Compilation& c) {
-  if (c.function.block_locals > 0) {
-    error(c, "not allowed with block-locals");
-  } else {
-    c.function.goto_used = true;
-  }
   char name[kSymbolNameSize] = {};
   if (!scan_symbol_name(c, name)) {
     error(c, "bad label");
   } else {
-    jump_to(c.emit, find_or_add_label(c, name));
+    jump_out(c, jump_level(c), find_or_add_label(c, name));
   }
   require_semicolon(c);
 }
@@ -195,7 +221,7 @@ bool label_statement(Compilation& c) {
   char name[kSymbolNameSize] = {};
   scan_symbol_name(c, name);  // up to the colon
   take_char(c);
-  define_label(c.emit, find_or_add_label(c, name));
+  define_entered_label(c, find_or_add_label(c, name), jump_level(c));
   return true;
 }
 

@@ -201,7 +201,6 @@ constexpr CharSet kDeclarationStarts("acdefilrstuv");
 // statement other than a declaration.
 void reserve_locals(Compilation& c) {
   if (c.function.declared_bytes < 0) return;
-  if (c.function.compound_depth > 1) c.function.block_locals = c.function.declared_bytes;
   adjust_stack(c.emit, c.function, c.function.stack_level - c.function.declared_bytes);
   c.function.declared_bytes = -1;
 }

@@ -341,6 +341,8 @@ void primary_level(Compilation& c, ExprRecord& r) {
     }
     if (entry == nullptr) entry = find_global(c, name);
     if (entry != nullptr && identity(entry) != kFunction) {
+      // An extern object is used: it must come from elsewhere.
+      if (storage_class(entry) == kDeclaredExternal) set_storage_class(entry, kUsedExternal);
       r.symbol = entry;
       r.type = symbol_type(c, entry);
       if (identity(entry) == kArray) {

@@ -25,9 +25,26 @@ TypeId record_type(const Compilation& c, const uint8_t* entry) {
   }
 }
 
+// The number of the hashed global slot that is `entry`, or -1 for a record
+// elsewhere. An array stands beside the slots: a name met in an expression
+// is most often a global's, and finds its type without a search.
+int slot_number(const Compilation& c, const uint8_t* entry) {
+  const uint8_t* const slots = c.symbols.globals.data();
+  if (entry < slots || entry >= slots + c.symbols.globals.size()) return -1;
+  return static_cast<int>(entry - slots) / kGlobalSlotSize;
+}
+
 }  // namespace
 
 TypeId symbol_type(const Compilation& c, const uint8_t* entry) {
+  const int slot = slot_number(c, entry);
+  if (slot >= 0) {
+    const std::vector<TypeId>& kept = c.symbol_types.slot_types;
+    if (!kept.empty() && kept[static_cast<size_t>(slot)] != kNoType) {
+      return kept[static_cast<size_t>(slot)];
+    }
+    return record_type(c, entry);
+  }
   // Programs of the dialect declare no such type: one test for them.
   if (!c.symbol_types.declared.empty()) {
     const auto found = c.symbol_types.declared.find(entry);
@@ -51,10 +68,25 @@ RecordBytes record_bytes(const TypeTable& types, TypeId type) {
 
 void remember_type(Compilation& c, const uint8_t* entry, TypeId type) {
   if (entry == nullptr) return;  // a full table, already reported
+  const int slot = slot_number(c, entry);
+  if (slot >= 0) {
+    std::vector<TypeId>& kept = c.symbol_types.slot_types;
+    const bool told = record_type(c, entry) == type;
+    if (kept.empty()) {
+      if (told) return;
+      kept.assign(static_cast<size_t>(kGlobalSlots), kNoType);
+    }
+    kept[static_cast<size_t>(slot)] = told ? kNoType : type;
+    return;
+  }
   if (record_type(c, entry) == type) {
     c.symbol_types.declared.erase(entry);
   } else {
-    c.symbol_types.declared[entry] = type;
+    const bool added = c.symbol_types.declared.insert_or_assign(entry, type).second;
+    const uint8_t* const locals = c.symbols.locals.data();
+    if (added && entry >= locals && entry < locals + kLocalTableSize) {
+      c.symbol_types.declared_locals.push_back(entry);
+    }
   }
 }
 
@@ -73,7 +105,16 @@ void forget_from(Map& map, const uint8_t* from, const uint8_t* end) {
 
 void forget_local_types(Compilation& c, const uint8_t* from) {
   const uint8_t* end = c.symbols.locals.data() + kLocalTableSize;
-  if (!c.symbol_types.declared.empty()) forget_from(c.symbol_types.declared, from, end);
+  std::vector<const uint8_t*>& locals = c.symbol_types.declared_locals;
+  size_t kept = 0;
+  for (const uint8_t* entry : locals) {
+    if (entry >= from && entry < end) {
+      c.symbol_types.declared.erase(entry);
+    } else {
+      locals[kept++] = entry;
+    }
+  }
+  locals.resize(kept);
   if (!c.symbol_types.static_locals.empty()) forget_from(c.symbol_types.static_locals, from, end);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "compiler/types/types.h"
 
@@ -16,7 +17,13 @@ namespace vek {
 struct Compilation;
 
 struct SymbolTypes {
+  // The hashed global slots' types by slot number (kNoType: the bytes tell
+  // it; empty until one is kept), then every other record's.
+  std::vector<TypeId> slot_types;
   std::unordered_map<const uint8_t*, TypeId> declared;
+  // The local records among declared's keys (some perhaps erased since): a
+  // block's end looks at these only, not at every file-level entry.
+  std::vector<const uint8_t*> declared_locals;
   // Names that typedef made type names, and enumeration constants, by name
   // (file scope: a later declaration of the name replaces them).
   std::unordered_map<std::string, TypeId> typedefs;

@@ -156,7 +156,21 @@ const LibraryFile* Library::defining(const std::string& symbol) const {
 
 std::string Library::serving(const std::string& name) const {
   std::string symbol = run_time_name(name) ? name : "_@" + name.substr(1);
-  return defining(symbol) ? symbol : "";
+  if (defining(symbol)) return symbol;
+  std::vector<std::string> longer = lengthened(name);
+  return longer.size() == 1 ? longer[0] : "";
+}
+
+std::vector<std::string> Library::lengthened(const std::string& name) const {
+  std::vector<std::string> found;
+  if (name.size() != 1 + kDialectNameChars || name[0] != '_' || run_time_name(name)) return found;
+  const std::string start = "_@" + name.substr(1);
+  for (auto it = by_symbol_.upper_bound(start);
+       it != by_symbol_.end() && it->first.compare(0, start.size(), start) == 0; ++it) {
+    // A further "@" marks a label the compiler made, not a C name.
+    if (it->first.find('@', start.size()) == std::string::npos) found.push_back(it->first);
+  }
+  return found;
 }
 
 LibraryModuleText translate_library_module(const std::string& module, const std::string& name) {

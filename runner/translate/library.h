@@ -11,6 +11,7 @@
 // define `_x` itself.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -41,7 +42,16 @@ class Library {
   // The library name that serves a module's EXTRN `name`: the name itself
   // for the few the compiler writes for the run time (_Uend, _VEKSWITCH,
   // _VEKARGC), else "_@" and the rest of it; "" when the library has neither.
+  // A dialect module writes at most kDialectNameChars characters of a name,
+  // so an EXTRN of that many that the library lacks stands for the library
+  // routine whose longer name begins with them, when exactly one does.
   std::string serving(const std::string& name) const;
+
+  // The library's names that begin with the characters of the EXTRN `name`
+  // ("_" and kDialectNameChars characters) and go on past them, as the
+  // library writes them ("_@vsnprintf" for "_vsnprint"); none for an EXTRN
+  // of any other length.
+  std::vector<std::string> lengthened(const std::string& name) const;
 
  private:
   std::vector<LibraryFile> files_;
@@ -54,6 +64,9 @@ class Library {
 constexpr const char* kStartupSymbol = "_Uend";
 constexpr const char* kPrologFile = "PROLOG.H";
 constexpr const char* kEpilogFile = "EPILOG.H";
+
+// How many characters of a longer name the vek dialect writes in a module.
+constexpr size_t kDialectNameChars = 8;
 
 // Reads the names a NASM library file defines (labels, EQUs and data at the
 // start of a line, local ".x" labels aside) and the "_" names it uses.

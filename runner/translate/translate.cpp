@@ -502,6 +502,17 @@ bool link_library(const std::vector<std::pair<int, std::string>>& externs,
     if (defined.count(name)) continue;
     std::string symbol = library.serving(name);
     if (symbol.empty()) {
+      std::vector<std::string> longer = library.lengthened(name);
+      if (longer.size() > 1) {
+        // The dialect wrote only the start of the name: say which routines
+        // it may mean.
+        *why = "EXTRN of " + std::to_string(kDialectNameChars) +
+               " characters that more than one run-time library routine begins with (";
+        for (size_t i = 0; i < longer.size(); ++i) *why += (i ? ", " : "") + longer[i].substr(2);
+        *why += ")";
+        *why_line = number;
+        return false;
+      }
       *why = "EXTRN of a routine that neither the module nor the run-time library defines";
       *why_line = number;
       link->undefined = name;

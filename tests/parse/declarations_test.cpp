@@ -66,6 +66,29 @@ TEST(GlobalDeclarations, ReportAndGoOn) {
   for (const TextCase& c : kCases) expect_text(c, 1);
 }
 
+// In C an extern writes its EXTRN line at the module's end, and only when
+// the program uses the object; a definition may follow it (the dialect
+// writes the line where the declaration stands, and refuses the second).
+TEST(GlobalDeclarations, CExternsWaitForAUse) {
+  const struct {
+    const char* name;
+    const char* source;
+    std::string expected;
+  } kCases[] = {
+      {"unused", "extern int x; extern char b[4];", module("")},
+      {"used", "extern int x; extern char b[4];\nt() { x = b[1]; }",
+       function_t(" MOV BX,OFFSET _b\n MOV DX,1\n ADD BX,DX\n MOV AL,[BX]\n CBW\n MOV BX,AX\n"
+                  " MOV _x,BX\n",
+                  "", " EXTRN _b:BYTE\n EXTRN _x:WORD\n")},
+      {"defined after", "extern int x; int x = 3;", module(" PUBLIC _x\n_x DW 3\n")},
+  };
+  for (const auto& k : kCases) {
+    const CompileResult r = compile_string(k.source, {"-c"});
+    EXPECT_EQ(r.text, k.expected) << k.name << "\n" << line_diff(k.expected, r.text);
+    EXPECT_EQ(r.status, 0) << k.name << "\n" << r.console;
+  }
+}
+
 TEST(GlobalDeclarations, UnsizedArrayBecomesAPointer) {
   // a[] without data is a pointer: its value is fetched before indexing;
   // b[2] is an array: its address is the base.

@@ -126,6 +126,28 @@ TEST(StaticStorage, IsNotPublic) {
   for (const TextCase& c : kCases) expect_text(c);
 }
 
+// A goto into a block that holds a local reaches a pad that moves SP to
+// the block's level (labels: 2 the literals, 3 the label, 4 past the pad);
+// the code falling into the label jumps over the pad.
+TEST(Jumps, IntoABlockWithLocalsMoveSPToItsLevel) {
+  const TextCase kCases[] = {
+      {"goto into a block", "t() { goto l; { int i; l: i = 1; } }",
+       function_t(" JMP _VEK3\n SUB SP,2\n JMP _VEK4\n_VEK3:\n SUB SP,2\n_VEK4:\n"
+                  " MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,1\n MOV SI,DX\n MOV [SI],BX\n"
+                  " ADD SP,2\n")},
+      // Labels: 3 continue (unused), 4 exit, 5 the dispatch, 6 the case, 7 past its pad;
+      // x lies at SP+2, and at SP+4 once i is reserved.
+      {"case in a block with locals", "t(x) { switch (x) { int i; case 1: i = x; } }",
+       function_t(" MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n"
+                  " JMP _VEK5\n SUB SP,2\n JMP _VEK7\n_VEK6:\n SUB SP,2\n_VEK7:\n"
+                  " MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,4\n ADD BX,SP\n MOV BX,[BX]\n"
+                  " MOV SI,DX\n MOV [SI],BX\n ADD SP,2\n JMP _VEK4\n_VEK5:\n"
+                  " CALL _VEKSWITCH\n DW _VEK6,1\n DW 0\n_VEK4:\n",
+                  "", " EXTRN _VEKSWITCH:NEAR\n")},
+  };
+  for (const TextCase& c : kCases) expect_text(c);
+}
+
 TEST(GlobalDeclarations, AnArrayUpToTheSegment) {
   const CompileResult r = compile_string("char big[40000];");
   EXPECT_EQ(r.status, 0) << r.console;

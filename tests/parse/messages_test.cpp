@@ -30,8 +30,6 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"int *p = 5;", "cannot assign to pointer"},
       {"int x; int y = x;", "must be constant expression"},
       {"int x", "no semicolon"},
-      {"t() { int g; switch (g) { int i; } }", "not allowed in switch"},
-      {"t() { goto l; l: { int i; } }", "not allowed with goto"},
       {"float f;", "float is not supported"},
       {"t() { double d; }", "double is not supported"},
       {"struct s *p;", "struct is not supported"},
@@ -71,7 +69,6 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"t() { default: ; }", "not in switch"},
       {"t() { int g; switch (g) { default: ; default: ; } }", "multiple defaults"},
       {"t() { int g; switch (g) { case g: ; } }", "must be constant expression"},
-      {"t() { { int i; i = 1; } goto l; l: ; }", "not allowed with block-locals"},
       {"t() { goto 5; }", "bad label"},
       {"t() { int i; goto i; }", "not a label"},
       // Expressions.

@@ -2,7 +2,11 @@
 // the module-level checks and linking.
 #include "runner/translate/translate.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
+
+#include "runner/tools.h"
+#include "tests/support/scratch.h"
 
 namespace {
 
@@ -436,6 +440,66 @@ TEST(TranslateModule, LinksTheLibraryFilesTheModuleNamesAndDoesNotDefine) {
               "fputc.asm", "exit.asm",    "errno.asm", "EPILOG.H"};
   EXPECT_EQ(t.linked, expected);
   EXPECT_EQ(t.text.find("_putchar equ"), std::string::npos);
+}
+
+// The dialect writes 8 characters of a name, so its EXTRN of 8 that the
+// library lacks stands for the one library routine whose name begins with
+// them. The library here is the real one and a file of routines that begin
+// alike.
+TEST(TranslateModule, AnExternOfEightCharactersReachesTheRoutineItBegins) {
+  test_support::ScratchDir runtime;
+  DIR* folder = opendir(kRuntime);
+  ASSERT_NE(folder, nullptr);
+  while (dirent* entry = readdir(folder)) {
+    std::string text;
+    if (entry->d_name[0] != '.' &&
+        runner::read_file(std::string(kRuntime) + "/" + entry->d_name, &text)) {
+      runtime.write(entry->d_name, text);
+    }
+  }
+  closedir(folder);
+  runtime.write("alike.asm",
+                "_@strtoulxa:\n        ret\n_@strtoulxb:\n        ret\n_@isxdigitz:\n        ret\n"
+                "_@longlabel@1:\n        ret\n");
+
+  struct Case {
+    const char* name;
+    const char* linked;  // the library name that serves it, "" when refused
+    const char* error;
+  };
+  const std::string kNone =
+      "line 5: EXTRN of a routine that neither the module nor the run-time library defines:  "
+      "EXTRN ";
+  const Case kCases[] = {
+      {"_vsnprint", "_@vsnprintf", ""},
+      // A name the library has whole is that name, even where longer ones
+      // begin with it, in either mode.
+      {"_isxdigit", "_@isxdigit", ""},
+      {"_strtoulxa", "_@strtoulxa", ""},
+      {"_strtoulx", "",
+       "line 5: EXTRN of 8 characters that more than one run-time library routine begins with "
+       "(strtoulxa, strtoulxb):  EXTRN _strtoulx:NEAR"},
+      {"_vsnprinz", "", ""},
+      // Only a name of 8 characters was cut short.
+      {"_vsnprin", "", ""},
+      // A label the compiler made in a library module is no routine.
+      {"_longlabe", "", ""},
+  };
+  for (const Case& c : kCases) {
+    const std::string name = c.name;
+    runner::Translation t =
+        translate_module(" INCLUDE PROLOG.H\n PUBLIC _main\n_main:\n RET\n EXTRN " + name +
+                             ":NEAR\n EXTRN _Uend:NEAR\n INCLUDE EPILOG.H\n END\n",
+                         runtime.path());
+    if (*c.linked) {
+      ASSERT_TRUE(t.ok) << name << ": " << t.error;
+      EXPECT_NE(t.text.find("\n" + name + " equ " + c.linked + "\n"), std::string::npos)
+          << name << ": " << t.text;
+    } else {
+      EXPECT_FALSE(t.ok) << name;
+      EXPECT_EQ(t.error, *c.error ? std::string(c.error) : kNone + name + ":NEAR") << name;
+    }
+  }
 }
 
 TEST(TranslateModule, MissingRuntimeFolderIsReported) {
