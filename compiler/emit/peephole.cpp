@@ -416,6 +416,49 @@ bool store_locals_directly(std::vector<std::string>& lines) {
   return changed;
 }
 
+// The line a jump to `label` runs first: past the labels after it. The
+// line count when the label is not the function's own.
+size_t landing(const std::vector<std::string>& lines, const std::string& label) {
+  const std::string definition = label + ":";
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != definition) ++at;
+  while (at < lines.size() && is_label(lines[at])) ++at;
+  return at;
+}
+
+// Jumps: a JMP to a JMP goes to where that one goes, and a JMP to the label
+// right after it is dropped, unless a "$+n" jump before it skips it.
+void tidy_jumps(std::vector<std::string>& lines) {
+  constexpr std::string_view kJump = " JMP ";
+  for (std::string& line : lines) {
+    if (!starts_with(line, kJump)) continue;
+    std::string target = line.substr(kJump.size());
+    for (int hops = 0; hops < 8; ++hops) {
+      const size_t at = landing(lines, target);
+      if (at >= lines.size() || !starts_with(lines[at], kJump)) break;
+      const std::string next = lines[at].substr(kJump.size());
+      if (next == target) break;
+      target = next;
+    }
+    line = std::string(kJump) + target;
+  }
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (starts_with(line, kJump) && (out.empty() || out.back().find("$+") == std::string::npos)) {
+      const std::string definition = line.substr(kJump.size()) + ":";
+      size_t next = i + 1;
+      bool falls_there = false;
+      while (next < lines.size() && is_label(lines[next]))
+        falls_there = falls_there || lines[next++] == definition;
+      if (falls_there) continue;
+    }
+    out.push_back(line);
+  }
+  lines.swap(out);
+}
+
 }  // namespace
 
 std::string peephole(const std::string& text) {
@@ -433,6 +476,7 @@ std::string peephole(const std::string& text) {
     for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
     }
   }
+  tidy_jumps(lines);
   drop_repeated_si_loads(lines);
   std::string out;
   out.reserve(text.size());

@@ -104,6 +104,10 @@ TEST(Peephole, EachRuleWritesItsExactText) {
        " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,[BX]\n MOV SI,SP\n ADD BX,[SI+2]\n"
        " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+0]\n MOV [SI+2],BX\n"},
+      {"a jump to a jump goes on; a jump to the next label goes",
+       " JMP _VEK3\n JL $+5\n JMP _VEK3\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n JMP _VEK4\n"
+       "_VEK4:\n RET\n",
+       " JMP _VEK4\n JL $+5\n JMP _VEK4\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n_VEK4:\n RET\n"},
       {"repeated MOV SI,SP dropped while SI holds SP",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV SI,SP\n MOV [SI+6],BX\n",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV [SI+6],BX\n"},
@@ -119,7 +123,7 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       // g++ at the end of a function: the value reaches the caller.
       " MOV BX,_g\n INC BX\n MOV _g,BX\n DEC BX\n RET\n",
       // g++ before a label whose code reads BX.
-      " MOV BX,_g\n INC BX\n MOV _g,BX\n JMP _VEK3\n_VEK3:\n OR BX,BX\n",
+      " MOV BX,_g\n INC BX\n MOV _g,BX\n JMP _VEK3\n MOV BX,2\n_VEK3:\n OR BX,BX\n",
       // The comparison's 0 or 1 is stored, not tested.
       " CMP DX,BX\n MOV BX,CX\n JGE $+3\n INC BX\n POP DX\n MOV SI,DX\n MOV [SI],BX\n",
       // A register, not a global, as the right operand.
@@ -130,6 +134,9 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       " MOV SI,SP\n MOV SI,DX\n MOV [SI],BX\n MOV SI,SP\n",
       " MOV SI,SP\n CALL _f\n MOV SI,SP\n",
       " MOV SI,SP\n JZ $+5\n MOV SI,SP\n",
+      // A jump that a "$+5" skips keeps its place and size; a loop on itself.
+      " JZ $+5\n JMP _VEK2\n_VEK2:\n RET\n",
+      "_VEK2:\n JMP _VEK2\n",
       // Right sides that keep the push or DX: a call, a division (DX), a
       // jump, a read of BX (the old DX) before it is loaded.
       " MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n ADD BX,3\n MOV SI,DX\n MOV [SI],BX\n",
