@@ -190,6 +190,9 @@ struct Options {
   // file, the main source's folder, the library folders), for sources that
   // are not trusted to read the host's files.
   bool confined_includes = false;
+  // -O: each function's text goes through the peephole stage before it is
+  // written (emit/peephole).
+  bool optimize = false;
 };
 
 // The error reporting of the run (diagnostics/).
@@ -337,6 +340,12 @@ struct Emitter {
   dos::Buffer output_buffer{kOutputBufferSize};
   int output_fill = 0;
   bool output_by_lines = false;  // the output unit is a terminal: each line at its end
+
+  // Under -O, the text of the function being compiled collects here rather
+  // than in the output buffer, for the peephole stage (emit/peephole).
+  bool collecting = false;
+  bool function_has_asm = false;  // an #asm block: the function is written as it stands
+  std::string function_text;
 };
 
 // The symbol area (symbols/): the local table and the global records. The
