@@ -244,6 +244,9 @@ struct MacroTable {
   std::unordered_map<std::string, int> by_name;
   int text_bytes = 0;  // of the texts entered, each with one byte more
   int defined = 0;     // names defined now, the built-in ones not counted
+  // Counts the names entered and removed: an answer worked out from the
+  // table holds for as long as the count stays.
+  uint64_t changes = 1;
 };
 
 // From processed-line index `out` on, the characters of the processed line
@@ -425,6 +428,11 @@ struct ModuleState {
   bool first_function = true;
   int first_function_label = 0;  // reserved by the module head
   bool switch_used = false;
+  // Whether calls pass no argument count (the macro that says so is
+  // defined), as of the macro table's change count `no_count_as_of` (0: not
+  // yet looked up).
+  bool no_count = false;
+  uint64_t no_count_as_of = 0;
 };
 
 struct Compilation {

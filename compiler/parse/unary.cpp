@@ -24,6 +24,17 @@ constexpr const char kCountReader[] = "VEKARGC";
 // call passes one.
 constexpr const char kNoCountMacro[] = "NOVEKARGC";
 
+// Whether the macro above is defined: looked up again only once a name has
+// been defined or removed since the last look.
+bool no_count_macro(Compilation& c) {
+  ModuleState& m = c.module;
+  if (m.no_count_as_of != c.source.macros.changes) {
+    m.no_count = is_macro(c, kNoCountMacro);
+    m.no_count_as_of = c.source.macros.changes;
+  }
+  return m.no_count;
+}
+
 void invalid_expression(Compilation& c) {
   error(c, "invalid expression");
   load_primary_const(c.emit, 0);
@@ -238,7 +249,9 @@ void unary_level(Compilation& c, ExprRecord& r) {
     sizeof_operand(c, r);
     return;
   }
-  if (at_parenthesised_type(c)) {
+  // The blanks are skipped (by the match above): most operands begin with
+  // no "(", and that one test spares the call.
+  if (c.source.ch == '(' && at_parenthesised_type(c)) {
     cast_operand(c, r);
     return;
   }
@@ -401,7 +414,7 @@ TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee) {
   if (function != nullptr) entry_name(function, name);
   const bool reads_count =
       function != nullptr && std::strncmp(name, kCountReader, sizeof kCountReader - 1) == 0;
-  if (!reads_count && !is_macro(c, kNoCountMacro)) pass_argument_count(c.emit, bytes / 2);
+  if (!reads_count && !no_count_macro(c)) pass_argument_count(c.emit, bytes / 2);
   if (function != nullptr) {
     call_named(c.emit, name);
   } else {

@@ -198,6 +198,7 @@ void enter_macro(Compilation& c, Macro macro) {
     }
   }
   ++table.defined;
+  ++table.changes;
   table.by_name.emplace(macro.name, static_cast<int>(table.slots.size()));
   table.slots.push_back(std::move(macro));
 }
@@ -222,6 +223,7 @@ void remove_macro(Compilation& c, std::string_view name) {
   if (m.builtin == Macro::kDefined) --table.defined;
   m = Macro{};
   table.by_name.erase(found);
+  ++table.changes;
 }
 
 std::vector<PpToken> tokenize(std::string_view text) {

@@ -255,6 +255,12 @@ TEST(Expressions, NoCountAfterTheMacro) {
       {"a call through a pointer with an argument", "#define NOVEKARGC\nt(p) int *p; { p(1); }\n",
        function_t(" MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n PUSH BX  ;\n MOV BX,1\n MOV SI,SP\n"
                   " XCHG [SI],BX\n CALL BX\n ADD SP,2\n")},
+      // Defined and removed between the calls of one function: each call
+      // follows the macro as it stands where the call is.
+      {"defined, then removed, on the way",
+       "t() {\nf();\n#define NOVEKARGC\ng();\n#undef NOVEKARGC\nh();\n}\n",
+       function_t(" XOR AL,AL\n CALL _f\n CALL _g\n XOR AL,AL\n CALL _h\n", "",
+                  " EXTRN _f:NEAR\n EXTRN _g:NEAR\n EXTRN _h:NEAR\n")},
   };
   for (const TextCase& c : kCases) expect_text(c);
 }
