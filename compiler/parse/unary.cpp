@@ -228,6 +228,14 @@ void unary_level(Compilation& c, ExprRecord& r) {
   }
   if (match(c, "&")) {
     unary_level(c, r);
+    if (c.options.c_mode && r.kind == ExprKind::kValue &&
+        c.types.kind(r.type) == TypeKind::kArray) {
+      // An array object (a row too) is a value already: its address, in BX.
+      // The dialect refuses it, as it always has.
+      r.type = c.types.pointer_to(r.type);
+      r.symbol = nullptr;
+      return;
+    }
     if (!r.lvalue()) {
       error(c, "illegal address");
       return;

@@ -278,5 +278,17 @@ TEST(Expressions, StarOnRowsGivesTheirAddress) {
   for (const TextCase& c : kCases) expect_c_text(c);
 }
 
+// "&" of an array is its address, a pointer to the array, in C; the
+// dialect refuses it.
+TEST(Expressions, AddressOfARow) {
+  const char source[] = "int m[2][4], (*p)[4];\nt() { p = &m[1]; }\n";
+  expect_c_text({"address of a row", source,
+                 function_t(" MOV BX,OFFSET _m\n MOV DX,8\n ADD BX,DX\n MOV _p,BX\n",
+                            " PUBLIC _m\n_m DB 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
+                            " PUBLIC _p\n_p DW 0\n")});
+  const CompileResult dialect = compile_string("int a[4], *p;\nt() { p = &a; }\n");
+  EXPECT_TRUE(reported(dialect, "illegal address")) << dialect.console;
+}
+
 }  // namespace
 }  // namespace vek::testing

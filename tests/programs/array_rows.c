@@ -1,7 +1,7 @@
-/* Arrays of arrays and pointers to arrays reached through "*", "[]" and
-   "+": a row is an array, so it is not fetched; its value is the address
-   of its first element. Globals, locals and parameters, char and int
-   elements, three dimensions. Expected output from host gcc (no value
+/* Arrays of arrays and pointers to arrays reached through "*", "[]", "+"
+   and "&": a row is an array, so it is not fetched; its value is the
+   address of its first element. Globals, locals and parameters, char and
+   int elements, three dimensions. Expected output from host gcc (no value
    here depends on the width of int: the sizes printed are of char rows,
    or divided by sizeof(int)). */
 #include <stdio.h>
@@ -78,6 +78,16 @@ int main(void)
     name_rows(words);
     sprintf(*(words + 2), "%d", 42);
     printf("%s %s %s %d\n", *words, words[1], *(words + 2), (int)sizeof *words);
+
+    /* The address of a row, of the whole array, of an element of a row. */
+    {
+        int (*second)[4] = &local[2];
+        int (*whole)[3][4] = &local;
+        int (*all)[2][4] = &m;
+        int *cell = &(*m)[2];
+        printf("%d %d %d %d\n", **second, (*whole)[1][3], (*all)[1][2], *cell);
+        printf("%d %d\n", (int)(&m[1][0] - &m[0][0]), (int)(&local[2] - local));
+    }
 
     /* Three dimensions. */
     for (i = 0; i < 2; i++)
