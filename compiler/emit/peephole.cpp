@@ -416,6 +416,37 @@ bool store_locals_directly(std::vector<std::string>& lines) {
   return changed;
 }
 
+// A left operand pushed around a right side that leaves DX and SP alone
+// goes to DX instead: PUSH BX / right side / POP DX becomes MOV DX,BX and
+// the right side with its offsets from SP 2 smaller. True when it changed
+// anything.
+bool keep_left_operands_in_dx(std::vector<std::string>& lines) {
+  constexpr size_t kLongestRightSide = 48;
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  bool changed = false;
+  size_t i = 0;
+  while (i < lines.size()) {
+    if (lines[i] == " PUSH BX  ;") {
+      size_t end = i + 1;
+      while (end < lines.size() && end < i + 1 + kLongestRightSide && lines[end] != " POP DX")
+        ++end;
+      std::vector<std::string> right;
+      if (end < lines.size() && lines[end] == " POP DX" &&
+          straight_right_side(lines, i + 1, end, 2, &right)) {
+        out.emplace_back(" MOV DX,BX");
+        for (std::string& line : right) out.push_back(std::move(line));
+        i = end + 1;
+        changed = true;
+        continue;
+      }
+    }
+    out.push_back(lines[i++]);
+  }
+  lines.swap(out);
+  return changed;
+}
+
 // The line a jump to `label` runs first: past the labels after it. The
 // line count when the label is not the function's own.
 size_t landing(const std::vector<std::string>& lines, const std::string& label) {
@@ -473,6 +504,10 @@ std::string peephole(const std::string& text) {
   for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
   }
   if (store_locals_directly(lines)) {
+    for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
+    }
+  }
+  if (keep_left_operands_in_dx(lines)) {
     for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
     }
   }

@@ -104,6 +104,9 @@ TEST(Peephole, EachRuleWritesItsExactText) {
        " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,[BX]\n MOV SI,SP\n ADD BX,[SI+2]\n"
        " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+0]\n MOV [SI+2],BX\n"},
+      {"a left operand kept in DX, not pushed, around a right side without DX",
+       " MOV BX,_g\n PUSH BX  ;\n MOV SI,SP\n MOV BX,[SI+6]\n POP DX\n MOV AX,DX\n IMUL BX\n",
+       " MOV BX,_g\n MOV DX,BX\n MOV SI,SP\n MOV BX,[SI+4]\n MOV AX,DX\n IMUL BX\n"},
       {"a jump to a jump goes on; a jump to the next label goes",
        " JMP _VEK3\n JL $+5\n JMP _VEK3\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n JMP _VEK4\n"
        "_VEK4:\n RET\n",
