@@ -123,6 +123,16 @@ void compile(Compilation& c) {
   }
   c.emit.name_length = significant_characters(c);
   c.source.library_folders = library_include_folders(c.platform());
+  // C reads a header from the c/ folder beside each library folder first:
+  // there the library's headers add their prototypes.
+  if (c.options.c_mode) {
+    std::vector<std::string> folders;
+    for (const std::string& folder : c.source.library_folders) {
+      folders.push_back(folder + "c/");
+      folders.push_back(folder);
+    }
+    c.source.library_folders = folders;
+  }
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
