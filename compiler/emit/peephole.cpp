@@ -440,7 +440,10 @@ size_t keep_left_operand_in_dx(const std::vector<std::string>& lines, size_t i,
   size_t end = i + 1;
   while (end < lines.size() && end < i + 1 + kLongestRightSide && lines[end] != " POP DX") ++end;
   std::vector<std::string> right;
-  if (end >= lines.size() || !straight_right_side(lines, i + 1, end, 2, &right)) return 0;
+  if (end >= lines.size() || lines[end] != " POP DX" ||
+      !straight_right_side(lines, i + 1, end, 2, &right)) {
+    return 0;
+  }
   out.emplace_back(" MOV DX,BX");
   for (std::string& line : right) out.push_back(std::move(line));
   return end + 1;

@@ -140,6 +140,15 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       // A jump that a "$+5" skips keeps its place and size; a loop on itself.
       " JZ $+5\n JMP _VEK2\n_VEK2:\n RET\n",
       "_VEK2:\n JMP _VEK2\n",
+      // A push whose POP DX lies past the 48 lines a right side may have.
+      " PUSH BX  ;\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n POP DX\n ADD BX,DX\n",
       // Right sides that keep the push or DX: a call, a division (DX), a
       // jump, a read of BX (the old DX) before it is loaded.
       " MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n ADD BX,3\n MOV SI,DX\n MOV [SI],BX\n",
