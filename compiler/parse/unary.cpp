@@ -217,7 +217,11 @@ void unary_level(Compilation& c, ExprRecord& r) {
     unary_level(c, r);
     to_value(c, r);
     r.type = star_target(c, r);
-    r.kind = ExprKind::kIndirectLvalue;
+    // The object reached is an array (a row of an array of arrays, what a
+    // pointer to an array points at): it is not fetched, its address in BX
+    // is its value.
+    r.kind =
+        c.types.kind(r.type) == TypeKind::kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
     r.through_star = true;
     r.zero_mark = 0;
     return;
