@@ -20,6 +20,7 @@
 
 #include "compiler/types/symbol_types.h"
 #include "compiler/types/types.h"
+#include "compiler/zeroed_array.h"
 #include "platform/buffer.h"
 #include "platform/platform.h"
 #include "platform/stack_guard.h"
@@ -189,6 +190,9 @@ struct Options {
   // file, the main source's folder, the library folders), for sources that
   // are not trusted to read the host's files.
   bool confined_includes = false;
+  // -O: each function's text goes through the peephole stage before it is
+  // written (emit/peephole).
+  bool optimize = false;
 };
 
 // The error reporting of the run (diagnostics/).
@@ -281,8 +285,8 @@ struct SourceState {
   int skip_level = 0;
 
   // The raw line as read and the processed line.
-  std::array<char, kLineSize> raw_line{};
-  std::array<char, kLineSize> line{};
+  ZeroedArray<char, kLineSize> raw_line;
+  ZeroedArray<char, kLineSize> line;
   char* current_line = line.data();  // raw_line while the preprocessor works
   bool raw = false;                  // current_line is raw_line: no line is crossed
   int cursor = 0;                    // index into current_line
@@ -336,21 +340,31 @@ struct Emitter {
   dos::Buffer output_buffer{kOutputBufferSize};
   int output_fill = 0;
   bool output_by_lines = false;  // the output unit is a terminal: each line at its end
+
+  // Under -O, the text of the function being compiled collects here rather
+  // than in the output buffer, for the peephole stage (emit/peephole).
+  bool collecting = false;
+  bool function_has_asm = false;  // an #asm block: the function is written as it stands
+  std::string function_text;
 };
 
 // The symbol area (symbols/): the local table and the global records. The
 // first 199 globals take hashed slots, whose order is the order of the
 // module tail; globals beyond them are kept in the order they come.
 struct SymbolArea {
-  std::array<uint8_t, kLocalTableSize> locals{};
+  ZeroedArray<uint8_t, kLocalTableSize> locals;
   uint8_t* local_top = locals.data();
   int local_count = 0;
   // An index of the local table (symbols/symbols.cpp), by a hash of the
   // name's first character and length: for each hash the newest entry's
   // offset + 1 (0: none), and for each entry the next older one's.
   std::array<uint16_t, 64> local_newest{};
-  std::array<uint16_t, kLocalTableSize> local_older{};
-  std::array<uint8_t, kGlobalSlots * kGlobalSlotSize> globals{};
+  ZeroedArray<uint16_t, kLocalTableSize> local_older;
+  // For each local entry, by its offset, the type it was declared with
+  // plus one where its bytes do not tell it (0: they do); see
+  // types/symbol_types.cpp.
+  ZeroedArray<int32_t, kLocalTableSize> local_types;
+  ZeroedArray<uint8_t, kGlobalSlots * kGlobalSlotSize> globals;
   // Records beyond the hashed slots: a deque keeps each where it was put,
   // so that a record's address stays valid; indexed by the name's
   // significant characters.
@@ -358,7 +372,7 @@ struct SymbolArea {
   std::unordered_map<std::string, uint8_t*> more_globals_index;
   // The global slot last found for a name, by a hash of the name
   // (symbols/symbols.cpp); a faster path to the same slot.
-  std::array<uint8_t*, kGlobalHints> global_hints{};
+  ZeroedArray<uint8_t*, kGlobalHints> global_hints;
   // The pairs of spellings the dialect has warned about, each once.
   std::set<std::string> warned_spellings;
 };
@@ -367,7 +381,7 @@ struct SymbolArea {
 // switches and string literals.
 struct FunctionState {
   // Literal queue (parse/constants); global initialisers use it too.
-  std::array<uint8_t, kLiteralSize> literals{};
+  ZeroedArray<uint8_t, kLiteralSize> literals;
   int literal_index = 0;
   int literal_label = 0;
 

@@ -1,7 +1,8 @@
-// vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]...
+// vekrun [-8] [-O] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l] [-e NAME=VALUE]...
 //        [-s] [-c | -p] [-k] PROG.C [ARGS...]
-// vekrun [-8] [-k] -o PROG.COM PROG.C
-// Compiles PROG.C with vek (in C; with -8 in the vek dialect), translates
+// vekrun [-8] [-O] [-k] -o PROG.COM PROG.C
+// Compiles PROG.C with vek (in C; with -8 in the vek dialect; with -O
+// optimised, vek -O), translates
 // the module, assembles it with NASM and runs it on the emulated 8086 with
 // the arguments as its command tail, or with -o writes the .COM under the name given and does not
 // run it. Standard input and output pass through. Exit status: the program's, or
@@ -50,9 +51,9 @@ constexpr int kStatusToolMissing = 119;
 
 int usage() {
   std::fputs(
-      "usage: vekrun [-8] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l]\n"
+      "usage: vekrun [-8] [-O] [-b BUDGET] [-t SECONDS] [-d DIR] [-f MIB] [-w MIB] [-l]\n"
       "              [-e NAME=VALUE]... [-s] [-c | -p] [-k] PROG.C [ARGS...]\n"
-      "       vekrun [-8] [-k] -o PROG.COM PROG.C\n",
+      "       vekrun [-8] [-O] [-k] -o PROG.COM PROG.C\n",
       stderr);
   return kStatusToolMissing;
 }
@@ -362,6 +363,7 @@ int main(int argc, char** argv) {
   WorkFolder work;
   const char* output = nullptr;
   const char* mode = "-c";  // vek's switch for C; -8 leaves vek in its dialect
+  bool optimize = false;    // -O: vek -O
   bool count = false;
   options.tool = "vekrun";
   bool drive_given = false;
@@ -371,6 +373,8 @@ int main(int argc, char** argv) {
       work.keep = true;
     } else if (!std::strcmp(argv[i], "-8")) {
       mode = nullptr;
+    } else if (!std::strcmp(argv[i], "-O")) {
+      optimize = true;
     } else if (!std::strcmp(argv[i], "-p")) {
       options.profile = true;
     } else if (int used = runner::parse_run_option(argc, argv, i, &options, &count)) {
@@ -450,6 +454,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> command = {compiler, source};
   if (mode != nullptr) command.push_back(mode);
   if (drive_given) command.push_back("-r");
+  if (optimize) command.push_back("-O");
   int status =
       runner::run_program(command, "/dev/null", module_path, console_path, &g_child, deadline);
   if (status == runner::kProgramTimedOut) return timed_out("while compiling");

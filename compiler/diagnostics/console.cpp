@@ -14,6 +14,10 @@ constexpr const char kOutputError[] = "output error";
 // One byte for the output unit. A terminal gets each line as it ends, as
 // it would from the platform's own buffering.
 inline void emit_byte(Emitter& e, char ch) {
+  if (e.collecting) {
+    e.function_text += ch;
+    return;
+  }
   if (e.output_fill == kOutputBufferSize) flush_output(e);
   e.output_buffer[e.output_fill++] = ch;
   if (ch == '\n' && e.output_by_lines) flush_output(e);
@@ -24,6 +28,10 @@ void stop_with_code(int code) { throw StopRun{code}; }
 
 // Copied in as large pieces as fit.
 void emit_bytes(Emitter& e, const char* s, size_t n) {
+  if (e.collecting) {
+    e.function_text.append(s, n);
+    return;
+  }
   if (e.output_by_lines) {
     while (n-- > 0) emit_byte(e, *s++);
     return;

@@ -9,6 +9,7 @@
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
+#include "compiler/emit/peephole.h"
 #include "compiler/parse/declarations.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/functions.h"
@@ -31,7 +32,7 @@ constexpr const char kBanner[] =
     "\n";
 constexpr const char kUsage[] =
     "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#]"
-    " [-o] [-q] [-r]\n";
+    " [-o] [-O] [-q] [-r]\n";
 
 // Not above the blank, as a signed character (the end counts too).
 bool ends_option(char ch) { return static_cast<signed char>(ch) <= ' '; }
@@ -67,6 +68,8 @@ void read_options(Compilation& c) {
     if (std::toupper(static_cast<unsigned char>(c1)) == 'L' && c2 >= '0' && c2 <= '9' &&
         ends_option(c3)) {
       c.options.listing_unit = c2 - '0';
+    } else if (c1 == 'O' && ends_option(c2)) {
+      c.options.optimize = true;  // -o, in lower case, is still accepted and ignored
     } else if (ends_option(c2)) {
       switch (std::toupper(static_cast<unsigned char>(c1))) {
         case 'A':
@@ -120,10 +123,21 @@ void compile(Compilation& c) {
   }
   c.emit.name_length = significant_characters(c);
   c.source.library_folders = library_include_folders(c.platform());
+  // C reads a header from the c/ folder beside each library folder first:
+  // there the library's headers add their prototypes.
+  if (c.options.c_mode) {
+    std::vector<std::string> folders;
+    for (const std::string& folder : c.source.library_folders) {
+      folders.push_back(folder + "c/");
+      folders.push_back(folder);
+    }
+    c.source.library_folders = folders;
+  }
   open_next_source_file(c);
   preprocess_line(c);
   module_head(c);
   parse_top_level(c);
+  end_function_text(c);
   if (c.function.compound_depth != 0) error(c, "no closing bracket");
   end_conditionals(c);
   module_tail(c);
@@ -172,6 +186,7 @@ int run_compiler(dos::Platform& platform) {
   if (!platform.flush(dos::kConsole)) status = kExitFatal;
   // The text a stopped run had written still reaches its unit; a failure
   // here has nothing left to report it.
+  release_function_text(c->emit);
   hand_over_output(c->emit);
   return status;
 }

@@ -82,7 +82,8 @@ inline char* room_for(Emitter& e, int block, int*& position) {
     position = &e.stage_next;
     return e.stage.data() + e.stage_next;
   }
-  if (e.output_by_lines || e.output_fill + block > kOutputBufferSize) return nullptr;
+  if (e.output_by_lines || e.collecting || e.output_fill + block > kOutputBufferSize)
+    return nullptr;
   position = &e.output_fill;
   return e.output_buffer.data() + e.output_fill;
 }

@@ -108,7 +108,13 @@ struct HiddenData {
   std::string name;
   DataWritten written;
 };
-HiddenData hidden_data(Compilation& c, const DataShape& shape) {
+// Whether the type is an array of pointers, whose data pointer_array_data
+// writes.
+bool is_pointer_array(const Compilation& c, TypeId type) {
+  return c.types.kind(type) == TypeKind::kArray && c.types.is_pointer(c.types.target(type));
+}
+
+HiddenData hidden_data(Compilation& c, const DataShape& shape, TypeId type) {
   HiddenData h;
   h.label = new_label(c.module);
   const int past = new_label(c.module);
@@ -117,8 +123,10 @@ HiddenData hidden_data(Compilation& c, const DataShape& shape) {
   const int literals = c.function.literal_index;
   const std::vector<uint8_t> kept(c.function.literals.begin(),
                                   c.function.literals.begin() + literals);
-  h.written = global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
-                                 h.name.c_str(), false);
+  h.written = is_pointer_array(c, type)
+                  ? pointer_array_data(c, c.types[type].length, h.name.c_str(), false)
+                  : global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
+                                       h.name.c_str(), false);
   std::copy(kept.begin(), kept.end(), c.function.literals.begin());
   c.function.literal_index = literals;
   define_label(c.emit, past);
@@ -129,7 +137,7 @@ HiddenData hidden_data(Compilation& c, const DataShape& shape) {
 // leads to it.
 void static_local(Compilation& c, const Declarator& d, TypeId type) {
   const DataShape shape = data_shape(c, type, false);
-  const HiddenData h = hidden_data(c, shape);
+  const HiddenData h = hidden_data(c, shape, type);
   const int id = h.written.identity;
   const std::string& hidden = h.name;
   if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
@@ -147,7 +155,7 @@ void static_local(Compilation& c, const Declarator& d, TypeId type) {
 // declaration stands. An unsized array takes the initialiser's size.
 void initialised_local_array(Compilation& c, const Declarator& d, TypeId type) {
   reserve_locals(c);
-  const HiddenData h = hidden_data(c, data_shape(c, type, false));
+  const HiddenData h = hidden_data(c, data_shape(c, type, false), type);
   const int element = c.types.element_size(type);
   if (c.types[type].length <= 0)
     type = c.types.array_of(c.types.target(type), h.written.bytes / element);
@@ -207,6 +215,15 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     const bool declared_before =
         known != nullptr && (vek::storage_class(known) == kDeclaredExternal ||
                              vek::storage_class(known) == kUsedExternal);
+    // In C a definition without initialiser of an object defined already
+    // (a tentative one, "int x; int x;") is the same object: it adds nothing.
+    skip_blanks(c);
+    if (c.options.c_mode && known != nullptr && !function && !declared_before &&
+        storage_class != kExternal && identity(known) != kFunction &&
+        symbol_type(c, known) == type && c.source.ch != '=') {
+      if (!match(c, ",")) break;
+      continue;
+    }
     // A function may be declared again (a prototype, then its definition),
     // and so may an extern object of C mode, which may then be defined.
     if (known != nullptr && !(function && identity(known) == kFunction) &&
@@ -223,6 +240,11 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     if (deferred_extern) {
     } else if (storage_class == kExternal) {
       external(c.emit, d.name, id, type_byte, dimension);
+    } else if (is_pointer_array(c, type)) {
+      const DataWritten written =
+          pointer_array_data(c, c.types[type].length, d.name, spec.storage != kStatic);
+      if (c.types[type].length <= 0)
+        type = c.types.array_of(c.types.target(type), written.bytes / 2);
     } else if (!function) {
       id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic)
                .identity;
@@ -286,6 +308,96 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
   dump_values(c.emit, c.function, size);
   if (counter > 0) dump_zeros(c.emit, size, counter);
   return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
+}
+
+// Whether the name at the cursor is an enumeration constant.
+bool at_enum_constant(const Compilation& c) {
+  if (c.symbol_types.enum_constants.empty()) return false;
+  const char* text = cursor_text(c);
+  const char* p = text;
+  while (is_alnum(char_at(p))) ++p;
+  return c.symbol_types.enum_constants.count(std::string(text, static_cast<size_t>(p - text))) != 0;
+}
+
+// pointer-array-initialiser: "{" ( string-literal | name | constant ) { "," ... } "}"
+// The data of an array of pointers: a word for each element, the address of
+// a string (written after the array under a label of its own), of a
+// function or file-level object named, or a constant; the elements not
+// given are 0. An unsized array takes the initialiser's count.
+DataWritten pointer_array_data(Compilation& c, int length, const char* name, bool is_public) {
+  if (is_public) {
+    public_name(c.emit, name);
+  } else {
+    private_name(c.emit, name);
+  }
+  struct Element {
+    int label = 0;     // of its string, or 0
+    std::string name;  // of the function or object whose address it is, or empty
+    int value = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Element> elements;
+  if (match(c, "=")) {
+    const bool braced = match(c, "{");
+    for (;;) {
+      if (braced && match(c, "}")) break;
+      Element e;
+      c.function.literal_index = 0;
+      int first = 0;
+      skip_blanks(c);
+      if (parse_string_literal(c, first)) {
+        e.label = new_label(c.module);
+        e.bytes.assign(c.function.literals.begin(),
+                       c.function.literals.begin() + c.function.literal_index);
+      } else if (is_alpha(c.source.ch) && !at_enum_constant(c)) {
+        char symbol[kSymbolNameSize] = {};
+        scan_symbol_name(c, symbol);
+        uint8_t* entry = find_global(c, symbol);
+        if (entry == nullptr) {
+          // An undeclared name is a function of elsewhere, as in a call.
+          add_symbol(c, symbol, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
+        } else if (vek::storage_class(entry) == kDeclaredExternal) {
+          set_storage_class(entry,
+                            identity(entry) == kFunction ? kImplicitExternal : kUsedExternal);
+        }
+        e.name = symbol;
+      } else if (!constant_expression(c, e.value)) {
+        e.value = 0;
+      }
+      elements.push_back(std::move(e));
+      if (length > 0 && static_cast<int>(elements.size()) > length) error(c, "missing token");
+      if (!braced) break;
+      if (!match(c, ",")) {
+        need_token(c, "}");
+        break;
+      }
+    }
+  }
+  const int count = length > 0 ? length : static_cast<int>(elements.size());
+  if (count == 0) elements.emplace_back();  // an unsized array without data: one word
+  const int words = count > 0 ? count : 1;
+  data_directive(c.emit, 2);
+  for (int i = 0; i < words; ++i) {
+    if (i != 0) out_byte(c.emit, ',');
+    const Element* e = i < static_cast<int>(elements.size()) ? &elements[size_t(i)] : nullptr;
+    if (e != nullptr && e->label != 0) {
+      put_label(c.emit, e->label);
+    } else if (e != nullptr && !e->name.empty()) {
+      out_name(c.emit, e->name.c_str());
+    } else {
+      out_dec(c.emit, e != nullptr ? e->value : 0);
+    }
+  }
+  new_line(c.emit);
+  for (const Element& e : elements) {
+    if (e.label == 0) continue;
+    put_label(c.emit, e.label);
+    std::copy(e.bytes.begin(), e.bytes.end(), c.function.literals.begin());
+    c.function.literal_index = static_cast<int>(e.bytes.size());
+    dump_values(c.emit, c.function, 1);
+  }
+  c.function.literal_index = 0;
+  return {kArray, 2 * words};
 }
 
 // local-declaration: specifiers declarator [ "=" expression ]

@@ -19,5 +19,8 @@ struct DataWritten {
 };
 DataWritten global_initialiser(Compilation& c, int size, int identity, int dimension,
                                const char* name, bool is_public);
+// The label and data of an array of pointers of `length` elements (-1
+// unsized), from its initialiser: strings or constants.
+DataWritten pointer_array_data(Compilation& c, int length, const char* name, bool is_public);
 
 }  // namespace vek

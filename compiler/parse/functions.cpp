@@ -8,6 +8,7 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
+#include "compiler/emit/peephole.h"
 #include "compiler/parse/declarations.h"
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/statements.h"
@@ -82,6 +83,7 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
 
 // The state of a function begins afresh before its name is read.
 void begin_function(Compilation& c) {
+  begin_function_text(c);  // under -O, for the peephole stage
   c.function.return_type = basic::kInt;
   c.function.jump_level_set = false;
   c.function.statement_label_count = 0;
@@ -149,6 +151,7 @@ void function_body(Compilation& c, bool returns_zero) {
     define_label(c.emit, c.function.literal_label);
     dump_values(c.emit, c.function, 1);
   }
+  end_function_text(c);
 }
 
 }  // namespace

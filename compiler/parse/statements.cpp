@@ -143,9 +143,10 @@ void for_statement(Compilation& c) {
 // the text still sees them.
 void return_statement(Compilation& c) {
   if (!at_statement_end(c)) {
+    const TypeId type = c.function.return_type;
+    if (type == basic::kVoid) error(c, "void function returns a value");
     expression_statement(c);
     // A char function gives a char: the low byte, with its sign or without.
-    const TypeId type = c.function.return_type;
     if (c.types.kind(type) == TypeKind::kChar) narrow_to_char(c.emit, c.types.is_unsigned(type));
   }
   const int level = c.function.stack_level;

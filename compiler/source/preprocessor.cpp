@@ -400,6 +400,7 @@ void preprocess_line(Compilation& c) {
 // feed, gets one, so that the text after the block (the next file's, the
 // module tail) does not run on in it.
 void copy_assembly(Compilation& c) {
+  c.emit.function_has_asm = true;
   c.source.preprocessing = false;
   scan_processed_line(c);
   bool line_open = false;  // the last line copied had no line feed

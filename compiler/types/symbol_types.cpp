@@ -34,6 +34,14 @@ int slot_number(const Compilation& c, const uint8_t* entry) {
   return static_cast<int>(entry - slots) / kGlobalSlotSize;
 }
 
+// The offset of a local entry in the local table, or -1 for a record
+// elsewhere.
+int local_offset(const Compilation& c, const uint8_t* entry) {
+  const uint8_t* const locals = c.symbols.locals.data();
+  if (entry < locals || entry >= locals + kLocalTableSize) return -1;
+  return static_cast<int>(entry - locals);
+}
+
 }  // namespace
 
 TypeId symbol_type(const Compilation& c, const uint8_t* entry) {
@@ -44,6 +52,11 @@ TypeId symbol_type(const Compilation& c, const uint8_t* entry) {
       return kept[static_cast<size_t>(slot)];
     }
     return record_type(c, entry);
+  }
+  const int offset = local_offset(c, entry);
+  if (offset >= 0) {
+    const TypeId kept = c.symbols.local_types[static_cast<size_t>(offset)];
+    return kept != 0 ? kept - 1 : record_type(c, entry);
   }
   // Programs of the dialect declare no such type: one test for them.
   if (!c.symbol_types.declared.empty()) {
@@ -79,14 +92,21 @@ void remember_type(Compilation& c, const uint8_t* entry, TypeId type) {
     kept[static_cast<size_t>(slot)] = told ? kNoType : type;
     return;
   }
+  const int offset = local_offset(c, entry);
+  if (offset >= 0) {
+    int32_t& kept = c.symbols.local_types[static_cast<size_t>(offset)];
+    if (record_type(c, entry) == type) {
+      kept = 0;
+    } else {
+      if (kept == 0) c.symbol_types.declared_locals.push_back(entry);
+      kept = type + 1;
+    }
+    return;
+  }
   if (record_type(c, entry) == type) {
     c.symbol_types.declared.erase(entry);
   } else {
-    const bool added = c.symbol_types.declared.insert_or_assign(entry, type).second;
-    const uint8_t* const locals = c.symbols.locals.data();
-    if (added && entry >= locals && entry < locals + kLocalTableSize) {
-      c.symbol_types.declared_locals.push_back(entry);
-    }
+    c.symbol_types.declared[entry] = type;
   }
 }
 
@@ -109,7 +129,7 @@ void forget_local_types(Compilation& c, const uint8_t* from) {
   size_t kept = 0;
   for (const uint8_t* entry : locals) {
     if (entry >= from && entry < end) {
-      c.symbol_types.declared.erase(entry);
+      c.symbols.local_types[static_cast<size_t>(entry - c.symbols.locals.data())] = 0;
     } else {
       locals[kept++] = entry;
     }

@@ -18,11 +18,12 @@ struct Compilation;
 
 struct SymbolTypes {
   // The hashed global slots' types by slot number (kNoType: the bytes tell
-  // it; empty until one is kept), then every other record's.
+  // it; empty until one is kept); the locals' stand in the symbol area
+  // (SymbolArea::local_types); the other globals' are here.
   std::vector<TypeId> slot_types;
   std::unordered_map<const uint8_t*, TypeId> declared;
-  // The local records among declared's keys (some perhaps erased since): a
-  // block's end looks at these only, not at every file-level entry.
+  // The local entries given a type there (some perhaps reset since): a
+  // block's end looks at these only.
   std::vector<const uint8_t*> declared_locals;
   // Names that typedef made type names, and enumeration constants, by name
   // (file scope: a later declaration of the name replaces them).

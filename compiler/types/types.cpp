@@ -90,16 +90,4 @@ TypeId TypeTable::function_type(TypeId result, const std::vector<TypeId>& parame
   return add(t);
 }
 
-bool TypeTable::is_integer(TypeId id) const {
-  switch (kind(id)) {
-    case TypeKind::kChar:
-    case TypeKind::kShort:
-    case TypeKind::kInt:
-    case TypeKind::kLong:
-      return true;
-    default:
-      return false;
-  }
-}
-
 }  // namespace vek

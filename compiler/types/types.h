@@ -93,7 +93,11 @@ class TypeTable {
   const RecordTypes& record_types() const { return record_types_; }
 
   // Classes of types, as C's rules name them.
-  bool is_integer(TypeId id) const;
+  bool is_integer(TypeId id) const {
+    const TypeKind k = kind(id);
+    return k == TypeKind::kChar || k == TypeKind::kShort || k == TypeKind::kInt ||
+           k == TypeKind::kLong;
+  }
   bool is_pointer(TypeId id) const { return kind(id) == TypeKind::kPointer; }
   // A pointer, or an array, which a value of it becomes.
   bool is_address(TypeId id) const {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <set>
+#include <string_view>
 
 #include "runner/translate/library.h"
 #include "runner/translate/line_text.h"
@@ -22,6 +23,9 @@ struct Form {
   const char* shape;
   const char* nasm;
   bool byte_value;  // the number must fit in one byte
+  // A number that fits in a signed byte is written as one (the sign-extended
+  // immediate forms), a larger one as a word.
+  bool short_immediate = false;
 };
 
 // Jumps: " JMP L" must stay the 3-byte near jump and every conditional jump
@@ -98,6 +102,26 @@ const Form kForms[] = {
     {"ADD BX,%n", nullptr, false},
     {"SUB BX,%n", nullptr, false},
     {"CMP DX,BX", nullptr, false},
+    // The forms -O's peephole stage writes: locals at SI (SI holds SP),
+    // globals and constants as operands, increments in memory.
+    {"MOV BX,[SI+%n]", nullptr, false},
+    {"MOV AL,[SI+%n]", nullptr, false},
+    {"MOV [SI+%n],BX", nullptr, false},
+    {"MOV [SI+%n],BL", nullptr, false},
+    {"INC WORD PTR [SI+%n]", "INC WORD [SI+%1]", false},
+    {"DEC WORD PTR [SI+%n]", "DEC WORD [SI+%1]", false},
+    {"INC WORD PTR %m", "INC WORD [%1]", false},
+    {"DEC WORD PTR %m", "DEC WORD [%1]", false},
+    {"CMP BX,%n", nullptr, false, true},
+    {"CMP BX,%m", "CMP BX,[%1]", false},
+    {"CMP BX,[SI+%n]", nullptr, false},
+    {"ADD BX,%m", "ADD BX,[%1]", false},
+    {"ADD BX,[SI+%n]", nullptr, false},
+    {"SUB BX,%m", "SUB BX,[%1]", false},
+    {"SUB BX,[SI+%n]", nullptr, false},
+    {"AND BX,%n", nullptr, false, true},
+    {"OR BX,%n", nullptr, false, true},
+    {"XOR BX,%n", nullptr, false, true},
 };
 
 // Reduces an operand to its shape (a register, "[SI]", "%m", "%n",
@@ -114,6 +138,25 @@ bool classify_operand(const std::string& text, std::string* shape,
     *shape = u;
     return true;
   }
+  // [SI+n], and a word in memory named with WORD PTR.
+  constexpr std::string_view kWordPtr = "WORD PTR ";
+  std::string size_word;
+  if (u.compare(0, kWordPtr.size(), kWordPtr) == 0) {
+    size_word = std::string(kWordPtr);
+    u = trim(u.substr(kWordPtr.size()));
+    const std::string rest = trim(text.substr(kWordPtr.size()));
+    if (is_name(rest)) {
+      values->push_back(rest);
+      *shape = size_word + "%m";
+      return true;
+    }
+  }
+  if (u.size() > 5 && u.compare(0, 4, "[SI+") == 0 && u.back() == ']') {
+    values->push_back(u.substr(4, u.size() - 5));
+    *shape = size_word + "[SI+%n]";
+    return true;
+  }
+  if (!size_word.empty()) return false;
   if (u.compare(0, 6, "OFFSET") == 0 && u.size() > 6 && is_blank(u[6])) {
     std::string target = trim(text.substr(7));
     size_t plus = target.find('+');
@@ -161,6 +204,8 @@ bool fill_form(const Form& form, const std::vector<std::string>& values, std::st
     } else if (long value = 0; !parse_number(values[i], NumberForm::kDecimal, &value, &filled[i]) ||
                                !fits(value, form.byte_value ? Size::kByte : Size::kWord)) {
       return false;
+    } else if (form.short_immediate) {
+      filled[i] = (value >= -128 && value <= 127 ? "BYTE " : "WORD ") + filled[i];
     }
   }
   std::string text;

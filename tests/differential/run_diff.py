@@ -3,11 +3,12 @@
 output and exit status compared with what the generator's evaluator worked
 out.
 
-    run_diff.py --vekrun PATH [--first N] [--count N] [--jobs N] [--keep DIR]
+    run_diff.py --vekrun PATH [--first N] [--count N] [--jobs N] [--keep DIR] [-O]
 
 Prints how many programs agreed, the seeds that did not, and the diff of the
 first few; with --keep the disagreeing programs are written to DIR as
-SEED.c and SEED.expected. The exit status is 1 when any program disagreed.
+SEED.c and SEED.expected. With -O the programs are compiled with vek -O
+(vekrun -O). The exit status is 1 when any program disagreed.
 """
 import argparse
 import concurrent.futures
@@ -25,14 +26,14 @@ from run_programs import run_vekrun, show_diff  # noqa: E402
 SHOWN_DIFFS = 3
 
 
-def check_seed(seed, vekrun, budget):
+def check_seed(seed, vekrun, budget, optimize=False):
     """Returns None when the program for `seed` agreed, else a report."""
     src, expected, status = gen.generate(seed)
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "prog.c")
         with open(path, "w") as f:
             f.write(src)
-        got = run_vekrun(vekrun, path, [], b"", tmp, budget)
+        got = run_vekrun(vekrun, path, [], b"", tmp, budget, optimize=optimize)
     if got.status is None:
         return src, expected, status, got.note
     report = ""
@@ -53,12 +54,15 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
     parser.add_argument("--budget", type=int, help="instruction budget passed to vekrun")
     parser.add_argument("--keep", help="folder for the programs that disagreed")
+    parser.add_argument("-O", dest="optimize", action="store_true", help="compile with vek -O")
     args = parser.parse_args()
     args.vekrun = os.path.abspath(args.vekrun)  # the programs run in their own folders
     seeds = range(args.first, args.first + args.count)
     failures = {}
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
-        futures = {pool.submit(check_seed, s, args.vekrun, args.budget): s for s in seeds}
+        futures = {
+            pool.submit(check_seed, s, args.vekrun, args.budget, args.optimize): s for s in seeds
+        }
         for future in concurrent.futures.as_completed(futures):
             result = future.result()
             if result is not None:

@@ -9,7 +9,7 @@
 namespace vek::test {
 namespace {
 
-const char kUsage[] = "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#] [-o] [-q] [-r]\n";
+const char kUsage[] = "usage: vek [file]... [-c] [-m] [-a] [-p] [-l#] [-o] [-O] [-q] [-r]\n";
 const std::string kBanner =
     "Quillon Compiler, Tessel Quillon 1.0 -- MS-DOS 8088\n"
     "A one-pass compiler from a subset of K&R C to 8086 assembly text.\n"

@@ -46,6 +46,15 @@ TEST(GlobalDeclarations, WriteTheirData) {
        module(" EXTRN _buf:BYTE\n EXTRN _p:WORD\n")},
       {"extern char", "extern char c;", module(" EXTRN _c:BYTE\n")},
       {"array of pointers", "int *q[3];", module(" PUBLIC _q\n_q DW 0,0,0\n")},
+      // Each string under a label of its own after the array (1 is the
+      // first function's literals).
+      {"table of strings", "char *t[] = {\"a\", 0, \"bc\"}; char *u[3] = {\"d\"};",
+       module(" PUBLIC _t\n_t DW _VEK2,0,_VEK3\n_VEK2 DB 97,0\n_VEK3 DB 98,99,0\n"
+              " PUBLIC _u\n_u DW _VEK4,0,0\n_VEK4 DB 100,0\n")},
+      // A name is the address of its function (one of elsewhere when it is
+      // not declared: the module tail names it) or object.
+      {"table of addresses", "int n; int f(); int *t[] = {f, g, 0, n};",
+       module(" PUBLIC _n\n_n DW 0\n PUBLIC _t\n_t DW _f,_g,0,_n\n EXTRN _g:NEAR\n")},
       {"array of arrays is its bytes", "int m[2][3]; char n[2][3];",
        module(" PUBLIC _m\n_m DB " + zeros(12) + "\n PUBLIC _n\n_n DB " + zeros(6) + "\n")},
   };
@@ -67,8 +76,9 @@ TEST(GlobalDeclarations, ReportAndGoOn) {
 }
 
 // In C an extern writes its EXTRN line at the module's end, and only when
-// the program uses the object; a definition may follow it (the dialect
-// writes the line where the declaration stands, and refuses the second).
+// the program uses the object; a definition may follow it, and a definition
+// without initialiser may repeat one (the dialect writes the EXTRN line
+// where the declaration stands, and refuses the second definition).
 TEST(GlobalDeclarations, CExternsWaitForAUse) {
   const struct {
     const char* name;
@@ -81,6 +91,8 @@ TEST(GlobalDeclarations, CExternsWaitForAUse) {
                   " MOV _x,BX\n",
                   "", " EXTRN _b:BYTE\n EXTRN _x:WORD\n")},
       {"defined after", "extern int x; int x = 3;", module(" PUBLIC _x\n_x DW 3\n")},
+      {"tentative twice", "int x; int x; char c[2]; char c[2];",
+       module(" PUBLIC _x\n_x DW 0\n PUBLIC _c\n_c DB 0,0\n")},
   };
   for (const auto& k : kCases) {
     const CompileResult r = compile_string(k.source, {"-c"});

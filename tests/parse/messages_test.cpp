@@ -40,6 +40,7 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"short char c;", "invalid combination of type words"},
       {"char int x;", "invalid combination of type words"},
       {"size_t n;", "unknown type name size_t"},
+      {"void t() { return 1; }", "void function returns a value"},
       {"size_t f(int a) { return a; }", "unknown type name size_t"},
       {"t() { int g; g = 1; wint_t *p; p = 0; }", "unknown type name wint_t"},
       {"typedef int T; T char x;", "invalid combination of type words"},

@@ -172,6 +172,8 @@ def main():
     parser.add_argument("--vek2nasm", required=True)
     parser.add_argument("--vek86", required=True)
     parser.add_argument("--dosbox", default="dosbox")
+    parser.add_argument("-O", dest="optimize", action="store_true",
+                        help="compile with vek -O")
     parser.add_argument("programs", nargs="+")
     tools = parser.parse_args()
     run_programs.absolute_tools(tools)

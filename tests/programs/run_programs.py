@@ -20,7 +20,10 @@ run by vek86 in the fresh copy of NAME.files (an empty folder when there is
 none), so that nothing they write lands here. A program with NAME.left is
 built and run that way too.
 
-    run_programs.py --vekrun PATH [--vek PATH --vek2nasm PATH --vek86 PATH] [NAME...]
+    run_programs.py --vekrun PATH [--vek PATH --vek2nasm PATH --vek86 PATH] [-O] [NAME...]
+
+With -O every program is compiled with vek -O (vekrun -O) and must still
+write the same output, end with the same status and leave the same files.
 
 Prints one line per program and a diff for each failure; the exit status is
 1 when any program failed.
@@ -68,9 +71,10 @@ def show_diff(expected, actual, label="stdout"):
     return text or "(the outputs differ only in a missing final line feed)\n"
 
 
-def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None, dialect=False):
-    """Compiles and runs one source file through vekrun."""
-    cmd = [vekrun] + (["-8"] if dialect else [])
+def run_vekrun(vekrun, source, args, stdin_bytes, cwd, budget=None, dialect=False,
+               optimize=False):
+    """Compiles and runs one source file through vekrun (with -O: optimised)."""
+    cmd = [vekrun] + (["-8"] if dialect else []) + (["-O"] if optimize else [])
     if budget:
         cmd += ["-b", str(budget)]
     cmd += [source] + list(args)
@@ -90,8 +94,11 @@ def build_com(tools, program, out_dir, vek_options=(), listing=None):
     `listing` when that is given; vek then runs on its own (as for several
     source files) rather than through vekrun."""
     com = os.path.join(out_dir, "PROG.COM")
-    if not program.parts and not vek_options and not listing:
-        mode = ["-8"] if program.dialect else []
+    optimize = getattr(tools, "optimize", False)
+    if optimize and "-O" not in vek_options:
+        vek_options = list(vek_options) + ["-O"]
+    if not program.parts and (not vek_options or list(vek_options) == ["-O"]) and not listing:
+        mode = (["-8"] if program.dialect else []) + (["-O"] if optimize else [])
         proc = subprocess.run([tools.vekrun] + mode + ["-o", com, program.name + ".c"],
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.STDOUT, cwd=program.folder,
@@ -245,7 +252,7 @@ def check_program(name, tools):
                 report += left_differences(program, sandbox)
     else:
         got = run_vekrun(tools.vekrun, name + ".c", program.args, program.stdin, HERE,
-                         dialect=program.dialect)
+                         dialect=program.dialect, optimize=tools.optimize)
     if got.status is None:
         return got.note + "\n"
     report += fixture_differences(program, got)
@@ -264,6 +271,8 @@ def main():
     parser.add_argument("--vek")
     parser.add_argument("--vek2nasm")
     parser.add_argument("--vek86")
+    parser.add_argument("-O", dest="optimize", action="store_true",
+                        help="compile with vek -O")
     parser.add_argument("names", nargs="*")
     tools = parser.parse_args()
     absolute_tools(tools)

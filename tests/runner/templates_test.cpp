@@ -12,6 +12,7 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
+#include "compiler/emit/peephole.h"
 #include "compiler/symbols/symbols.h"
 #include "platform/memory_platform.h"
 #include "runner/translate/translate.h"
@@ -148,7 +149,10 @@ std::string generated_text() {
   Compilation c(platform);
   for (const auto& routine : kRoutines) routine(c);
   vek::hand_over_output(c.emit);
-  return platform.stdout_text();
+  // And the lines -O's peephole stage writes in their place.
+  std::string text = platform.stdout_text();
+  for (const std::string& line : vek::peephole_lines()) text += line + "\n";
+  return text;
 }
 
 TEST(Templates, EveryGeneratedLineTranslatesAndEveryFormIsGenerated) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "run_helpers.h"
 #include "runner/tools.h"
@@ -117,6 +118,25 @@ TEST(Vekrun, OutputOptionWritesTheComUnderItsNameAndDoesNotRunIt) {
   o = vekrun(scratch, "main() {}\n", {}, "", {"-o", scratch.path("no/such/folder/X.COM")});
   EXPECT_EQ(o.status, 119);
   EXPECT_EQ(o.err, "vekrun: cannot write " + scratch.path("no/such/folder/X.COM") + "\n");
+}
+
+// -O goes on to vek: the same program, a smaller .COM, the same run.
+TEST(Vekrun, CapitalOCompilesOptimisedAndRunsTheSame) {
+  runner_test::Scratch scratch;
+  const char* const kSource =
+      "main() { int i, n; n = 0; for (i = 0; i < 10; i++) n = n + i; putnum(n); return n; }\n";
+  Outcome plain = vekrun(scratch, kSource, {}, "", {"-o", scratch.path("PLAIN.COM")});
+  Outcome optimised = vekrun(scratch, kSource, {}, "", {"-O", "-o", scratch.path("OPT.COM")});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(optimised.status, 0) << optimised.err;
+  EXPECT_LT(std::filesystem::file_size(scratch.path("OPT.COM")),
+            std::filesystem::file_size(scratch.path("PLAIN.COM")));
+  for (const char* com : {"PLAIN.COM", "OPT.COM"}) {
+    Outcome run =
+        runner_test::run_tool(scratch, {std::string(RUNNER_BIN_DIR) + "/vek86", scratch.path(com)});
+    EXPECT_EQ(run.status, 45) << com;
+    EXPECT_EQ(run.out, "45") << com;
+  }
 }
 
 // A zero-filled array is not stored in the .COM: 20,000 zero bytes leave

@@ -1,0 +1,568 @@
+// The peephole stage of -O. A function's text is collected whole; the
+// rules below replace runs of the code generator's lines by shorter ones
+// that leave the same values where later code reads them, and a last walk
+// drops the loads of SI from SP that find SI holding SP already.
+//
+// What the rules count on, from the code generator's templates:
+//  - DX is scratch after a binary operator, a comparison and a store: an
+//    assignment target kept there is pushed when its right side uses DX,
+//    and every right side the rules below change does;
+//  - BX is dead after a test of it against zero that jumps: every jump of
+//    that kind ends at a label whose code loads BX, or at a statement;
+//  - SI is loaded right before each use ("MOV SI,DX" or "MOV SI,SP");
+//  - the flags are read only by the jump right after the instruction that
+//    set them.
+// The rules that drop the value an increment leaves in BX check that the
+// next code loads BX afresh.
+#include "compiler/emit/peephole.h"
+
+#include <cctype>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "compiler/diagnostics/console.h"
+
+namespace vek {
+
+namespace {
+
+// A rule: the lines it finds, one after the other, and the lines that take
+// their place. In a pattern, "#k" stands for a decimal number and "@k" for
+// a name (k from 1 to 3); the same hole holds the same text wherever it
+// stands, and the replacement takes it where it names it.
+enum class Needs { kNothing, kBxLoadedNext };
+struct Rule {
+  const char* find[9];
+  const char* replace[4];
+  Needs needs;
+};
+
+// clang-format off
+constexpr Rule kRules[] = {
+    // i++ and i-- (and ++i, --i) on a local word, its value unused.
+    {{" MOV BX,#1", " ADD BX,SP", " MOV DX,BX", " MOV BX,[BX]", " INC BX", " MOV SI,DX",
+      " MOV [SI],BX", " DEC BX"},
+     {" MOV SI,SP", " INC WORD PTR [SI+#1]"}, Needs::kBxLoadedNext},
+    {{" MOV BX,#1", " ADD BX,SP", " MOV DX,BX", " MOV BX,[BX]", " DEC BX", " MOV SI,DX",
+      " MOV [SI],BX", " INC BX"},
+     {" MOV SI,SP", " DEC WORD PTR [SI+#1]"}, Needs::kBxLoadedNext},
+    {{" MOV BX,#1", " ADD BX,SP", " MOV DX,BX", " MOV BX,[BX]", " INC BX", " MOV SI,DX",
+      " MOV [SI],BX"},
+     {" MOV SI,SP", " INC WORD PTR [SI+#1]"}, Needs::kBxLoadedNext},
+    {{" MOV BX,#1", " ADD BX,SP", " MOV DX,BX", " MOV BX,[BX]", " DEC BX", " MOV SI,DX",
+      " MOV [SI],BX"},
+     {" MOV SI,SP", " DEC WORD PTR [SI+#1]"}, Needs::kBxLoadedNext},
+    // The same on a global word.
+    {{" MOV BX,@1", " INC BX", " MOV @1,BX", " DEC BX"}, {" INC WORD PTR @1"},
+     Needs::kBxLoadedNext},
+    {{" MOV BX,@1", " DEC BX", " MOV @1,BX", " INC BX"}, {" DEC WORD PTR @1"},
+     Needs::kBxLoadedNext},
+    {{" MOV BX,@1", " INC BX", " MOV @1,BX"}, {" INC WORD PTR @1"}, Needs::kBxLoadedNext},
+    {{" MOV BX,@1", " DEC BX", " MOV @1,BX"}, {" DEC WORD PTR @1"}, Needs::kBxLoadedNext},
+    // A constant or a global stored in a local: no address through DX.
+    {{" MOV BX,#1", " ADD BX,SP", " XCHG DX,BX", " MOV BX,#2", " MOV SI,DX", " MOV [SI],BX"},
+     {" MOV BX,#2", " MOV SI,SP", " MOV [SI+#1],BX"}, Needs::kNothing},
+    {{" MOV BX,#1", " ADD BX,SP", " XCHG DX,BX", " MOV BX,#2", " MOV SI,DX", " MOV [SI],BL"},
+     {" MOV BX,#2", " MOV SI,SP", " MOV [SI+#1],BL"}, Needs::kNothing},
+    {{" MOV BX,#1", " ADD BX,SP", " XCHG DX,BX", " MOV BX,@2", " MOV SI,DX", " MOV [SI],BX"},
+     {" MOV BX,@2", " MOV SI,SP", " MOV [SI+#1],BX"}, Needs::kNothing},
+    // A local read: SI from SP, then the word or byte at its offset.
+    {{" MOV BX,#1", " ADD BX,SP", " MOV BX,[BX]"}, {" MOV SI,SP", " MOV BX,[SI+#1]"},
+     Needs::kNothing},
+    {{" MOV BX,#1", " ADD BX,SP", " MOV AL,[BX]", " CBW", " MOV BX,AX"},
+     {" MOV SI,SP", " MOV AL,[SI+#1]", " CBW", " MOV BX,AX"}, Needs::kNothing},
+    // A constant, global or local right operand used where it is, not
+    // brought into BX with the left one moved to DX.
+    {{" XCHG DX,BX", " MOV BX,#1", " CMP DX,BX", " MOV BX,CX"}, {" CMP BX,#1", " MOV BX,CX"},
+     Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,@1", " CMP DX,BX", " MOV BX,CX"}, {" CMP BX,@1", " MOV BX,CX"},
+     Needs::kNothing},
+    {{" XCHG DX,BX", " MOV SI,SP", " MOV BX,[SI+#1]", " CMP DX,BX", " MOV BX,CX"},
+     {" MOV SI,SP", " CMP BX,[SI+#1]", " MOV BX,CX"}, Needs::kNothing},
+    {{" MOV DX,#1", " ADD BX,DX"}, {" ADD BX,#1"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,#1", " ADD BX,DX"}, {" ADD BX,#1"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,@1", " ADD BX,DX"}, {" ADD BX,@1"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV SI,SP", " MOV BX,[SI+#1]", " ADD BX,DX"},
+     {" MOV SI,SP", " ADD BX,[SI+#1]"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,#1", " SUB DX,BX", " MOV BX,DX"}, {" SUB BX,#1"},
+     Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,@1", " SUB DX,BX", " MOV BX,DX"}, {" SUB BX,@1"},
+     Needs::kNothing},
+    {{" XCHG DX,BX", " MOV SI,SP", " MOV BX,[SI+#1]", " SUB DX,BX", " MOV BX,DX"},
+     {" MOV SI,SP", " SUB BX,[SI+#1]"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,#1", " AND BX,DX"}, {" AND BX,#1"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,#1", " OR BX,DX"}, {" OR BX,#1"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,#1", " XOR BX,DX"}, {" XOR BX,#1"}, Needs::kNothing},
+    // A comparison tested by a jump: the jump reads the comparison's flags,
+    // with no 0 or 1 built in BX and tested. Jumps to L when the relation
+    // fails (" JNZ $+5") or when it holds (" JZ $+5").
+    {{" MOV BX,CX", " JNZ $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JZ $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JE $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JNZ $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JG $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JLE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JL $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JGE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JGE $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JL $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JLE $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JG $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JA $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JBE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JB $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JAE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JAE $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JB $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JBE $+3", " INC BX", " OR BX,BX", " JNZ $+5", " JMP @1"},
+     {" JA $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JNZ $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JNZ $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JE $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JG $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JG $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JL $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JL $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JGE $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JGE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JLE $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JLE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JA $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JA $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JB $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JB $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JAE $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JAE $+5", " JMP @1"}, Needs::kNothing},
+    {{" MOV BX,CX", " JBE $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
+     {" JBE $+5", " JMP @1"}, Needs::kNothing},
+};
+// clang-format on
+
+constexpr int kHoles = 4;  // holes 1 to 3; 0 unused
+constexpr const char kLoadSiFromSp[] = " MOV SI,SP";
+
+struct Holes {
+  std::string_view text[kHoles];
+  bool bound[kHoles] = {};
+};
+
+bool is_name_start(char ch) {
+  return std::isalpha(static_cast<unsigned char>(ch)) != 0 || ch == '_';
+}
+bool is_name_char(char ch) {
+  return is_name_start(ch) || std::isdigit(static_cast<unsigned char>(ch)) != 0;
+}
+
+// How many characters of `line` from `at` on a hole of the kind takes: a
+// number (an optional minus and digits) or a name; 0 when none is there.
+size_t hole_length(char kind, std::string_view line, size_t at) {
+  size_t end = at;
+  if (kind == '#') {
+    if (end < line.size() && line[end] == '-') ++end;
+    const size_t digits = end;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])) != 0) ++end;
+    return end > digits ? end - at : 0;
+  }
+  // The module's own names all begin with "_": no register is taken.
+  if (end >= line.size() || line[end] != '_') return 0;
+  while (end < line.size() && is_name_char(line[end])) ++end;
+  return end - at;
+}
+
+bool is_hole(const char* p) { return (p[0] == '#' || p[0] == '@') && p[1] >= '1' && p[1] <= '3'; }
+
+bool match_line(const char* pattern, std::string_view line, Holes& holes) {
+  size_t at = 0;
+  for (const char* p = pattern; *p != 0; ++p) {
+    if (is_hole(p)) {
+      const size_t n = hole_length(p[0], line, at);
+      if (n == 0) return false;
+      const int k = p[1] - '0';
+      const std::string_view value = line.substr(at, n);
+      if (holes.bound[k] && holes.text[k] != value) return false;
+      holes.text[k] = value;
+      holes.bound[k] = true;
+      at += n;
+      ++p;
+    } else {
+      if (at >= line.size() || line[at] != *p) return false;
+      ++at;
+    }
+  }
+  return at == line.size();
+}
+
+std::string fill(const char* pattern, const Holes& holes) {
+  std::string out;
+  for (const char* p = pattern; *p != 0; ++p) {
+    if (is_hole(p)) {
+      out.append(holes.text[p[1] - '0']);
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+bool is_label(std::string_view line) { return !line.empty() && line.back() == ':'; }
+
+// Whether the code that runs after line `next` loads BX before it reads it:
+// the next instruction, past labels and through plain jumps to the
+// function's own labels, is a MOV into BX from anything but [BX].
+bool bx_loaded_next(const std::vector<std::string>& lines, size_t next) {
+  constexpr std::string_view kLoad = " MOV BX,";
+  constexpr std::string_view kJump = " JMP ";
+  for (int hops = 0; hops < 8 && next < lines.size(); ++hops) {
+    const std::string_view line = lines[next];
+    if (is_label(line)) {
+      ++next;
+      continue;
+    }
+    if (line.substr(0, kLoad.size()) == kLoad) return line.substr(kLoad.size()) != "[BX]";
+    if (line.substr(0, kJump.size()) != kJump) return false;
+    const std::string target = std::string(line.substr(kJump.size())) + ":";
+    size_t found = 0;
+    while (found < lines.size() && lines[found] != target) ++found;
+    next = found + 1;
+  }
+  return false;
+}
+
+// One walk over the lines with every rule; true when one applied.
+bool apply_rules(std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  bool changed = false;
+  size_t i = 0;
+  while (i < lines.size()) {
+    bool applied = false;
+    for (const Rule& rule : kRules) {
+      Holes holes;
+      size_t n = 0;
+      while (n < 9 && rule.find[n] != nullptr && i + n < lines.size() &&
+             match_line(rule.find[n], lines[i + n], holes))
+        ++n;
+      const bool whole = n == 9 || rule.find[n] == nullptr;
+      if (!whole) continue;
+      if (rule.needs == Needs::kBxLoadedNext && !bx_loaded_next(lines, i + n)) continue;
+      for (int r = 0; r < 4 && rule.replace[r] != nullptr; ++r)
+        out.push_back(fill(rule.replace[r], holes));
+      i += n;
+      applied = changed = true;
+      break;
+    }
+    if (!applied) out.push_back(lines[i++]);  // a copy: jumps are followed in `lines`
+  }
+  lines.swap(out);
+  return changed;
+}
+
+bool starts_with(std::string_view line, std::string_view head) {
+  return line.substr(0, head.size()) == head;
+}
+
+// Whether SI may hold anything but SP after the line: a label (reached from
+// elsewhere), a jump, a change of SP, a load of SI, anything not an
+// instruction of the code generator's.
+bool unsettles_si(std::string_view line) {
+  if (line.empty() || line[0] != ' ') return true;
+  for (std::string_view head :
+       {" J", " PUSH", " POP", " CALL", " RET", " ADD SP", " SUB SP", " MOV SI,", " XCHG SI", " DB",
+        " DW", " INCLUDE", " PUBLIC", " EXTRN"}) {
+    if (starts_with(line, head)) return true;
+  }
+  return false;
+}
+
+// Drops each " MOV SI,SP" that finds SI holding SP already.
+void drop_repeated_si_loads(std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  bool si_is_sp = false;
+  for (std::string& line : lines) {
+    if (line == kLoadSiFromSp) {
+      if (!si_is_sp) out.push_back(std::move(line));
+      si_is_sp = true;
+      continue;
+    }
+    if (unsettles_si(line)) si_is_sp = false;
+    out.push_back(std::move(line));
+  }
+  lines.swap(out);
+}
+
+}  // namespace
+
+namespace {
+
+// A number written in decimal at `at` in `line` (its length in *n), or
+// false.
+bool number_at(std::string_view line, size_t at, long* value, size_t* n) {
+  const size_t length = hole_length('#', line, at);
+  if (length == 0 || length > 6) return false;
+  *value = std::stol(std::string(line.substr(at, length)));
+  *n = length;
+  return true;
+}
+
+// The right side of an assignment to a local, between the code that keeps
+// the local's address (pushed, or in DX) and the store through it: whether
+// it leaves DX and SP alone and runs straight through, and, when the push
+// is to go, the same lines with the offsets from SP made 2 smaller.
+bool straight_right_side(const std::vector<std::string>& lines, size_t from, size_t to, int lower,
+                         std::vector<std::string>* out) {
+  constexpr std::string_view kSiBase = "[SI+";
+  bool si_set = false;
+  for (size_t i = from; i < to; ++i) {
+    std::string line = lines[i];
+    if (line.empty() || line[0] != ' ' || line.find("DX") != std::string::npos) return false;
+    // (CWD, IDIV and IMUL write DX too.)
+    for (std::string_view head :
+         {" J", " PUSH", " POP", " CALL", " RET", " XCHG", " DB", " DW", " ADD SP", " SUB SP",
+          " MOV SI,", " INCLUDE", " PUBLIC", " CWD", " IDIV", " IMUL", " DIV", " MUL"}) {
+      if (starts_with(line, head) && line != kLoadSiFromSp) return false;
+    }
+    if (line == kLoadSiFromSp) si_set = true;
+    if (line == " ADD BX,SP") {
+      // A local's address: MOV BX,n just before, n made smaller.
+      long value;
+      size_t n;
+      if (out->empty() || !starts_with(out->back(), " MOV BX,") ||
+          !number_at(out->back(), 8, &value, &n) || 8 + n != out->back().size() || value < lower) {
+        return false;
+      }
+      out->back() = " MOV BX," + std::to_string(value - lower);
+    } else if (line.find("SP") != std::string::npos && line != kLoadSiFromSp) {
+      return false;
+    }
+    const size_t base = line.find(kSiBase);
+    if (base != std::string::npos) {
+      long value;
+      size_t n;
+      if (!si_set || !number_at(line, base + kSiBase.size(), &value, &n) || value < lower)
+        return false;
+      line.replace(base + kSiBase.size(), n, std::to_string(value - lower));
+    } else if (line.find("[SI]") != std::string::npos) {
+      return false;
+    }
+    out->push_back(std::move(line));
+  }
+  return true;
+}
+
+// Whether the lines load BX before anything reads it.
+bool bx_loaded_first(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (starts_with(line, " MOV BX,")) return line.find("BX]") == std::string::npos;
+    if (line.find("BX") != std::string::npos) return false;
+  }
+  return false;
+}
+
+// One walk over the lines with a rewrite that, at a line, either puts its
+// lines in `out` and says where the walk goes on, or says 0 (nothing to
+// rewrite there). True when it rewrote anything.
+template <typename Rewrite>
+bool walk_with(std::vector<std::string>& lines, Rewrite rewrite) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  bool changed = false;
+  size_t i = 0;
+  while (i < lines.size()) {
+    const size_t next = rewrite(lines, i, out);
+    if (next != 0) {
+      i = next;
+      changed = true;
+    } else {
+      out.push_back(lines[i++]);
+    }
+  }
+  lines.swap(out);
+  return changed;
+}
+
+// An assignment to a local whose right side leaves DX and SP alone: the
+// address neither pushed nor kept in DX, the value stored at SI (SP) with
+// the local's offset. At line i: where the walk goes on, or 0.
+//   MOV BX,n / ADD BX,SP / PUSH BX (or XCHG DX,BX) / right side /
+//   POP DX (pushed) / MOV SI,DX / MOV [SI],BX (or BL)
+// becomes the right side (offsets 2 smaller where it was pushed) and
+//   MOV SI,SP / MOV [SI+n],BX
+// A right side that reads the address in BX first (x += ...) keeps the
+// address's two lines in front of it where it was pushed (the push goes all
+// the same), and is left alone where the address was in DX.
+size_t store_local_directly(const std::vector<std::string>& lines, size_t i,
+                            std::vector<std::string>& out) {
+  constexpr size_t kLongestRightSide = 48;
+  long offset;
+  size_t n;
+  const bool head = i + 2 < lines.size() && starts_with(lines[i], " MOV BX,") &&
+                    number_at(lines[i], 8, &offset, &n) && 8 + n == lines[i].size() &&
+                    lines[i + 1] == " ADD BX,SP" &&
+                    (lines[i + 2] == " PUSH BX  ;" || lines[i + 2] == " XCHG DX,BX");
+  if (!head) return 0;
+  const bool pushed = lines[i + 2] == " PUSH BX  ;";
+  const std::vector<std::string_view> tail =
+      pushed ? std::vector<std::string_view>{" POP DX", " MOV SI,DX"}
+             : std::vector<std::string_view>{" MOV SI,DX"};
+  // The end of the right side: the first line of the tail.
+  size_t end = i + 3;
+  while (end < lines.size() && end < i + 3 + kLongestRightSide && lines[end] != tail[0]) ++end;
+  const size_t store = end + tail.size();
+  std::vector<std::string> right;
+  if (store >= lines.size() || (tail.size() == 2 && lines[end + 1] != tail[1]) ||
+      (lines[store] != " MOV [SI],BX" && lines[store] != " MOV [SI],BL") ||
+      !straight_right_side(lines, i + 3, end, pushed ? 2 : 0, &right) ||
+      !(pushed || bx_loaded_first(right))) {
+    return 0;
+  }
+  if (!bx_loaded_first(right)) {
+    out.push_back(lines[i]);
+    out.push_back(lines[i + 1]);
+  }
+  for (std::string& line : right) out.push_back(std::move(line));
+  out.emplace_back(kLoadSiFromSp);
+  out.push_back(" MOV [SI+" + std::to_string(offset) + "]," + lines[store].substr(10));
+  return store + 1;
+}
+
+// A left operand pushed around a right side that leaves DX and SP alone
+// goes to DX instead: PUSH BX / right side / POP DX becomes MOV DX,BX and
+// the right side with its offsets from SP 2 smaller. At line i: where the
+// walk goes on, or 0.
+size_t keep_left_operand_in_dx(const std::vector<std::string>& lines, size_t i,
+                               std::vector<std::string>& out) {
+  constexpr size_t kLongestRightSide = 48;
+  if (lines[i] != " PUSH BX  ;") return 0;
+  size_t end = i + 1;
+  while (end < lines.size() && end < i + 1 + kLongestRightSide && lines[end] != " POP DX") ++end;
+  std::vector<std::string> right;
+  if (end >= lines.size() || lines[end] != " POP DX" ||
+      !straight_right_side(lines, i + 1, end, 2, &right)) {
+    return 0;
+  }
+  out.emplace_back(" MOV DX,BX");
+  for (std::string& line : right) out.push_back(std::move(line));
+  return end + 1;
+}
+
+// Every rule, walk after walk while they change anything (a few walks).
+void apply_all_rules(std::vector<std::string>& lines) {
+  for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
+  }
+}
+
+// The line a jump to `label` runs first: past the labels after it. The
+// line count when the label is not the function's own.
+size_t landing(const std::vector<std::string>& lines, const std::string& label) {
+  const std::string definition = label + ":";
+  size_t at = 0;
+  while (at < lines.size() && lines[at] != definition) ++at;
+  while (at < lines.size() && is_label(lines[at])) ++at;
+  return at;
+}
+
+// Jumps: a JMP to a JMP goes to where that one goes, and a JMP to the label
+// right after it is dropped, unless a "$+n" jump before it skips it.
+void tidy_jumps(std::vector<std::string>& lines) {
+  constexpr std::string_view kJump = " JMP ";
+  for (std::string& line : lines) {
+    if (!starts_with(line, kJump)) continue;
+    std::string target = line.substr(kJump.size());
+    for (int hops = 0; hops < 8; ++hops) {
+      const size_t at = landing(lines, target);
+      if (at >= lines.size() || !starts_with(lines[at], kJump)) break;
+      const std::string next = lines[at].substr(kJump.size());
+      if (next == target) break;
+      target = next;
+    }
+    line = std::string(kJump) + target;
+  }
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (starts_with(line, kJump) && (out.empty() || out.back().find("$+") == std::string::npos)) {
+      const std::string definition = line.substr(kJump.size()) + ":";
+      size_t next = i + 1;
+      bool falls_there = false;
+      while (next < lines.size() && is_label(lines[next]))
+        falls_there = falls_there || lines[next++] == definition;
+      if (falls_there) continue;
+    }
+    out.push_back(line);
+  }
+  lines.swap(out);
+}
+
+}  // namespace
+
+std::string peephole(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text, start, end - start);
+    start = end + 1;
+  }
+  apply_all_rules(lines);
+  if (walk_with(lines, store_local_directly)) apply_all_rules(lines);
+  if (walk_with(lines, keep_left_operand_in_dx)) apply_all_rules(lines);
+  tidy_jumps(lines);
+  drop_repeated_si_loads(lines);
+  std::string out;
+  out.reserve(text.size());
+  for (const std::string& line : lines) {
+    out += line;
+    out += '\n';
+  }
+  // A text whose last line had no line feed keeps it so.
+  if (!text.empty() && text.back() != '\n' && !out.empty()) out.pop_back();
+  return out;
+}
+
+std::vector<std::string> peephole_lines() {
+  std::vector<std::string> lines;
+  for (const Rule& rule : kRules) {
+    for (int r = 0; r < 4 && rule.replace[r] != nullptr; ++r) {
+      std::string line = rule.replace[r];
+      for (size_t at = 0; at + 1 < line.size(); ++at) {
+        if (is_hole(line.c_str() + at)) line.replace(at, 2, line[at] == '#' ? "2" : "_x");
+      }
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+void begin_function_text(Compilation& c) {
+  if (!c.options.optimize) return;
+  end_function_text(c);  // a definition given up on the way
+  c.emit.function_text.clear();
+  c.emit.function_has_asm = false;
+  c.emit.collecting = true;
+}
+
+void end_function_text(Compilation& c) {
+  Emitter& e = c.emit;
+  if (!e.collecting) return;
+  e.collecting = false;
+  const std::string text =
+      e.function_has_asm ? std::move(e.function_text) : peephole(e.function_text);
+  e.function_text.clear();
+  emit_bytes(e, text.data(), text.size());
+}
+
+void release_function_text(Emitter& e) {
+  if (!e.collecting) return;
+  e.collecting = false;
+  hand_over_output(e);
+  e.platform.write_bytes(e.output_unit, e.function_text.data(), e.function_text.size());
+  e.function_text.clear();
+}
+
+}  // namespace vek

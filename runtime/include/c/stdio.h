@@ -1,0 +1,57 @@
+/* stdio.h for C: the library's header (the one the dialect reads), whole,
+   then the prototypes of its routines. fseek and ftell take and give a long, which
+   vek does not compile yet: they stay undeclared. */
+/* stdio.h: streams, formatted output and files of the vek library.
+   A FILE * points at a stream's record. Routines: printf sprintf fprintf
+   putchar getchar puts fputs fputc putc fgetc getc ungetc fgets fopen
+   fclose feof ferror fflush fread fwrite fseek ftell rewind remove rename,
+   and the run time's putstr and putnum. */
+#ifndef EOF
+#define EOF (-1)
+#define FILE int
+#define stdin _iob
+#define stdout (_iob+7)
+#define stderr (_iob+14)
+#define SEEK_SET 0
+#define SEEK_CUR 1
+#define SEEK_END 2
+extern int _iob[];
+#endif
+#ifndef NULL
+#define NULL 0
+#endif
+int printf(const char *format, ...);
+int fprintf(FILE *stream, const char *format, ...);
+int sprintf(char *s, const char *format, ...);
+int snprintf(char *s, unsigned size, const char *format, ...);
+int vprintf(const char *format, void *ap);
+int vfprintf(FILE *stream, const char *format, void *ap);
+int vsprintf(char *s, const char *format, void *ap);
+int vsnprintf(char *s, unsigned size, const char *format, void *ap);
+int scanf(const char *format, ...);
+int fscanf(FILE *stream, const char *format, ...);
+int sscanf(const char *s, const char *format, ...);
+int putchar(int c);
+int getchar(void);
+int puts(const char *s);
+int fputs(const char *s, FILE *stream);
+int fputc(int c, FILE *stream);
+int putc(int c, FILE *stream);
+int fgetc(FILE *stream);
+int getc(FILE *stream);
+int ungetc(int c, FILE *stream);
+char *fgets(char *s, int n, FILE *stream);
+FILE *fopen(const char *name, const char *mode);
+int fclose(FILE *stream);
+int feof(FILE *stream);
+int ferror(FILE *stream);
+void clearerr(FILE *stream);
+int fflush(FILE *stream);
+unsigned fread(void *p, unsigned size, unsigned n, FILE *stream);
+unsigned fwrite(const void *p, unsigned size, unsigned n, FILE *stream);
+void rewind(FILE *stream);
+int remove(const char *name);
+int rename(const char *old, const char *new);
+void perror(const char *s);
+int putstr(const char *s);
+int putnum(int n);

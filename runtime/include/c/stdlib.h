@@ -1,0 +1,27 @@
+/* stdlib.h for C: the library's header (the one the dialect reads), whole,
+   then the prototypes of its routines. atol, strtol, strtoul and labs give a long,
+   which vek does not compile yet: they stay undeclared. */
+/* stdlib.h: atoi itoa abs rand srand qsort malloc calloc realloc free exit.
+   Sizes are unsigned; malloc gives NULL when a request does not fit. */
+#ifndef NULL
+#define NULL 0
+#endif
+#ifndef RAND_MAX
+#define RAND_MAX 32767
+#define EXIT_SUCCESS 0
+#define EXIT_FAILURE 1
+#endif
+int atoi(const char *s);
+char *itoa(int n, char *s, int base);
+int abs(int n);
+int rand(void);
+void srand(unsigned seed);
+void qsort(void *base, unsigned n, unsigned size, int (*compare)());
+void *bsearch(const void *key, const void *base, unsigned n, unsigned size, int (*compare)());
+void *malloc(unsigned n);
+void *calloc(unsigned n, unsigned size);
+void *realloc(void *p, unsigned n);
+void free(void *p);
+void exit(int status);
+char *getenv(const char *name);
+int system(const char *command);

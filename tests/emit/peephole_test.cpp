@@ -1,0 +1,189 @@
+// The peephole stage of -O: each rule on the exact text the code generator
+// writes, the places where a rule must not apply, and the stage as the
+// compiler runs it.
+#include "compiler/emit/peephole.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "compiler/driver/driver.h"
+
+namespace vek::test {
+namespace {
+
+struct RewriteCase {
+  const char* name;
+  const char* in;
+  const char* out;
+};
+
+void expect_rewrites(const RewriteCase* cases, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    EXPECT_EQ(peephole(cases[i].in), cases[i].out) << cases[i].name;
+  }
+}
+
+TEST(Peephole, EachRuleWritesItsExactText) {
+  const RewriteCase kCases[] = {
+      {"local word read", " MOV BX,4\n ADD BX,SP\n MOV BX,[BX]\n", " MOV SI,SP\n MOV BX,[SI+4]\n"},
+      {"local char read", " MOV BX,0\n ADD BX,SP\n MOV AL,[BX]\n CBW\n MOV BX,AX\n",
+       " MOV SI,SP\n MOV AL,[SI+0]\n CBW\n MOV BX,AX\n"},
+      {"constant stored in a local word",
+       " MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n MOV BX,-7\n MOV SI,DX\n MOV [SI],BX\n",
+       " MOV BX,-7\n MOV SI,SP\n MOV [SI+2],BX\n"},
+      {"constant stored in a local char",
+       " MOV BX,1\n ADD BX,SP\n XCHG DX,BX\n MOV BX,65\n MOV SI,DX\n MOV [SI],BL\n",
+       " MOV BX,65\n MOV SI,SP\n MOV [SI+1],BL\n"},
+      {"global stored in a local word",
+       " MOV BX,6\n ADD BX,SP\n XCHG DX,BX\n MOV BX,_g\n MOV SI,DX\n MOV [SI],BX\n",
+       " MOV BX,_g\n MOV SI,SP\n MOV [SI+6],BX\n"},
+      {"local i++ as a statement",
+       " MOV BX,2\n ADD BX,SP\n MOV DX,BX\n MOV BX,[BX]\n INC BX\n MOV SI,DX\n"
+       " MOV [SI],BX\n DEC BX\n MOV BX,_g\n",
+       " MOV SI,SP\n INC WORD PTR [SI+2]\n MOV BX,_g\n"},
+      {"local i-- as a statement",
+       " MOV BX,2\n ADD BX,SP\n MOV DX,BX\n MOV BX,[BX]\n DEC BX\n MOV SI,DX\n"
+       " MOV [SI],BX\n INC BX\n MOV BX,5\n",
+       " MOV SI,SP\n DEC WORD PTR [SI+2]\n MOV BX,5\n"},
+      {"local ++i as a statement",
+       " MOV BX,2\n ADD BX,SP\n MOV DX,BX\n MOV BX,[BX]\n INC BX\n MOV SI,DX\n"
+       " MOV [SI],BX\n MOV BX,5\n",
+       " MOV SI,SP\n INC WORD PTR [SI+2]\n MOV BX,5\n"},
+      {"global g++ then a jump to a loop test that loads BX",
+       "_VEK5:\n MOV BX,_n\n MOV BX,_g\n INC BX\n MOV _g,BX\n DEC BX\n JMP _VEK5\n",
+       "_VEK5:\n MOV BX,_n\n INC WORD PTR _g\n JMP _VEK5\n"},
+      {"global --g", " MOV BX,_g\n DEC BX\n MOV _g,BX\n MOV BX,0\n",
+       " DEC WORD PTR _g\n MOV BX,0\n"},
+      {"compare with a constant", " XCHG DX,BX\n MOV BX,200\n CMP DX,BX\n MOV BX,CX\n",
+       " CMP BX,200\n MOV BX,CX\n"},
+      {"compare with a global", " XCHG DX,BX\n MOV BX,_g\n CMP DX,BX\n MOV BX,CX\n",
+       " CMP BX,_g\n MOV BX,CX\n"},
+      {"compare with a local",
+       " XCHG DX,BX\n MOV BX,4\n ADD BX,SP\n MOV BX,[BX]\n CMP DX,BX\n MOV BX,CX\n",
+       " MOV SI,SP\n CMP BX,[SI+4]\n MOV BX,CX\n"},
+      {"add a constant", " XCHG DX,BX\n MOV BX,3\n ADD BX,DX\n", " ADD BX,3\n"},
+      {"add a global", " XCHG DX,BX\n MOV BX,_g\n ADD BX,DX\n", " ADD BX,_g\n"},
+      {"add a local", " XCHG DX,BX\n MOV BX,8\n ADD BX,SP\n MOV BX,[BX]\n ADD BX,DX\n",
+       " MOV SI,SP\n ADD BX,[SI+8]\n"},
+      {"subtract a constant", " XCHG DX,BX\n MOV BX,3\n SUB DX,BX\n MOV BX,DX\n", " SUB BX,3\n"},
+      {"subtract a global", " XCHG DX,BX\n MOV BX,_g\n SUB DX,BX\n MOV BX,DX\n", " SUB BX,_g\n"},
+      {"subtract a local",
+       " XCHG DX,BX\n MOV BX,8\n ADD BX,SP\n MOV BX,[BX]\n SUB DX,BX\n MOV BX,DX\n",
+       " MOV SI,SP\n SUB BX,[SI+8]\n"},
+      {"and, or, xor with constants",
+       " XCHG DX,BX\n MOV BX,7\n AND BX,DX\n XCHG DX,BX\n MOV BX,8\n OR BX,DX\n"
+       " XCHG DX,BX\n MOV BX,-1\n XOR BX,DX\n",
+       " AND BX,7\n OR BX,8\n XOR BX,-1\n"},
+      {"a < b tested to jump when false",
+       " CMP DX,BX\n MOV BX,CX\n JGE $+3\n INC BX\n OR BX,BX\n JNZ $+5\n JMP _VEK4\n",
+       " CMP DX,BX\n JL $+5\n JMP _VEK4\n"},
+      {"a == b tested to jump when true (||)",
+       " CMP DX,BX\n MOV BX,CX\n JNZ $+3\n INC BX\n OR BX,BX\n JZ $+5\n JMP _VEK7\n",
+       " CMP DX,BX\n JNZ $+5\n JMP _VEK7\n"},
+      {"unsigned a > b tested to jump when false",
+       " CMP DX,BX\n MOV BX,CX\n JBE $+3\n INC BX\n OR BX,BX\n JNZ $+5\n JMP _VEK4\n",
+       " CMP DX,BX\n JA $+5\n JMP _VEK4\n"},
+      {"!x tested: the jump reads OR BX,BX's flags",
+       " OR BX,BX\n MOV BX,CX\n JNZ $+3\n INC BX\n OR BX,BX\n JNZ $+5\n JMP _VEK9\n",
+       " OR BX,BX\n JZ $+5\n JMP _VEK9\n"},
+      {"local = sum of locals: the address neither pushed nor in DX, offsets 2 smaller",
+       " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,6\n ADD BX,SP\n MOV BX,[BX]\n"
+       " XCHG DX,BX\n MOV BX,8\n ADD BX,SP\n MOV BX,[BX]\n ADD BX,DX\n POP DX\n"
+       " MOV SI,DX\n MOV [SI],BX\n",
+       " MOV SI,SP\n MOV BX,[SI+4]\n ADD BX,[SI+6]\n MOV [SI+2],BX\n"},
+      {"local char = a global's address plus a constant, the address kept in DX",
+       " MOV BX,1\n ADD BX,SP\n XCHG DX,BX\n MOV BX,OFFSET _t\n ADD BX,3\n MOV SI,DX\n"
+       " MOV [SI],BL\n",
+       " MOV BX,OFFSET _t\n ADD BX,3\n MOV SI,SP\n MOV [SI+1],BL\n"},
+      {"local = address of another local, pushed",
+       " MOV BX,0\n ADD BX,SP\n PUSH BX  ;\n MOV BX,6\n ADD BX,SP\n POP DX\n"
+       " MOV SI,DX\n MOV [SI],BX\n",
+       " MOV BX,4\n ADD BX,SP\n MOV SI,SP\n MOV [SI+0],BX\n"},
+      {"local += local: the address stays for the read, which becomes a local read",
+       " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,[BX]\n MOV SI,SP\n ADD BX,[SI+2]\n"
+       " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+       " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+0]\n MOV [SI+2],BX\n"},
+      {"a left operand kept in DX, not pushed, around a right side without DX",
+       " MOV BX,_g\n PUSH BX  ;\n MOV SI,SP\n MOV BX,[SI+6]\n POP DX\n MOV AX,DX\n IMUL BX\n",
+       " MOV BX,_g\n MOV DX,BX\n MOV SI,SP\n MOV BX,[SI+4]\n MOV AX,DX\n IMUL BX\n"},
+      {"a jump to a jump goes on; a jump to the next label goes",
+       " JMP _VEK3\n JL $+5\n JMP _VEK3\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n JMP _VEK4\n"
+       "_VEK4:\n RET\n",
+       " JMP _VEK4\n JL $+5\n JMP _VEK4\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n_VEK4:\n RET\n"},
+      {"repeated MOV SI,SP dropped while SI holds SP",
+       " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV SI,SP\n MOV [SI+6],BX\n",
+       " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV [SI+6],BX\n"},
+  };
+  expect_rewrites(kCases, sizeof kCases / sizeof kCases[0]);
+}
+
+TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
+  const char* const kKept[] = {
+      // i++ whose value is used: BX is read (pushed) next.
+      " MOV BX,2\n ADD BX,SP\n MOV DX,BX\n MOV BX,[BX]\n INC BX\n MOV SI,DX\n"
+      " MOV [SI],BX\n DEC BX\n PUSH BX  ;\n",
+      // g++ at the end of a function: the value reaches the caller.
+      " MOV BX,_g\n INC BX\n MOV _g,BX\n DEC BX\n RET\n",
+      // g++ before a label whose code reads BX.
+      " MOV BX,_g\n INC BX\n MOV _g,BX\n JMP _VEK3\n MOV BX,2\n_VEK3:\n OR BX,BX\n",
+      // The comparison's 0 or 1 is stored, not tested.
+      " CMP DX,BX\n MOV BX,CX\n JGE $+3\n INC BX\n POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+      // A register, not a global, as the right operand.
+      " XCHG DX,BX\n MOV BX,CX\n ADD BX,DX\n",
+      // SI loaded again after SP moved, after a label, after SI took DX.
+      " MOV SI,SP\n PUSH BX  ;\n MOV SI,SP\n",
+      " MOV SI,SP\n_VEK2:\n MOV SI,SP\n",
+      " MOV SI,SP\n MOV SI,DX\n MOV [SI],BX\n MOV SI,SP\n",
+      " MOV SI,SP\n CALL _f\n MOV SI,SP\n",
+      " MOV SI,SP\n JZ $+5\n MOV SI,SP\n",
+      // A jump that a "$+5" skips keeps its place and size; a loop on itself.
+      " JZ $+5\n JMP _VEK2\n_VEK2:\n RET\n",
+      "_VEK2:\n JMP _VEK2\n",
+      // A push whose POP DX lies past the 48 lines a right side may have.
+      " PUSH BX  ;\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n POP DX\n ADD BX,DX\n",
+      // Right sides that keep the push or DX: a call, a division (DX), a
+      // jump, a read of BX (the old DX) before it is loaded.
+      " MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n ADD BX,3\n MOV SI,DX\n MOV [SI],BX\n",
+      " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n XOR AL,AL\n CALL _f\n POP DX\n MOV SI,DX\n"
+      " MOV [SI],BX\n",
+      " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,_g\n MOV AX,DX\n CWD\n IDIV BX\n"
+      " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+      " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,_g\n OR BX,BX\n JNZ $+5\n JMP _VEK2\n"
+      " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+  };
+  for (const char* text : kKept) EXPECT_EQ(peephole(text), text) << text;
+}
+
+TEST(Peephole, RunsOnlyUnderCapitalOAndNotOnAFunctionWithAsm) {
+  const std::string source =
+      "f(a) int a; { int i; i = a + 1; return i; }\n"
+      "g(a) int a; { int i; i = a + 1;\n#asm\n MOV AX,BX\n#endasm\n return i; }\n";
+  const CompileResult plain = compile_string(source, {"-q"});
+  const CompileResult lower = compile_string(source, {"-q", "-o"});
+  const CompileResult optimised = compile_string(source, {"-q", "-O"});
+  ASSERT_EQ(plain.status, 0) << plain.console;
+  EXPECT_EQ(lower.text, plain.text);
+  EXPECT_EQ(optimised.status, 0);
+  const std::string tail_g = plain.text.substr(plain.text.find(" PUBLIC _g"));
+  const std::string head_f = plain.text.substr(0, plain.text.find(" PUBLIC _g"));
+  // f is shorter, g exactly as without -O.
+  EXPECT_NE(optimised.text.find(tail_g), std::string::npos) << optimised.text;
+  const std::string optimised_f = optimised.text.substr(0, optimised.text.find(" PUBLIC _g"));
+  EXPECT_LT(optimised_f.size(), head_f.size());
+  // a lies 4 above SP (i at 0, the return address at 2); i's address is
+  // neither pushed nor kept in DX.
+  EXPECT_NE(optimised_f.find(" MOV SI,SP\n MOV BX,[SI+4]\n ADD BX,1\n MOV [SI+0],BX\n"),
+            std::string::npos)
+      << optimised_f;
+}
+
+}  // namespace
+}  // namespace vek::test
