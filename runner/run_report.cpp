@@ -68,7 +68,15 @@ std::string dos_program_name(const std::string& path, const std::string& extensi
 
 std::string command_tail(const std::vector<std::string>& args) {
   std::string tail;
-  for (const std::string& arg : args) tail += " " + arg;
+  for (const std::string& arg : args) {
+    // The start-up splits the tail at blanks and tabs outside double quotes,
+    // as DOS C run times do: an argument that is empty or holds a blank or a
+    // tab goes in quotes so that the program gets it as one word. One that
+    // holds a double quote is already written in DOS's form and stays so.
+    const bool quoted = arg.find('"') == std::string::npos &&
+                        (arg.empty() || arg.find_first_of(" \t") != std::string::npos);
+    tail += quoted ? " \"" + arg + "\"" : " " + arg;
+  }
   return tail;
 }
 

@@ -27,7 +27,10 @@ constexpr size_t kMaxListingSize = 64u << 20;
 // ("prog.c", ".COM" -> "PROG.COM").
 std::string dos_program_name(const std::string& path, const std::string& extension = "");
 
-// Builds a DOS command tail from program arguments: " a b c", "" for none.
+// Builds a DOS command tail from program arguments: " a b c", "" for none;
+// an argument that is empty or holds a blank or tab, and no double quote,
+// is written in double quotes (" a \"b c\" \"\""), which the start-up
+// takes out again.
 std::string command_tail(const std::vector<std::string>& args);
 
 // "instructions executed: N, DOS bytes: M" and a line feed: N instructions

@@ -362,58 +362,97 @@ bool bx_loaded_first(const std::vector<std::string>& lines) {
   return false;
 }
 
-// An assignment to a local whose right side leaves DX and SP alone: the
-// address neither pushed nor kept in DX, the value stored at SI (SP) with
-// the local's offset. One walk; true when it changed anything.
-//   MOV BX,n / ADD BX,SP / PUSH BX (or XCHG DX,BX) / right side /
-//   POP DX (pushed) / MOV SI,DX / MOV [SI],BX (or BL)
-// becomes the right side (offsets 2 smaller where it was pushed) and
-//   MOV SI,SP / MOV [SI+n],BX
-// A right side that reads the address in BX first (x += ...) keeps the
-// address's two lines in front of it, pushed, and is left alone else.
-bool store_locals_directly(std::vector<std::string>& lines) {
-  constexpr size_t kLongestRightSide = 48;
+// One walk over the lines with a rewrite that, at a line, either puts its
+// lines in `out` and says where the walk goes on, or says 0 (nothing to
+// rewrite there). True when it rewrote anything.
+template <typename Rewrite>
+bool walk_with(std::vector<std::string>& lines, Rewrite rewrite) {
   std::vector<std::string> out;
   out.reserve(lines.size());
   bool changed = false;
   size_t i = 0;
   while (i < lines.size()) {
-    long offset;
-    size_t n;
-    const bool head = i + 2 < lines.size() && starts_with(lines[i], " MOV BX,") &&
-                      number_at(lines[i], 8, &offset, &n) && 8 + n == lines[i].size() &&
-                      lines[i + 1] == " ADD BX,SP" &&
-                      (lines[i + 2] == " PUSH BX  ;" || lines[i + 2] == " XCHG DX,BX");
-    if (head) {
-      const bool pushed = lines[i + 2] == " PUSH BX  ;";
-      const std::vector<std::string_view> tail =
-          pushed ? std::vector<std::string_view>{" POP DX", " MOV SI,DX"}
-                 : std::vector<std::string_view>{" MOV SI,DX"};
-      // The end of the right side: the first line of the tail.
-      size_t end = i + 3;
-      while (end < lines.size() && end < i + 3 + kLongestRightSide && lines[end] != tail[0]) ++end;
-      const size_t store = end + tail.size();
-      std::vector<std::string> right;
-      if (store < lines.size() && (tail.size() == 1 || lines[end + 1] == tail[1]) &&
-          (lines[store] == " MOV [SI],BX" || lines[store] == " MOV [SI],BL") &&
-          straight_right_side(lines, i + 3, end, pushed ? 2 : 0, &right) &&
-          (pushed || bx_loaded_first(right))) {
-        if (!bx_loaded_first(right)) {
-          out.push_back(lines[i]);
-          out.push_back(lines[i + 1]);
-        }
-        for (std::string& line : right) out.push_back(std::move(line));
-        out.emplace_back(kLoadSiFromSp);
-        out.push_back(" MOV [SI+" + std::to_string(offset) + "]," + lines[store].substr(10));
-        i = store + 1;
-        changed = true;
-        continue;
-      }
+    const size_t next = rewrite(lines, i, out);
+    if (next != 0) {
+      i = next;
+      changed = true;
+    } else {
+      out.push_back(lines[i++]);
     }
-    out.push_back(lines[i++]);
   }
   lines.swap(out);
   return changed;
+}
+
+// An assignment to a local whose right side leaves DX and SP alone: the
+// address neither pushed nor kept in DX, the value stored at SI (SP) with
+// the local's offset. At line i: where the walk goes on, or 0.
+//   MOV BX,n / ADD BX,SP / PUSH BX (or XCHG DX,BX) / right side /
+//   POP DX (pushed) / MOV SI,DX / MOV [SI],BX (or BL)
+// becomes the right side (offsets 2 smaller where it was pushed) and
+//   MOV SI,SP / MOV [SI+n],BX
+// A right side that reads the address in BX first (x += ...) keeps the
+// address's two lines in front of it where it was pushed (the push goes all
+// the same), and is left alone where the address was in DX.
+size_t store_local_directly(const std::vector<std::string>& lines, size_t i,
+                            std::vector<std::string>& out) {
+  constexpr size_t kLongestRightSide = 48;
+  long offset;
+  size_t n;
+  const bool head = i + 2 < lines.size() && starts_with(lines[i], " MOV BX,") &&
+                    number_at(lines[i], 8, &offset, &n) && 8 + n == lines[i].size() &&
+                    lines[i + 1] == " ADD BX,SP" &&
+                    (lines[i + 2] == " PUSH BX  ;" || lines[i + 2] == " XCHG DX,BX");
+  if (!head) return 0;
+  const bool pushed = lines[i + 2] == " PUSH BX  ;";
+  const std::vector<std::string_view> tail =
+      pushed ? std::vector<std::string_view>{" POP DX", " MOV SI,DX"}
+             : std::vector<std::string_view>{" MOV SI,DX"};
+  // The end of the right side: the first line of the tail.
+  size_t end = i + 3;
+  while (end < lines.size() && end < i + 3 + kLongestRightSide && lines[end] != tail[0]) ++end;
+  const size_t store = end + tail.size();
+  std::vector<std::string> right;
+  if (store >= lines.size() || (tail.size() == 2 && lines[end + 1] != tail[1]) ||
+      (lines[store] != " MOV [SI],BX" && lines[store] != " MOV [SI],BL") ||
+      !straight_right_side(lines, i + 3, end, pushed ? 2 : 0, &right) ||
+      !(pushed || bx_loaded_first(right))) {
+    return 0;
+  }
+  if (!bx_loaded_first(right)) {
+    out.push_back(lines[i]);
+    out.push_back(lines[i + 1]);
+  }
+  for (std::string& line : right) out.push_back(std::move(line));
+  out.emplace_back(kLoadSiFromSp);
+  out.push_back(" MOV [SI+" + std::to_string(offset) + "]," + lines[store].substr(10));
+  return store + 1;
+}
+
+// A left operand pushed around a right side that leaves DX and SP alone
+// goes to DX instead: PUSH BX / right side / POP DX becomes MOV DX,BX and
+// the right side with its offsets from SP 2 smaller. At line i: where the
+// walk goes on, or 0.
+size_t keep_left_operand_in_dx(const std::vector<std::string>& lines, size_t i,
+                               std::vector<std::string>& out) {
+  constexpr size_t kLongestRightSide = 48;
+  if (lines[i] != " PUSH BX  ;") return 0;
+  size_t end = i + 1;
+  while (end < lines.size() && end < i + 1 + kLongestRightSide && lines[end] != " POP DX") ++end;
+  std::vector<std::string> right;
+  if (end >= lines.size() || lines[end] != " POP DX" ||
+      !straight_right_side(lines, i + 1, end, 2, &right)) {
+    return 0;
+  }
+  out.emplace_back(" MOV DX,BX");
+  for (std::string& line : right) out.push_back(std::move(line));
+  return end + 1;
+}
+
+// Every rule, walk after walk while they change anything (a few walks).
+void apply_all_rules(std::vector<std::string>& lines) {
+  for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
+  }
 }
 
 // The line a jump to `label` runs first: past the labels after it. The
@@ -470,12 +509,9 @@ std::string peephole(const std::string& text) {
     lines.emplace_back(text, start, end - start);
     start = end + 1;
   }
-  for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
-  }
-  if (store_locals_directly(lines)) {
-    for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
-    }
-  }
+  apply_all_rules(lines);
+  if (walk_with(lines, store_local_directly)) apply_all_rules(lines);
+  if (walk_with(lines, keep_left_operand_in_dx)) apply_all_rules(lines);
   tidy_jumps(lines);
   drop_repeated_si_loads(lines);
   std::string out;

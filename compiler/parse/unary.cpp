@@ -228,13 +228,25 @@ void unary_level(Compilation& c, ExprRecord& r) {
     unary_level(c, r);
     to_value(c, r);
     r.type = star_target(c, r);
-    r.kind = ExprKind::kIndirectLvalue;
+    // The object reached is an array (a row of an array of arrays, what a
+    // pointer to an array points at): it is not fetched, its address in BX
+    // is its value.
+    r.kind =
+        c.types.kind(r.type) == TypeKind::kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
     r.through_star = true;
     r.zero_mark = 0;
     return;
   }
   if (match(c, "&")) {
     unary_level(c, r);
+    if (c.options.c_mode && r.kind == ExprKind::kValue &&
+        c.types.kind(r.type) == TypeKind::kArray) {
+      // An array object (a row too) is a value already: its address, in BX.
+      // The dialect refuses it, as it always has.
+      r.type = c.types.pointer_to(r.type);
+      r.symbol = nullptr;
+      return;
+    }
     if (!r.lvalue()) {
       error(c, "illegal address");
       return;

@@ -23,29 +23,11 @@ bool at(Evaluation& e, const char* text) {
   return false;
 }
 
-// Two-character operators come as two punctuation tokens with no blank
-// between them.
+// An operator is one token, "<=" as much as "<" (the tokens are read as C
+// reads them, longest first).
 bool take(Evaluation& e, const char* op) {
-  if (op[1] == 0) {
-    if (!at(e, op)) return false;
-    // not the first half of a two-character operator
-    if (e.next + 1 < e.tokens.size() && !e.tokens[e.next + 1].space_before) {
-      const std::string& n = e.tokens[e.next + 1].text;
-      const char o = op[0];
-      if ((o == '<' || o == '>') && (n == "=" || n == std::string(1, o))) return false;
-      if ((o == '=' || o == '!') && n == "=") return false;
-      if ((o == '&' || o == '|') && n == std::string(1, o)) return false;
-    }
-    ++e.next;
-    return true;
-  }
-  const char first[2] = {op[0], 0};
-  const char second[2] = {op[1], 0};
-  if (!at(e, first) || e.next + 1 >= e.tokens.size() || e.tokens[e.next + 1].space_before ||
-      e.tokens[e.next + 1].text != second) {
-    return false;
-  }
-  e.next += 2;
+  if (!at(e, op)) return false;
+  ++e.next;
   return true;
 }
 

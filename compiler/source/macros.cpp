@@ -30,12 +30,81 @@ bool is_hidden(const PpToken& t, int slot) {
   return std::binary_search(t.hidden.begin(), t.hidden.end(), slot);
 }
 
+bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
+
 PpToken::Kind kind_of(const std::string& text) {
   const int first = char_at(text.c_str());
   if (is_alpha(first)) return PpToken::kName;
-  if (first >= '0' && first <= '9') return PpToken::kNumber;
+  if (is_digit(first) || (first == '.' && is_digit(char_at(text.c_str() + 1)))) {
+    return PpToken::kNumber;
+  }
   if (first == '"' || first == '\'') return PpToken::kQuoted;
   return PpToken::kPunct;
+}
+
+// C's punctuators of more than one character, longest first: a
+// punctuator is the longest of them the text begins with (or one
+// character).
+constexpr std::string_view kLongPunctuators[] = {"<<=", ">>=", "...", "->", "++", "--", "<<", ">>",
+                                                 "<=",  ">=",  "==",  "!=", "&&", "||", "*=", "/=",
+                                                 "%=",  "+=",  "-=",  "&=", "^=", "|=", "##"};
+
+// The characters that stand second in those.
+constexpr CharSet kPunctuatorSeconds("<>=.+-&|#");
+
+// The length of the punctuator the text begins with (not empty).
+size_t punctuator_length(std::string_view text) {
+  // Most punctuators are one character: no second that would lengthen them.
+  if (text.size() < 2 || !kPunctuatorSeconds.has(char_at(&text[1]))) return 1;
+  for (std::string_view p : kLongPunctuators) {
+    if (p[0] == text[0] && p[1] == text[1] &&
+        (p.size() == 2 || (text.size() > 2 && p[2] == text[2]))) {
+      return p.size();
+    }
+  }
+  return 1;
+}
+
+// Where the token that begins at `start` (not a blank) ends: a name, a
+// number as the preprocessor reads one (digits, letters, dots, and a sign
+// after an e), a quoted constant to its closing quote, or a punctuator.
+size_t token_end(std::string_view text, size_t start) {
+  auto at = [&](size_t k) { return k < text.size() ? char_at(text.data() + k) : 0; };
+  size_t i = start;
+  const int ch = at(i);
+  if (is_alpha(ch)) {
+    while (is_alnum(at(i))) ++i;
+  } else if (is_digit(ch) || (ch == '.' && is_digit(at(i + 1)))) {
+    for (++i; is_alnum(at(i)) || at(i) == '.' ||
+              ((at(i) == '+' || at(i) == '-') && (at(i - 1) == 'e' || at(i - 1) == 'E'));
+         ++i) {
+    }
+  } else if (ch == '"' || ch == '\'') {
+    for (++i; i < text.size() && at(i) != ch; ++i) {
+      if (at(i) == '\\' && i + 1 < text.size()) ++i;
+    }
+    if (i < text.size()) ++i;
+  } else {
+    i += punctuator_length(text.substr(i));
+  }
+  return i;
+}
+
+// Whether `next`, written right after `last`, would read as part of a
+// different token: "-" and ">" as "->", "x" and "1" as "x1", "1" and "."
+// as "1.". "/" before "*" or "/" would begin a comment, and "." before "."
+// could make "...".
+bool would_join(const PpToken& last, const PpToken& next) {
+  if (next.text.empty() || last.kind == PpToken::kQuoted) return false;
+  const char first = next.text[0];
+  if (last.text.size() == 1) {
+    if (last.text[0] == '/' && (first == '*' || first == '/')) return true;
+    if (last.text[0] == '.' && first == '.') return true;
+  }
+  // Three characters of the next token decide where a punctuator ends.
+  std::string both = last.text;
+  both.append(next.text, 0, 3);
+  return token_end(both, 0) != last.text.size();
 }
 
 // A string constant of the text: its backslashes and quotes escaped.
@@ -230,36 +299,17 @@ std::vector<PpToken> tokenize(std::string_view text) {
   std::vector<PpToken> tokens;
   bool space = false;
   size_t i = 0;
-  auto at = [&](size_t k) { return k < text.size() ? char_at(text.data() + k) : 0; };
   while (i < text.size()) {
-    const int ch = at(i);
-    if (ch == ' ') {
+    if (text[i] == ' ') {
       space = true;
       ++i;
       continue;
     }
     const size_t start = i;
+    i = token_end(text, i);
     PpToken t;
-    if (is_alpha(ch)) {
-      t.kind = PpToken::kName;
-      while (is_alnum(at(i))) ++i;
-    } else if ((ch >= '0' && ch <= '9') || (ch == '.' && at(i + 1) >= '0' && at(i + 1) <= '9')) {
-      t.kind = PpToken::kNumber;
-      for (++i; is_alnum(at(i)) || at(i) == '.' ||
-                ((at(i) == '+' || at(i) == '-') && (at(i - 1) == 'e' || at(i - 1) == 'E'));
-           ++i) {
-      }
-    } else if (ch == '"' || ch == '\'') {
-      t.kind = PpToken::kQuoted;
-      for (++i; i < text.size() && at(i) != ch; ++i) {
-        if (at(i) == '\\' && i + 1 < text.size()) ++i;
-      }
-      if (i < text.size()) ++i;
-    } else {
-      t.kind = PpToken::kPunct;
-      i += ch == '#' && at(i + 1) == '#' ? 2 : 1;
-    }
     t.text.assign(text.substr(start, i - start));
+    t.kind = kind_of(t.text);
     t.origin = static_cast<int>(start);
     t.space_before = space;
     space = false;
@@ -269,18 +319,12 @@ std::vector<PpToken> tokenize(std::string_view text) {
 }
 
 std::string spell(const std::vector<PpToken>& tokens, std::vector<int>* starts) {
-  static const CharSet kJoining("+-*/%<>=!&|^.#:");
   std::string text;
   for (size_t i = 0; i < tokens.size(); ++i) {
     const PpToken& t = tokens[i];
-    if (i > 0) {
-      const int last = char_at(&text.back());
-      const int first = char_at(t.text.c_str());
-      const bool would_join =
-          (is_alnum(last) && is_alnum(first)) || (kJoining.has(last) && kJoining.has(first));
-      if (t.space_before || ((t.from_macro || tokens[i - 1].from_macro) && would_join)) {
-        text += ' ';
-      }
+    if (i > 0 && (t.space_before ||
+                  ((t.from_macro || tokens[i - 1].from_macro) && would_join(tokens[i - 1], t)))) {
+      text += ' ';
     }
     if (starts != nullptr) starts->push_back(static_cast<int>(text.size()));
     text += t.text;

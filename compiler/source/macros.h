@@ -39,7 +39,8 @@ bool same_definition(const Macro& a, const Macro& b);
 void replace_text(Compilation& c, const Macro& macro, std::string text);
 
 // A token of the preprocessor: a name, a number, a string or character
-// constant, or one punctuation character ("##" is one token).
+// constant, or a punctuator, read as C reads them: the longest punctuator
+// the text begins with is one token ("==", "->", "<<=", "##").
 struct PpToken {
   enum Kind : uint8_t { kName, kNumber, kQuoted, kPunct };
   Kind kind = kPunct;
@@ -55,7 +56,8 @@ struct PpToken {
 // The tokens of a processed (squeezed) text.
 std::vector<PpToken> tokenize(std::string_view text);
 // The text of tokens: a blank where one stood, and one between two tokens
-// of a macro's text that would otherwise read as one. *starts (when given)
+// beside a macro's text that would otherwise read as another token
+// ("-" and ">", "x" and "1"; never "a" and "="). *starts (when given)
 // gets where each token begins in it.
 std::string spell(const std::vector<PpToken>& tokens, std::vector<int>* starts = nullptr);
 

@@ -104,6 +104,9 @@ TEST(Peephole, EachRuleWritesItsExactText) {
        " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,[BX]\n MOV SI,SP\n ADD BX,[SI+2]\n"
        " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+0]\n MOV [SI+2],BX\n"},
+      {"a left operand kept in DX, not pushed, around a right side without DX",
+       " MOV BX,_g\n PUSH BX  ;\n MOV SI,SP\n MOV BX,[SI+6]\n POP DX\n MOV AX,DX\n IMUL BX\n",
+       " MOV BX,_g\n MOV DX,BX\n MOV SI,SP\n MOV BX,[SI+4]\n MOV AX,DX\n IMUL BX\n"},
       {"a jump to a jump goes on; a jump to the next label goes",
        " JMP _VEK3\n JL $+5\n JMP _VEK3\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n JMP _VEK4\n"
        "_VEK4:\n RET\n",
@@ -137,6 +140,15 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       // A jump that a "$+5" skips keeps its place and size; a loop on itself.
       " JZ $+5\n JMP _VEK2\n_VEK2:\n RET\n",
       "_VEK2:\n JMP _VEK2\n",
+      // A push whose POP DX lies past the 48 lines a right side may have.
+      " PUSH BX  ;\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
+      " MOV BX,1\n POP DX\n ADD BX,DX\n",
       // Right sides that keep the push or DX: a call, a division (DX), a
       // jump, a read of BX (the old DX) before it is loaded.
       " MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n ADD BX,3\n MOV SI,DX\n MOV [SI],BX\n",

@@ -265,5 +265,36 @@ TEST(Expressions, NoCountAfterTheMacro) {
   for (const TextCase& c : kCases) expect_text(c);
 }
 
+// A row of an array of arrays is an array: "*" gives its address, and only
+// the last "*" fetches.
+TEST(Expressions, StarOnRowsGivesTheirAddress) {
+  const std::string data = "int m[2][4], g;\n";
+  const std::string data_text =
+      " PUBLIC _m\n_m DB 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n PUBLIC _g\n_g DW 0\n";
+  const TextCase kCases[] = {
+      {"two stars", data + "t() { g = **m; }\n",
+       function_t(" MOV BX,OFFSET _m\n MOV BX,[BX]\n MOV _g,BX\n", data_text)},
+      {"rows step by their size", data + "t() { g = *(*(m + 1) + 2); }\n",
+       function_t(" MOV BX,OFFSET _m\n MOV DX,8\n ADD BX,DX\n MOV DX,4\n ADD BX,DX\n"
+                  " MOV BX,[BX]\n MOV _g,BX\n",
+                  data_text)},
+      {"sizeof a row", data + "t() { g = sizeof *m; }\n",
+       function_t(" MOV BX,8\n MOV _g,BX\n", data_text)},
+  };
+  for (const TextCase& c : kCases) expect_c_text(c);
+}
+
+// "&" of an array is its address, a pointer to the array, in C; the
+// dialect refuses it.
+TEST(Expressions, AddressOfARow) {
+  const char source[] = "int m[2][4], (*p)[4];\nt() { p = &m[1]; }\n";
+  expect_c_text({"address of a row", source,
+                 function_t(" MOV BX,OFFSET _m\n MOV DX,8\n ADD BX,DX\n MOV _p,BX\n",
+                            " PUBLIC _m\n_m DB 0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
+                            " PUBLIC _p\n_p DW 0\n")});
+  const CompileResult dialect = compile_string("int a[4], *p;\nt() { p = &a; }\n");
+  EXPECT_TRUE(reported(dialect, "illegal address")) << dialect.console;
+}
+
 }  // namespace
 }  // namespace vek::testing

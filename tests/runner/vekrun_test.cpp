@@ -64,6 +64,13 @@ TEST(Vekrun, ProgramsSeeTheirInputArgumentsAndReturnTheirStatus) {
        "",
        "word3",
        3},
+      {"an argument with a blank, or empty, stays one word",
+       "main(int argc, char *argv[]) { int i; for (i = 1; i < argc; i++) {"
+       " putchar('['); putstr(argv[i]); putchar(']'); } return argc; }\n",
+       {"c d", "", "e\tf", "g"},
+       "",
+       "[c d][][e\tf][g]",
+       5},
       {"exit ends with its status", "main() { exit(9); return 1; }\n", {}, "", "", 9},
       {"globals spelt like the assembler's own macros",
        "int _FILE__, _LINE__;\nmain() { _FILE__ = 3; _LINE__ = 4; putnum(_LINE__);"

@@ -102,6 +102,87 @@ TEST(Macros, WithParametersInC) {
   for (const Case& k : kBothModes) check(k, true);
 }
 
+// Every operator of two or three characters passes through a macro whole:
+// in an argument, in a function-like macro's text and as an object-like
+// macro's text (replaced as text in the dialect, expanded as a token in C).
+TEST(Macros, OperatorsOfSeveralCharactersStayWhole) {
+  struct OperatorCase {
+    const char* op;
+    const char* expected;
+  };
+  const OperatorCase kCases[] = {
+      {"==", "a==b a == b a == b (a)==(b) x==y"},
+      {"!=", "a!=b a != b a != b (a)!=(b) x!=y"},
+      {"<=", "a<=b a <= b a <= b (a)<=(b) x<=y"},
+      {">=", "a>=b a >= b a >= b (a)>=(b) x>=y"},
+      {"&&", "a&&b a && b a && b (a)&&(b) x&&y"},
+      {"||", "a||b a || b a || b (a)||(b) x||y"},
+      {"<<", "a<<b a << b a << b (a)<<(b) x<<y"},
+      {">>", "a>>b a >> b a >> b (a)>>(b) x>>y"},
+      {"->", "a->b a -> b a -> b (a)->(b) x->y"},
+      {"++", "a++b a ++ b a ++ b (a)++(b) x++y"},
+      {"--", "a--b a -- b a -- b (a)--(b) x--y"},
+      {"+=", "a+=b a += b a += b (a)+=(b) x+=y"},
+      {"-=", "a-=b a -= b a -= b (a)-=(b) x-=y"},
+      {"*=", "a*=b a *= b a *= b (a)*=(b) x*=y"},
+      {"/=", "a/=b a /= b a /= b (a)/=(b) x/=y"},
+      {"%=", "a%=b a %= b a %= b (a)%=(b) x%=y"},
+      {"&=", "a&=b a &= b a &= b (a)&=(b) x&=y"},
+      {"|=", "a|=b a |= b a |= b (a)|=(b) x|=y"},
+      {"^=", "a^=b a ^= b a ^= b (a)^=(b) x^=y"},
+      {"<<=", "a<<=b a <<= b a <<= b (a)<<=(b) x<<=y"},
+      {">>=", "a>>=b a >>= b a >>= b (a)>>=(b) x>>=y"},
+      {"...", "a...b a ... b a ... b (a)...(b) x...y"},
+  };
+  for (const OperatorCase& k : kCases) {
+    const std::string op = k.op;
+    const std::string source = "#define ID(x) x\n#define OP " + op + "\n#define IN(l,r) l" + op +
+                               "r\nID(a" + op + "b) ID(a " + op + " b) a OP b (a)OP(b) IN(x,y)\n";
+    check({k.op, source, {k.expected}, ""}, false);
+    check({k.op, source, {k.expected}, ""}, true);
+  }
+}
+
+// The expanded line has a blank between two tokens only where they would
+// otherwise read as another token; literals and numbers pass as they are.
+TEST(Macros, ABlankOnlyWhereTokensWouldJoin) {
+  const Case kCases[] = {
+      {"a sign beside a sign",
+       "#define NEG(x) -x\nNEG(-1) NEG(--a) NEG(+1)\n",
+       {"- -1 - --a -+1"},
+       ""},
+      {"names and numbers from macros",
+       "#define ID(x) x\nID(int)ID(n) ID(1)ID(2) ID(n)ID(3) ID(1)ID(x)\n",
+       {"int n 1 2 n 3 1 x"},
+       ""},
+      {"numbers of C (an e and a sign after it read as one number)",
+       "#define ID(x) x\nID(1e5) ID(1e+5) ID(1.5E-3) ID(0x1F) ID(.5) ID(017L) ID(0x1e)+1\n",
+       {"1e5 1e+5 1.5E-3 0x1F .5 017L 0x1e +1"},
+       ""},
+      {"a dot beside a number, a name and a dot",
+       "#define ID(x) x\nID(1). s.ID(f) s.ID(1) ID(.)ID(.)ID(.)\n",
+       {"1 . s.f s. 1 . . ."},
+       ""},
+      {"string and character literals",
+       "#define ID(x) x\n#define Q(x) #x\nID(\"a==b\" '=')ID('\\'') ID(\"x\")ID(\"y\") Q(a==b) "
+       "Q(a == b) Q(p->q)\n",
+       {"\"a==b\" '=''\\'' \"x\"\"y\" \"a==b\" \"a == b\" \"p->q\""},
+       ""},
+      {"no comment made of a slash and a star",
+       "#define DIV(x) x/\nDIV(a)*p DIV(b)/c\n",
+       {"a/ *p b/ /c"},
+       ""},
+      {"## pastes operators",
+       "#define CAT(a,b) a##b\nCAT(-,>)x CAT(<<,=) CAT(<,<)= a CAT(+,+) CAT(|,|)\n",
+       {"->x <<= << = a ++ ||"},
+       ""},
+  };
+  for (const Case& k : kCases) {
+    check(k, false);
+    check(k, true);
+  }
+}
+
 // The dialect keeps its object-like macros: replaced as text when the line
 // is squeezed (also in a definition), not scanned again, names compared on
 // 8 characters. In C every macro follows C's rules and names have 31.
@@ -127,6 +208,10 @@ TEST(Macros, TheTwoModesDiffer) {
        "#define x (4 + y)\n#define y (2 * x)\nx y\n",
        {"(4 + y) (2 * (4 + y))"},
        {"(4 + (2 * x)) (2 * (4 + y))"}},
+      {"an object-like operator beside the source's operators",
+       "#define M -\n-M 1 M-1 M= 1 a M> b\n",
+       {"-- 1 --1 -= 1 a -> b"},
+       {"- - 1 - -1 - = 1 a - > b"}},
       {"an argument that is an object-like macro, made a string",
        "#define S(x) #x\n#define V 7\nS(V)\n",
        {"\"7\""},
@@ -167,6 +252,11 @@ TEST(Directives, ConditionalsWithExpressions) {
        "#define V 3\n#define TWICE(x) ((x) * 2)\n#if TWICE(V) == 6\nyes\n#endif\n",
        {"yes"},
        ""},
+      {"operators from macros are operators; split ones are not",
+       "#define EQ(a,b) ((a)==(b))\n#define GE >=\n#if EQ(2,2) && 3 GE 2 && (1 << 2) == 4\nyes\n"
+       "#endif\n#if 1 < = 2\nno\n#endif\n",
+       {"yes"},
+       "**** invalid expression\n"},
       {"no expression is reported and fails",
        "#if 1 +\nno\n#elif 1 / 0\nno2\n#elif\nno3\n#elif defined\nno4\n#else\nyes\n#endif\n",
        {"yes"},
