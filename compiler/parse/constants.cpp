@@ -96,6 +96,8 @@ void queue_literal_chars(Compilation& c) {
 // hexadecimal or octal one. An unsuffixed decimal wraps to an int, as the
 // dialect has it; so does one with "L" until vek compiles long.
 TypeId number_type(Compilation& c, const char* start, const char* end, int value) {
+  // Most numbers end in a digit (no suffix) and are small: an int.
+  if (is_digit(end[-1]) && (value & 0xFFFF) <= 0x7FFF) return basic::kInt;
   bool is_unsigned = false;
   const char* p = end;
   while (p > start && (p[-1] == 'u' || p[-1] == 'U' || p[-1] == 'l' || p[-1] == 'L')) {

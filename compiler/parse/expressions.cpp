@@ -342,13 +342,21 @@ void finish_operand(Compilation& c, ExprRecord& r) {
 using JumpRoutine = void (*)(Emitter&, int);
 
 // logical: next { operator next }, short-circuit jumps to one label
+// The level is called inside an open stage and nothing is written before
+// its first operand, so that operand needs no stage of its own: a constant's
+// text is cut back to where the level began, only once an operator follows
+// (with none, the enclosing stage does the same).
 template <LevelRoutine Next>
 void logical_level(Compilation& c, const char* op, JumpRoutine jump, int when_jumped,
                    int when_not_jumped, ExprRecord& r) {
-  staged_level(c, Next, r);
+  const int begun = stage_position(c.emit);
+  Next(c, r);
   int label = 0;
   while (match_text(c, op)) {
-    if (label == 0) label = new_label(c.module);
+    if (label == 0) {
+      if (r.constant()) cut_back_stage(c.emit, begun);
+      label = new_label(c.module);
+    }
     finish_operand(c, r);
     jump(c.emit, label);
     staged_level(c, Next, r);

@@ -45,6 +45,12 @@ int local_offset(const Compilation& c, const uint8_t* entry) {
 }  // namespace
 
 TypeId symbol_type(const Compilation& c, const uint8_t* entry) {
+  // A local first: most names an expression meets are a function's own.
+  const int offset = local_offset(c, entry);
+  if (offset >= 0) {
+    const TypeId kept = c.symbols.local_types[static_cast<size_t>(offset)];
+    return kept != 0 ? kept - 1 : record_type(c, entry);
+  }
   const int slot = slot_number(c, entry);
   if (slot >= 0) {
     const std::vector<TypeId>& kept = c.symbol_types.slot_types;
@@ -52,11 +58,6 @@ TypeId symbol_type(const Compilation& c, const uint8_t* entry) {
       return kept[static_cast<size_t>(slot)];
     }
     return record_type(c, entry);
-  }
-  const int offset = local_offset(c, entry);
-  if (offset >= 0) {
-    const TypeId kept = c.symbols.local_types[static_cast<size_t>(offset)];
-    return kept != 0 ? kept - 1 : record_type(c, entry);
   }
   // Programs of the dialect declare no such type: one test for them.
   if (!c.symbol_types.declared.empty()) {

@@ -163,6 +163,15 @@ TEST(Expressions, LogicalOperators) {
       in_t("constant operand is loaded", "g = g || 2;",
            " MOV BX,_g\n OR BX,BX\n JZ $+5\n JMP _VEK3\n MOV BX,2\n OR BX,BX\n JZ $+5\n"
            " JMP _VEK3\n MOV BX,0\n JMP _VEK4\n_VEK3:\n MOV BX,1\n_VEK4:\n MOV _g,BX\n"),
+      // A constant first operand leaves no code of its own but its load.
+      in_t("constant first operand", "g = 1 + 2 && h;",
+           " MOV BX,3\n OR BX,BX\n JNZ $+5\n JMP _VEK3\n MOV BX,_h\n OR BX,BX\n JNZ $+5\n"
+           " JMP _VEK3\n MOV BX,1\n JMP _VEK4\n_VEK3:\n MOV BX,0\n_VEK4:\n MOV _g,BX\n"),
+      in_t("constant first operand of both", "g = 0 || 4 && h;",
+           " MOV BX,0\n OR BX,BX\n JZ $+5\n JMP _VEK3\n MOV BX,4\n OR BX,BX\n JNZ $+5\n"
+           " JMP _VEK4\n MOV BX,_h\n OR BX,BX\n JNZ $+5\n JMP _VEK4\n MOV BX,1\n JMP _VEK5\n"
+           "_VEK4:\n MOV BX,0\n_VEK5:\n OR BX,BX\n JZ $+5\n JMP _VEK3\n MOV BX,0\n"
+           " JMP _VEK6\n_VEK3:\n MOV BX,1\n_VEK6:\n MOV _g,BX\n"),
   };
   for (const TextCase& c : kCases) expect_text(c);
 }
