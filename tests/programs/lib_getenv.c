@@ -1,8 +1,9 @@
 /* getenv and system. Both machines give the program an environment, in
    which COMSPEC is the command interpreter on the boot drive and PATH that
-   drive's root: Z:\COMMAND.COM and Z:\ under DOSBox, C:\COMMAND.COM and
-   C:\ on vek86 ("?" below stands for the drive letter, C or Z). Without an
-   environment (segment 0 at 2Ch in the PSP) every getenv is NULL. The program checks whichever holds and prints the same lines
+   drive's root: Z:\COMMAND.COM and Z:\, as DOSBox has them ("?" below
+   stands for the drive letter, which a DOS booted elsewhere names C).
+   Without an environment (segment 0 at 2Ch in the PSP) every getenv is
+   NULL. The program checks whichever holds and prints the same lines
    both ways when getenv is right, so the runs compare equal; a wrong value
    is printed. It also walks the block itself, a byte at a time, and asks
    getenv for every variable in it, whatever the environment holds. A name
