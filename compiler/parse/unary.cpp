@@ -350,7 +350,7 @@ void primary_level(Compilation& c, ExprRecord& r) {
       }
       load_local_address(c.emit, c.function, entry);
       r.symbol = entry;
-      r.type = symbol_type(c, entry);
+      r.type = local_symbol_type(c, entry);
       // An array's address is its value.
       r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
       return;

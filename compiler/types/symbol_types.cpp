@@ -44,6 +44,14 @@ int local_offset(const Compilation& c, const uint8_t* entry) {
 
 }  // namespace
 
+TypeId local_symbol_type(const Compilation& c, const uint8_t* entry) {
+  if (!c.symbol_types.declared_locals.empty()) {
+    const TypeId kept = c.symbols.local_types[static_cast<size_t>(entry - c.symbols.locals.data())];
+    if (kept != 0) return kept - 1;
+  }
+  return record_type(c, entry);
+}
+
 TypeId symbol_type(const Compilation& c, const uint8_t* entry) {
   // A local first: most names an expression meets are a function's own.
   const int offset = local_offset(c, entry);

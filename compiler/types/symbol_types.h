@@ -35,6 +35,9 @@ struct SymbolTypes {
 
 // The type of the symbol's object (a function's type for a function).
 TypeId symbol_type(const Compilation& c, const uint8_t* entry);
+// The same for an entry of the local table (find_local's): while no local
+// has a type kept, the record's bytes give it without a table access.
+TypeId local_symbol_type(const Compilation& c, const uint8_t* entry);
 // Keeps the type of a record whose bytes do not tell it whole (the bytes
 // are set already, as record_bytes gives them or as the dialect has them).
 void remember_type(Compilation& c, const uint8_t* entry, TypeId type);
