@@ -246,10 +246,16 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
       if (c.types[type].length <= 0)
         type = c.types.array_of(c.types.target(type), written.bytes / 2);
     } else if (!function) {
-      id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic)
-               .identity;
+      const DataWritten written =
+          global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic);
+      id = written.identity;
       if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
         type = c.types.pointer_to(c.types.target(type));
+      } else if (c.types.kind(type) == TypeKind::kArray && c.types[type].length <= 0 &&
+                 written.bytes > 0) {
+        // "int v[] = {1, 2, 3};": the initialiser completes the type.
+        const TypeId element_type = c.types.target(type);
+        type = c.types.array_of(element_type, written.bytes / c.types.size(element_type));
       }
     }
     // A prototype declares a function of another module until one defines it
