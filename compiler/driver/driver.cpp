@@ -157,7 +157,9 @@ void parse_top_level(Compilation& c) {
     } else if (declare_global(c, kStatic)) {
     } else if (match(c, "#asm")) {
       copy_assembly(c);
-    } else if (match(c, "#include")) {
+    } else if (match(c, "#include") || (c.options.c_mode && match(c, "# include"))) {
+      // C allows blanks between the "#" and the directive's name; the
+      // squeezed line keeps one.
       open_include(c);
     } else {
       define_function(c);

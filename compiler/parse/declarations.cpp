@@ -110,6 +110,17 @@ struct HiddenData {
 };
 // Whether the type is an array of pointers, whose data pointer_array_data
 // writes.
+// Whether "=" and a name, or "&" and a name, follow: the initialiser of a
+// pointer that is the address of something named.
+bool at_address_initialiser(Compilation& c) {
+  skip_blanks(c);
+  if (c.source.ch != '=' || c.source.nch == '=') return false;
+  const char* p = cursor_text(c) + 1;
+  while (*p == ' ') ++p;
+  if (*p == '&') ++p;
+  return is_alpha(*p);
+}
+
 bool is_pointer_array(const Compilation& c, TypeId type) {
   return c.types.kind(type) == TypeKind::kArray && c.types.is_pointer(c.types.target(type));
 }
@@ -240,16 +251,26 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     if (deferred_extern) {
     } else if (storage_class == kExternal) {
       external(c.emit, d.name, id, type_byte, dimension);
+    } else if (c.options.c_mode && c.types.is_pointer(type) && at_address_initialiser(c)) {
+      // "char *p = buf;", "int *q = &n;": the address of a file-level object
+      // or function, one word of data.
+      pointer_array_data(c, 1, d.name, spec.storage != kStatic);
     } else if (is_pointer_array(c, type)) {
       const DataWritten written =
           pointer_array_data(c, c.types[type].length, d.name, spec.storage != kStatic);
       if (c.types[type].length <= 0)
         type = c.types.array_of(c.types.target(type), written.bytes / 2);
     } else if (!function) {
-      id = global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic)
-               .identity;
+      const DataWritten written =
+          global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic);
+      id = written.identity;
       if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
         type = c.types.pointer_to(c.types.target(type));
+      } else if (c.types.kind(type) == TypeKind::kArray && c.types[type].length <= 0 &&
+                 written.bytes > 0) {
+        // "int v[] = {1, 2, 3};": the initialiser completes the type.
+        const TypeId element_type = c.types.target(type);
+        type = c.types.array_of(element_type, written.bytes / c.types.size(element_type));
       }
     }
     // A prototype declares a function of another module until one defines it
@@ -349,7 +370,10 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
         e.label = new_label(c.module);
         e.bytes.assign(c.function.literals.begin(),
                        c.function.literals.begin() + c.function.literal_index);
-      } else if (is_alpha(c.source.ch) && !at_enum_constant(c)) {
+      } else if ((c.source.ch == '&' && is_alpha(c.source.nch)) ||
+                 (is_alpha(c.source.ch) && !at_enum_constant(c))) {
+        // "&name" and "name" of an array or function both give its address.
+        if (c.source.ch == '&') take_char(c);
         char symbol[kSymbolNameSize] = {};
         scan_symbol_name(c, symbol);
         uint8_t* entry = find_global(c, symbol);
