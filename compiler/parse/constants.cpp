@@ -181,11 +181,16 @@ int parse_number(Compilation& c, int& value) {
 int parse_char_constant(Compilation& c, int& value) {
   if (!match(c, "'")) return 0;
   int v = 0;
+  int count = 0;
   while (c.source.ch != '\'' && c.source.ch != 0) {
     int ch = read_literal_char(c);
     v = wrap16(long(v & 255) * 256 + (ch & 255));
+    ++count;
   }
   if (c.source.ch == '\'') take_char(c);
+  // In C a character constant is the value of its char, which is signed:
+  // '\xff' is -1. The dialect keeps the byte's value.
+  if (c.options.c_mode && count == 1 && v > 127) v -= 256;
   value = v;
   return 1;
 }

@@ -19,6 +19,8 @@ main()
 	                "\x41\x42" "");
 	puts("tab\x09" "end\101\x3f");
 	printf("%d\n", sizeof_string("ab" "cd" "\x65"));
+	/* A character constant is its char's value, and char is signed. */
+	printf("%d %d %d\n", '\xff', '\200', '\x7f');
 	return 0;
 }
 
