@@ -196,20 +196,20 @@ int declare_global(Compilation& c, int storage_class) {
 }
 
 int declare_globals(Compilation& c, int storage_class, bool of_int) {
-  Specifiers spec;
-  if (!read_specifiers(c, spec) && storage_class != kExternal && !of_int) return 0;
-  if (spec.storage == kExternal) storage_class = kExternal;
+  Specifiers specifiers;
+  if (!read_specifiers(c, specifiers) && storage_class != kExternal && !of_int) return 0;
+  if (specifiers.storage == kExternal) storage_class = kExternal;
   for (bool first = true;; first = false) {
     if (at_statement_end(c)) break;
     Declarator d;
-    read_declarator(c, spec.type, d, false);
-    if (spec.is_typedef) {
+    read_declarator(c, specifiers.type, d, false);
+    if (specifiers.is_typedef) {
       define_typedef(c, d);
       if (!match(c, ",")) break;
       continue;
     }
     if (first && d.function && d.named && storage_class != kExternal && at_function_body(c)) {
-      define_declared_function(c, d, spec.has_type, spec.storage != kStatic);
+      define_declared_function(c, d, specifiers.has_type, specifiers.storage != kStatic);
       return 1;
     }
     TypeId type = d.type;
@@ -254,15 +254,15 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     } else if (c.options.c_mode && c.types.is_pointer(type) && at_address_initialiser(c)) {
       // "char *p = buf;", "int *q = &n;": the address of a file-level object
       // or function, one word of data.
-      pointer_array_data(c, 1, d.name, spec.storage != kStatic);
+      pointer_array_data(c, 1, d.name, specifiers.storage != kStatic);
     } else if (is_pointer_array(c, type)) {
       const DataWritten written =
-          pointer_array_data(c, c.types[type].length, d.name, spec.storage != kStatic);
+          pointer_array_data(c, c.types[type].length, d.name, specifiers.storage != kStatic);
       if (c.types[type].length <= 0)
         type = c.types.array_of(c.types.target(type), written.bytes / 2);
     } else if (!function) {
       const DataWritten written =
-          global_initialiser(c, element >> 2, id, dimension, d.name, spec.storage != kStatic);
+          global_initialiser(c, element >> 2, id, dimension, d.name, specifiers.storage != kStatic);
       id = written.identity;
       if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
         type = c.types.pointer_to(c.types.target(type));
@@ -430,21 +430,21 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
 // together; a declaration after a statement, or one with an initialiser,
 // reserves each local as it comes.
 void declare_local(Compilation& c) {
-  Specifiers spec;
-  read_specifiers(c, spec);
-  if (spec.storage == kExternal) error(c, "extern in a block is not supported");
+  Specifiers specifiers;
+  read_specifiers(c, specifiers);
+  if (specifiers.storage == kExternal) error(c, "extern in a block is not supported");
   for (;;) {
     if (at_statement_end(c)) return;
     Declarator d;
-    read_declarator(c, spec.type, d, false);
+    read_declarator(c, specifiers.type, d, false);
     TypeId type = d.type;
-    if (spec.is_typedef) {
+    if (specifiers.is_typedef) {
       define_typedef(c, d);
       if (!match(c, ",")) return;
       continue;
     }
     if (d.named && declared_in_block(c, d.name)) already_defined(c);
-    if (spec.storage == kStatic && !c.types.is_function(type)) {
+    if (specifiers.storage == kStatic && !c.types.is_function(type)) {
       static_local(c, d, type);
       if (!match(c, ",")) return;
       continue;

@@ -274,14 +274,14 @@ void read_parameter_list(Compilation& c, ParameterList& s) {
       s.variadic = true;
       break;
     }
-    Specifiers spec;
-    if (!read_specifiers(c, spec)) {
+    Specifiers specifiers;
+    if (!read_specifiers(c, specifiers)) {
       error(c, "illegal argument name");
       skip_junk(c);
       break;
     }
     Declarator d;
-    read_declarator(c, spec.type, d, true);
+    read_declarator(c, specifiers.type, d, true);
     Parameter p;
     std::memcpy(p.name, d.name, sizeof p.name);
     p.type = adjusted_parameter(c, d.type);
@@ -306,10 +306,10 @@ bool at_parenthesised_type(Compilation& c) {
 }
 
 TypeId read_type_name(Compilation& c) {
-  Specifiers spec;
-  if (!read_specifiers(c, spec)) error(c, "invalid expression");
+  Specifiers specifiers;
+  if (!read_specifiers(c, specifiers)) error(c, "invalid expression");
   Declarator d;
-  read_declarator(c, spec.type, d, true);
+  read_declarator(c, specifiers.type, d, true);
   if (d.named) error(c, "invalid expression");
   return d.type;
 }

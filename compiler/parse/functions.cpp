@@ -135,9 +135,9 @@ void undeclared_arguments_are_int(Compilation& c) {
 void function_body(Compilation& c, bool returns_zero) {
   c.function.stack_level = 0;
   while (c.function.argument_counter != 0 && at_specifier(c)) {
-    Specifiers spec;
-    read_specifiers(c, spec);
-    declare_arguments(c, spec.type);
+    Specifiers specifiers;
+    read_specifiers(c, specifiers);
+    declare_arguments(c, specifiers.type);
     require_semicolon(c);
   }
   if (c.function.argument_counter != 0) undeclared_arguments_are_int(c);
