@@ -420,6 +420,9 @@ struct FunctionState {
   int default_label = 0;
   // What the function returns: a value returned is converted to it.
   TypeId return_type = basic::kInt;
+  // A struct or union returned is copied into this label's data, which
+  // follows the function, and its address returned in BX (0: no such data).
+  int result_label = 0;
 };
 
 // What the module as a whole has seen.

@@ -61,6 +61,12 @@ constexpr Text kCopyTarget = " MOV DI,";
 constexpr Text kCopyTargetTail = " ADD DI,SP";
 constexpr Text kCopyCount = " MOV CX,";
 constexpr Text kCopyBytes = " REP MOVSB";
+constexpr Lines kBlockFromPrimary = {" MOV SI,BX", " MOV DI,DX", Text()};
+constexpr Text kBlockTargetBack = " MOV BX,DX";
+constexpr Lines kBlockToStack = {" MOV SI,BX", " MOV DI,SP", Text()};
+constexpr Text kPopTarget = " POP AX";
+constexpr Text kTargetBack = " MOV BX,AX";
+constexpr Text kSecondaryLabel = " MOV DX,OFFSET ";
 constexpr Text kDouble = " ADD BX,BX";
 // IMUL writes DX: the left operand waits in SI meanwhile.
 constexpr Text kScaleHead = " MOV SI,DX";
@@ -245,6 +251,39 @@ void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t*
   number_line(e, kCopyCount, bytes);
   out_line(e, kCopyBytes);
 }
+
+namespace {
+void copy_bytes(Emitter& e, int bytes) {
+  number_line(e, kCopyCount, bytes);
+  out_line(e, kCopyBytes);
+}
+}  // namespace
+
+void copy_block(Emitter& e, int bytes) {
+  out_lines(e, kBlockFromPrimary);
+  copy_bytes(e, bytes);
+  out_line(e, kBlockTargetBack);
+}
+
+void push_block(Emitter& e, FunctionState& f, int bytes) {
+  adjust_stack(e, f, f.stack_level - bytes);
+  out_lines(e, kBlockToStack);
+  copy_bytes(e, bytes);
+}
+
+void push_block_under_target(Emitter& e, FunctionState& f, int bytes) {
+  out_line(e, kPopTarget);
+  f.stack_level += 2;
+  push_block(e, f, bytes);
+  out_line(e, kTargetBack);
+}
+
+void load_secondary_label(Emitter& e, int label) {
+  out_text(e, kSecondaryLabel);
+  put_label(e, label);
+  new_line(e);
+}
+
 void double_primary(Emitter& e) { out_line(e, kDouble); }
 
 void scale_primary(Emitter& e, int size) {

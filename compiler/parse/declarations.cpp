@@ -15,6 +15,7 @@
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/functions.h"
+#include "compiler/parse/records.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -56,7 +57,7 @@ void initialise_local(Compilation& c, uint8_t* entry, TypeId type) {
   StageMark mark = set_stage(c.emit);
   load_local_address(c.emit, c.function, entry);
   ExprRecord target;
-  target.kind = ExprKind::kIndirectLvalue;
+  target.kind = object_kind(c, type);
   target.type = type;
   target.symbol = entry;
   assign(c, nullptr, target);
@@ -74,6 +75,9 @@ int record_dimension(const Compilation& c, TypeId type) {
       return c.types[type].length > 0 ? c.types[type].length : 0;
     case TypeKind::kPointer:
       return 0;
+    case TypeKind::kStruct:
+    case TypeKind::kUnion:
+      return c.types.size(type);
     case TypeKind::kFunction:
       return c.types.is_pointer(c.types.target(type)) ? 0 : 1;
     default:
@@ -179,6 +183,44 @@ void initialised_local_array(Compilation& c, const Declarator& d, TypeId type) {
   if (entry != nullptr) copy_to_local(c.emit, c.function, h.label, entry, size);
 }
 
+// An object of a struct or union not yet defined (or an array of one) has
+// no size: reported, it is taken for an int.
+bool incomplete_object(Compilation& c, TypeId type) {
+  TypeId base = type;
+  while (c.types.kind(base) == TypeKind::kArray) base = c.types.target(base);
+  if (!c.types.is_record(base) || c.types[base].complete) return false;
+  error(c, (record_name(c, base) + " is incomplete").c_str());
+  return true;
+}
+
+// A struct or union, or an array of them: its initialiser follows the
+// members' layout, which the scalar data writers here do not know.
+bool holds_records(const Compilation& c, TypeId type) {
+  while (c.types.kind(type) == TypeKind::kArray) type = c.types.target(type);
+  return c.types.is_record(type);
+}
+
+bool refused_record_initialiser(Compilation& c, TypeId type) {
+  skip_blanks(c);
+  if (c.source.ch != '=' || c.source.nch == '=' || !holds_records(c, type)) return false;
+  // "struct p a = b;" is the assignment of a struct value, in a block.
+  const char* p = cursor_text(c) + 1;
+  while (*p == ' ') ++p;
+  if (*p != '{') return false;
+  take_char(c);
+  error(c, "struct initialisers are not supported");
+  // Past the braces, so that the declaration ends where it should.
+  int depth = 0;
+  do {
+    skip_blanks(c);
+    if (c.source.ch == 0) break;
+    if (c.source.ch == '{') ++depth;
+    if (c.source.ch == '}') --depth;
+    take_char(c);
+  } while (depth > 0);
+  return true;
+}
+
 // Whether a function declarator is followed by a body (or by the
 // declarations of an identifier list): a definition.
 bool at_function_body(Compilation& c) {
@@ -218,6 +260,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
         c.types.is_function(c.types.target(type))) {
       type = c.types.target(type);
     }
+    if (storage_class != kExternal && incomplete_object(c, type)) type = basic::kInt;
     const bool function = c.types.is_function(type);
     uint8_t* known = d.named ? find_global(c, d.name) : nullptr;
     // C's extern declares what is defined elsewhere unless defined here
@@ -241,6 +284,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
         !(declared_before && (deferred_extern || storage_class != kExternal))) {
       already_defined(c);
     }
+    refused_record_initialiser(c, type);
     const DataShape shape = data_shape(c, type, type != d.type);
     int id = shape.identity;
     const int element = shape.element;
@@ -444,6 +488,8 @@ void declare_local(Compilation& c) {
       continue;
     }
     if (d.named && declared_in_block(c, d.name)) already_defined(c);
+    if (incomplete_object(c, type)) type = basic::kInt;
+    refused_record_initialiser(c, type);
     if (specifiers.storage == kStatic && !c.types.is_function(type)) {
       static_local(c, d, type);
       if (!match(c, ",")) return;
@@ -470,8 +516,10 @@ void declare_local(Compilation& c) {
       // An unsized local array is a pointer.
       type = c.types.pointer_to(c.types.target(type));
     }
-    const int size =
-        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 ? c.types.size(type) : 2;
+    const int size = c.types.is_record(type) ? stack_size(c, type)
+                     : c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1
+                         ? c.types.size(type)
+                         : 2;
     skip_blanks(c);
     const bool initialised = c.source.ch == '=' && c.source.nch != '=';
     if (initialised && c.function.declared_bytes >= 0) reserve_locals(c);

@@ -490,6 +490,9 @@ void store_value(Compilation& c, const ExprRecord& target) {
     store_indirect(c.emit, object_code(c, target.type));
   } else if (target.kind == ExprKind::kStaticLvalue) {
     store_static(c.emit, target.symbol);
+  } else {
+    // A struct or union, its address in DX: the bytes of the one in BX.
+    copy_block(c.emit, c.types.size(target.type));
   }
 }
 
@@ -515,7 +518,7 @@ void assignment_level(Compilation& c, ExprRecord& r) {
     }
   }
   if (chosen == nullptr) return;
-  if (!r.lvalue()) {
+  if (!r.lvalue() && !c.types.is_record(r.type)) {
     must_be_lvalue(c);
     return;
   }
@@ -524,7 +527,12 @@ void assignment_level(Compilation& c, ExprRecord& r) {
 
 void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
-  if (target.kind == ExprKind::kIndirectLvalue) {
+  if (op != nullptr && c.types.is_record(target.type)) {
+    error(c, "invalid operands of a struct or union");
+    op = nullptr;
+  }
+  // An indirect lvalue's address is in BX, and so is a struct's or union's.
+  if (target.kind != ExprKind::kStaticLvalue) {
     if (op) {
       push_primary(c.emit, c.function);  // keeps the address
       to_value(c, r);
@@ -532,6 +540,11 @@ void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
     ExprRecord right;
     apply_binary(c, op, assignment_level, r, right);
     if (op) pop_secondary(c.emit, c.function);  // the address back into DX
+    // A struct or union takes a value of its own type only.
+    if (right.type != target.type &&
+        (c.types.is_record(target.type) || c.types.is_record(right.type))) {
+      error(c, "incompatible types in assignment");
+    }
   } else if (op) {
     to_value(c, r);
     ExprRecord right;

@@ -11,6 +11,7 @@
 #include "compiler/emit/peephole.h"
 #include "compiler/parse/declarations.h"
 #include "compiler/parse/declarators.h"
+#include "compiler/parse/records.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -50,6 +51,10 @@ void argument_names(Compilation& c) {
   }
 }
 
+int parameter_size(const Compilation& c, TypeId type) {
+  return type != kNoType && c.types.is_record(type) ? stack_size(c, type) : 2;
+}
+
 // The parameters of a definition: a prototype's declarations become locals
 // at their stack offsets (the first, pushed first, the highest); the names
 // of an identifier list wait for their declarations.
@@ -61,9 +66,13 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
     }
     return;
   }
-  const int top = 2 * static_cast<int>(list.parameters.size());
+  // A struct or union parameter takes its size in whole words, its first
+  // byte lowest.
+  int top = 0;
+  for (const Parameter& p : list.parameters) top += parameter_size(c, p.type);
   int position = 0;
   for (const Parameter& p : list.parameters) {
+    const int size = parameter_size(c, p.type);
     if (p.name[0] == 0) {
       error(c, "illegal argument name");
     } else if (find_local(c, p.name) != nullptr) {
@@ -71,11 +80,11 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
     } else {
       const RecordBytes bytes = record_bytes(c.types, p.type);
       remember_type(c,
-                    add_symbol(c, p.name, bytes.identity, bytes.type, top - position, kLocalTable,
-                               kAutomatic),
+                    add_symbol(c, p.name, bytes.identity, bytes.type, top - position - size + 2,
+                               kLocalTable, kAutomatic),
                     p.type);
     }
-    position += 2;
+    position += size;
   }
   // Declared already: no declarations follow for them.
   c.function.argument_top = top;
@@ -85,6 +94,7 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
 void begin_function(Compilation& c) {
   begin_function_text(c);  // under -O, for the peephole stage
   c.function.return_type = basic::kInt;
+  c.function.result_label = 0;
   c.function.jump_level_set = false;
   c.function.statement_label_count = 0;
   c.function.literal_index = 0;
@@ -129,18 +139,36 @@ void undeclared_arguments_are_int(Compilation& c) {
   c.function.argument_counter = 0;
 }
 
+// The old-style arguments, declared, at their offsets once more: each took
+// a word, and a struct or union argument takes its size in words.
+void lay_out_arguments(Compilation& c) {
+  int top = 0;
+  for (uint8_t* e = local_start(c); e < c.symbols.local_top; e = next_local_entry(e)) {
+    top += parameter_size(c, local_symbol_type(c, e));
+  }
+  int position = 0;
+  for (uint8_t* e = local_start(c); e < c.symbols.local_top; e = next_local_entry(e)) {
+    const int size = parameter_size(c, local_symbol_type(c, e));
+    set_value(e, top - position - size + 2);
+    position += size;
+  }
+  c.function.argument_top = top;
+}
+
 // body: { specifiers argument-declarations ";" } statement
 // `returns_zero`: the end of the body returns 0 (an int main written with
 // its type).
 void function_body(Compilation& c, bool returns_zero) {
   c.function.stack_level = 0;
+  bool records_passed = false;
   while (c.function.argument_counter != 0 && at_specifier(c)) {
     Specifiers specifiers;
     read_specifiers(c, specifiers);
-    declare_arguments(c, specifiers.type);
+    records_passed = declare_arguments(c, specifiers.type) || records_passed;
     require_semicolon(c);
   }
   if (c.function.argument_counter != 0) undeclared_arguments_are_int(c);
+  if (records_passed) lay_out_arguments(c);
   compile_statement(c);
   if (c.function.last_statement != kReturnStatement &&
       c.function.last_statement != kGotoStatement) {
@@ -150,6 +178,10 @@ void function_body(Compilation& c, bool returns_zero) {
   if (c.function.literal_index != 0) {
     define_label(c.emit, c.function.literal_label);
     dump_values(c.emit, c.function, 1);
+  }
+  if (c.function.result_label != 0) {
+    define_label(c.emit, c.function.result_label);
+    dump_zeros(c.emit, 1, c.types.size(c.function.return_type));
   }
   end_function_text(c);
 }
@@ -214,7 +246,8 @@ void define_declared_function(Compilation& c, const Declarator& d, bool int_writ
 }
 
 // argument-declarations: declarator { "," declarator }
-void declare_arguments(Compilation& c, TypeId base) {
+bool declare_arguments(Compilation& c, TypeId base) {
+  bool records = false;
   while (c.function.argument_counter != 0) {
     Declarator d;
     read_declarator(c, base, d, false);
@@ -227,14 +260,16 @@ void declare_arguments(Compilation& c, TypeId base) {
         set_type(entry, bytes.type);
         set_value(entry, c.function.argument_top - value(entry));
         remember_type(c, entry, type);
+        records = records || c.types.is_record(type);
       } else {
         error(c, "not an argument");
       }
     }
     c.function.argument_counter -= 2;
-    if (at_statement_end(c)) return;
+    if (at_statement_end(c)) return records;
     if (!match(c, ",")) error(c, "no comma");
   }
+  return records;
 }
 
 }  // namespace vek

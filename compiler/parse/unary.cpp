@@ -9,6 +9,7 @@
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/operators.h"
+#include "compiler/parse/records.h"
 #include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -149,7 +150,7 @@ bool subscript(Compilation& c, ExprRecord& r) {
   if (c.types.is_address(r.type)) {
     to_value(c, r);
     element = c.types.target(r.type);
-  } else if (r.symbol != nullptr) {
+  } else if (r.symbol != nullptr && !c.types.is_record(r.type)) {
     // The dialect subscripts what a pointer or array named in the
     // expression points at ("(*p)[1]" takes the int *p for an address).
     if (identity(r.symbol) == kPointer) {
@@ -183,7 +184,7 @@ bool subscript(Compilation& c, ExprRecord& r) {
     op_add(c.emit);
   }
   // An element that is an array is its address: a value, to subscript again.
-  r.kind = c.types.kind(element) == TypeKind::kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
+  r.kind = object_kind(c, element);
   r.type = element;
   r.through_star = false;  // an element, still to be fetched
   return true;
@@ -231,18 +232,19 @@ void unary_level(Compilation& c, ExprRecord& r) {
     // The object reached is an array (a row of an array of arrays, what a
     // pointer to an array points at): it is not fetched, its address in BX
     // is its value.
-    r.kind =
-        c.types.kind(r.type) == TypeKind::kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
+    r.kind = object_kind(c, r.type);
     r.through_star = true;
     r.zero_mark = 0;
     return;
   }
   if (match(c, "&")) {
     unary_level(c, r);
-    if (c.options.c_mode && r.kind == ExprKind::kValue &&
-        c.types.kind(r.type) == TypeKind::kArray) {
+    if (r.kind == ExprKind::kValue &&
+        ((c.options.c_mode && c.types.kind(r.type) == TypeKind::kArray) ||
+         c.types.is_record(r.type))) {
       // An array object (a row too) is a value already: its address, in BX.
-      // The dialect refuses it, as it always has.
+      // The dialect refuses it, as it always has; a struct or union is its
+      // address in both modes.
       r.type = c.types.pointer_to(r.type);
       r.symbol = nullptr;
       return;
@@ -286,12 +288,15 @@ void unary_level(Compilation& c, ExprRecord& r) {
   }
 }
 
-// postfix: primary { "[" expression "]" | "(" arguments ")" }
+// The characters a postfix operator begins with ("-" only before ">").
+constexpr CharSet kPostfixStarts("[(.-");
+
+// postfix: primary { "[" expression "]" | "(" arguments ")" | "." name | "->" name }
 void postfix_level(Compilation& c, ExprRecord& r) {
   primary_level(c, r);
   uint8_t* symbol = r.symbol;
   skip_blanks(c);
-  if (c.source.ch != '[' && c.source.ch != '(') {
+  if (!kPostfixStarts.has(c.source.ch) || (c.source.ch == '-' && c.source.nch != '>')) {
     if (symbol != nullptr && identity(symbol) == kFunction) {
       load_static_address(c.emit, symbol);
       r.symbol = nullptr;
@@ -302,9 +307,18 @@ void postfix_level(Compilation& c, ExprRecord& r) {
   for (;;) {
     if (match(c, "[")) {
       if (!subscript(c, r)) return;
+    } else if (c.source.ch == '.') {
+      take_char(c);
+      member_access(c, r, false);
+      symbol = nullptr;
+    } else if (match(c, "->")) {
+      member_access(c, r, true);
+      symbol = nullptr;
     } else if (match(c, "(")) {
       TypeId result;
       if (symbol == nullptr) {
+        // A member that is a pointer to a function is fetched first.
+        if (r.lvalue() && !r.through_star) to_value(c, r);
         result = compile_call(c, nullptr, r.type);
       } else if (identity(symbol) != kFunction) {
         // A pointer's value is fetched unless "*" already did.
@@ -351,7 +365,7 @@ void primary_level(Compilation& c, ExprRecord& r) {
       load_local_address(c.emit, c.function, entry);
       r.symbol = entry;
       r.type = local_symbol_type(c, entry);
-      // An array's address is its value.
+      // An array's address is its value (a struct's or union's too).
       r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
       return;
     }
@@ -398,26 +412,41 @@ TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee) {
   if (c.types.is_pointer(callee)) callee = c.types.target(callee);
   const bool known = c.types.is_function(callee);
   int bytes = 0;
+  int given = 0;
   for (;;) {
     skip_blanks(c);
     if (c.source.ch == ')' || at_statement_end(c)) break;
-    bool constant = false;
-    int value = 0;
+    // A struct or union argument is its bytes, pushed as the words they
+    // are: on the stack it lies as it lies in memory.
+    ExprRecord argument;
     if (function != nullptr) {
-      evaluate_to_value(c, constant, value);
-      push_primary(c.emit, c.function);
+      assignment_level(c, argument);
+      to_value(c, argument);
+      if (argument.kind != ExprKind::kValue || !c.types.is_record(argument.type)) {
+        push_primary(c.emit, c.function);
+        bytes += 2;
+      } else {
+        push_block(c.emit, c.function, stack_size(c, argument.type));
+        bytes += stack_size(c, argument.type);
+      }
     } else {
       push_primary(c.emit, c.function);
-      evaluate_to_value(c, constant, value);
-      swap_stack_top(c.emit);
+      assignment_level(c, argument);
+      to_value(c, argument);
+      if (argument.kind != ExprKind::kValue || !c.types.is_record(argument.type)) {
+        swap_stack_top(c.emit);
+        bytes += 2;
+      } else {
+        push_block_under_target(c.emit, c.function, stack_size(c, argument.type));
+        bytes += stack_size(c, argument.type);
+      }
     }
-    bytes += 2;
+    ++given;
     if (!match(c, ",")) break;
   }
   need_token(c, ")");
   if (known && c.types[callee].prototyped) {
     const int wanted = static_cast<int>(c.types[callee].parameters.size());
-    const int given = bytes / 2;
     if (given < wanted || (given > wanted && !c.types[callee].variadic)) {
       error(c, "wrong number of arguments");
     }
