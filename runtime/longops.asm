@@ -25,10 +25,11 @@ _@_lmul:
         mov ax,[si+4]
         mul bx                  ; a.high * b.low: only its low word counts
         mov di,ax
+        jcxz .low               ; b an unsigned word, as a widened int often is
         mov ax,[si+2]
         mul cx                  ; a.low * b.high, likewise
         add di,ax
-        mov ax,[si+2]
+.low:   mov ax,[si+2]
         mul bx                  ; a.low * b.low, all 32 bits
         add dx,di
         mov bx,ax
