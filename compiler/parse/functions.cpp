@@ -51,8 +51,42 @@ void argument_names(Compilation& c) {
   }
 }
 
-int parameter_size(const Compilation& c, TypeId type) {
-  return type != kNoType && c.types.is_record(type) ? stack_size(c, type) : 2;
+// A parameter as a local of its type at the offset.
+void enter_local(Compilation& c, const char* name, TypeId type, int offset) {
+  const RecordBytes bytes = record_bytes(c.types, type);
+  remember_type(c, add_symbol(c, name, bytes.identity, bytes.type, offset, kLocalTable, kAutomatic),
+                type);
+}
+
+// The words an argument of the type takes on the stack (a char one).
+int parameter_words(const Compilation& c, TypeId type) {
+  const int size = c.types.size(type);
+  return size > 2 ? (size + 1) / 2 : 1;
+}
+
+// A parameter list ending in "...": the named parameters are copied below
+// the return address at the entry (variadic_entry) and become locals there,
+// the first the highest, as in the caller's pushes; the hidden local
+// kVariableArguments, below them, holds the address of the first variable
+// argument, where va_start finds it.
+void enter_variadic_parameters(Compilation& c, const ParameterList& list) {
+  int words = 0;
+  for (const Parameter& p : list.parameters) words += parameter_words(c, p.type);
+  variadic_entry(c.emit, c.function, words);
+  c.function.variadic = true;
+  int below = 0;  // the words of the parameters entered so far
+  for (const Parameter& p : list.parameters) {
+    below += parameter_words(c, p.type);
+    if (p.name[0] == 0) {
+      error(c, "illegal argument name");
+    } else if (find_local(c, p.name) != nullptr) {
+      already_defined(c);
+    } else {
+      enter_local(c, p.name, p.type, -2 * below);
+    }
+  }
+  enter_local(c, kVariableArguments, c.types.pointer_to(basic::kChar), -2 * (words + 1));
+  c.function.argument_top = 0;
 }
 
 // The parameters of a definition: a prototype's declarations become locals
@@ -60,6 +94,10 @@ int parameter_size(const Compilation& c, TypeId type) {
 // of an identifier list wait for their declarations.
 void enter_parameters(Compilation& c, const ParameterList& list) {
   c.function.argument_counter = 0;
+  if (list.variadic) {
+    enter_variadic_parameters(c, list);
+    return;
+  }
   if (!list.prototyped) {
     for (const Parameter& p : list.parameters) {
       if (p.name[0] != 0) add_argument_name(c, p.name);
@@ -69,20 +107,16 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
   // A struct or union parameter takes its size in whole words, its first
   // byte lowest.
   int top = 0;
-  for (const Parameter& p : list.parameters) top += parameter_size(c, p.type);
+  for (const Parameter& p : list.parameters) top += 2 * parameter_words(c, p.type);
   int position = 0;
   for (const Parameter& p : list.parameters) {
-    const int size = parameter_size(c, p.type);
+    const int size = 2 * parameter_words(c, p.type);
     if (p.name[0] == 0) {
       error(c, "illegal argument name");
     } else if (find_local(c, p.name) != nullptr) {
       already_defined(c);
     } else {
-      const RecordBytes bytes = record_bytes(c.types, p.type);
-      remember_type(c,
-                    add_symbol(c, p.name, bytes.identity, bytes.type, top - position - size + 2,
-                               kLocalTable, kAutomatic),
-                    p.type);
+      enter_local(c, p.name, p.type, top - position - size + 2);
     }
     position += size;
   }
@@ -95,6 +129,8 @@ void begin_function(Compilation& c) {
   begin_function_text(c);  // under -O, for the peephole stage
   c.function.return_type = basic::kInt;
   c.function.result_label = 0;
+  c.function.stack_level = 0;
+  c.function.variadic = false;
   c.function.jump_level_set = false;
   c.function.statement_label_count = 0;
   c.function.literal_index = 0;
@@ -144,11 +180,11 @@ void undeclared_arguments_are_int(Compilation& c) {
 void lay_out_arguments(Compilation& c) {
   int top = 0;
   for (uint8_t* e = local_start(c); e < c.symbols.local_top; e = next_local_entry(e)) {
-    top += parameter_size(c, local_symbol_type(c, e));
+    top += 2 * parameter_words(c, local_symbol_type(c, e));
   }
   int position = 0;
   for (uint8_t* e = local_start(c); e < c.symbols.local_top; e = next_local_entry(e)) {
-    const int size = parameter_size(c, local_symbol_type(c, e));
+    const int size = 2 * parameter_words(c, local_symbol_type(c, e));
     set_value(e, top - position - size + 2);
     position += size;
   }
@@ -159,7 +195,6 @@ void lay_out_arguments(Compilation& c) {
 // `returns_zero`: the end of the body returns 0 (an int main written with
 // its type).
 void function_body(Compilation& c, bool returns_zero) {
-  c.function.stack_level = 0;
   bool records_passed = false;
   while (c.function.argument_counter != 0 && at_specifier(c)) {
     Specifiers specifiers;
@@ -173,6 +208,7 @@ void function_body(Compilation& c, bool returns_zero) {
   if (c.function.last_statement != kReturnStatement &&
       c.function.last_statement != kGotoStatement) {
     if (returns_zero) load_primary_const(c.emit, 0);
+    if (c.function.variadic) adjust_stack(c.emit, c.function, 0);
     return_from_function(c.emit);
   }
   if (c.function.literal_index != 0) {
