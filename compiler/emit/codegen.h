@@ -47,6 +47,13 @@ void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t*
 void copy_block(Emitter& e, int bytes);
 void push_block(Emitter& e, FunctionState& f, int bytes);
 void push_block_under_target(Emitter& e, FunctionState& f, int bytes);
+// Bit-fields: `width` bits of a 16-bit unit from bit `bit` up, read with
+// their sign (signed int) or without. fetch_bit_field reads the one at the
+// address in BX into BX; store_bit_field writes BX into the one at the
+// address in DX, the other bits of the unit as they were, and leaves in BX
+// the field's new value as a fetch would read it.
+void fetch_bit_field(Emitter& e, int bit, int width, bool is_unsigned);
+void store_bit_field(Emitter& e, int bit, int width, bool is_unsigned);
 // DX loaded with the address of the data at the label.
 void load_secondary_label(Emitter& e, int label);
 void double_primary(Emitter& e);

@@ -479,6 +479,9 @@ void to_value(Compilation& c, ExprRecord& r) {
     }
   } else if (unsigned_char) {
     fetch_indirect_unsigned_char(c.emit);
+  } else if (r.width != 0) {
+    fetch_bit_field(c.emit, r.bit, r.width, c.types.is_unsigned(r.type));
+    r.width = 0;
   } else {
     fetch_indirect(c.emit, object_code(c, r.type));
   }
@@ -486,7 +489,9 @@ void to_value(Compilation& c, ExprRecord& r) {
 }
 
 void store_value(Compilation& c, const ExprRecord& target) {
-  if (target.kind == ExprKind::kIndirectLvalue) {
+  if (target.kind == ExprKind::kIndirectLvalue && target.width != 0) {
+    store_bit_field(c.emit, target.bit, target.width, c.types.is_unsigned(target.type));
+  } else if (target.kind == ExprKind::kIndirectLvalue) {
     store_indirect(c.emit, object_code(c, target.type));
   } else if (target.kind == ExprKind::kStaticLvalue) {
     store_static(c.emit, target.symbol);

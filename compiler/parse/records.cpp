@@ -176,6 +176,7 @@ void member_access(Compilation& c, ExprRecord& r, bool arrow) {
   char name[kSymbolNameSize] = {};
   if (!scan_symbol_name(c, name)) illegal_symbol(c);
   r.symbol = nullptr;
+  r.width = 0;
   r.through_star = false;
   r.zero_test = nullptr;
   r.zero_mark = 0;
@@ -195,11 +196,12 @@ void member_access(Compilation& c, ExprRecord& r, bool arrow) {
     r.type = basic::kInt;
     return;
   }
-  if (m->width != 0) error(c, "bit-fields are not supported yet");
   // The record's address is in BX.
   if (m->offset != 0) increment_by(c.emit, m->offset);
   r.type = m->type;
   r.kind = object_kind(c, m->type);
+  r.bit = static_cast<uint8_t>(m->bit);
+  r.width = static_cast<uint8_t>(m->width);
 }
 
 }  // namespace vek

@@ -66,6 +66,22 @@ void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
   store_value(c, target);
 }
 
+// The same after a bit-field, whose value is the old one: the step stored
+// may have wrapped in the field's width, so the old value is kept aside
+// rather than worked back from the new one.
+void step_bit_field_after(Compilation& c, StepRoutine step_op, ExprRecord& r) {
+  const ExprRecord target = r;
+  push_primary(c.emit, c.function);  // the unit's address
+  to_value(c, r);
+  pop_secondary(c.emit, c.function);
+  push_primary(c.emit, c.function);  // the old value
+  step_op(c.emit, 1);
+  store_value(c, target);
+  pop_secondary(c.emit, c.function);
+  swap_registers(c.emit);
+  r.secondary_busy = true;
+}
+
 // A pointer steps by the size of what it points at, anything else by one.
 int pointer_step(const Compilation& c, const ExprRecord& r) {
   return c.types.is_address(r.type) ? c.types.element_size(r.type) : 1;
@@ -254,6 +270,10 @@ void unary_level(Compilation& c, ExprRecord& r) {
       error(c, "illegal address");
       return;
     }
+    if (r.width != 0) {
+      error(c, "cannot take the address of a bit-field");
+      r.width = 0;
+    }
     // The address is already in BX for an indirect lvalue.
     if (r.kind == ExprKind::kStaticLvalue) load_static_address(c.emit, r.symbol);
     r.type = c.types.pointer_to(r.type);
@@ -277,6 +297,10 @@ void unary_level(Compilation& c, ExprRecord& r) {
       must_be_lvalue(c);
       return;
     }
+    if (r.width != 0) {
+      step_bit_field_after(c, post_increment ? increment_by : decrement_by, r);
+      return;
+    }
     // Step the object, then undo the step in BX: the value is the old one.
     const int step = pointer_step(c, r);
     if (post_increment) {
@@ -289,15 +313,18 @@ void unary_level(Compilation& c, ExprRecord& r) {
   }
 }
 
-// The characters a postfix operator begins with ("-" only before ">").
-constexpr CharSet kPostfixStarts("[(.-");
+// The characters below 64 a postfix operator begins with, a bit each:
+// "(", "." and "-" (only before ">"); "[" is the other.
+constexpr uint64_t kPostfixStarts = uint64_t{1} << '(' | uint64_t{1} << '.' | uint64_t{1} << '-';
 
 // postfix: primary { "[" expression "]" | "(" arguments ")" | "." name | "->" name }
 void postfix_level(Compilation& c, ExprRecord& r) {
   primary_level(c, r);
   uint8_t* symbol = r.symbol;
   skip_blanks(c);
-  if (!kPostfixStarts.has(c.source.ch) || (c.source.ch == '-' && c.source.nch != '>')) {
+  const int ch = c.source.ch;
+  if (ch != '[' &&
+      !(ch < 64 && (kPostfixStarts >> ch & 1) != 0 && (ch != '-' || c.source.nch == '>'))) {
     if (symbol != nullptr && identity(symbol) == kFunction) {
       load_static_address(c.emit, symbol);
       r.symbol = nullptr;

@@ -65,6 +65,8 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"struct p { char c : 3; };", "a bit-field must be int, signed or unsigned"},
       {"struct p { int c : 17; };", "bit-field width out of range"},
       {"struct p { int c : 0; };", "bit-field width out of range"},
+      {"struct p { int f : 3; } a;\nt() { int *q; q = &a.f; }",
+       "cannot take the address of a bit-field"},
       {"struct p { int x; } a, b;\nt() { a += b; }", "invalid operands of a struct or union"},
       {"struct p { int x; } a;\nt() { a = 1; }", "incompatible types in assignment"},
       {"struct p { int x; } a;\nstruct q { int x; } b;\nt() { a = b; }",
