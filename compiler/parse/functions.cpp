@@ -50,6 +50,34 @@ void argument_names(Compilation& c) {
   }
 }
 
+// The bytes an argument of the type takes on the stack: a word, two for a
+// long.
+int argument_bytes(const Compilation& c, TypeId type) { return c.types.is_long(type) ? 4 : 2; }
+
+// The stack offset of an argument at entry, from the bytes of all of them
+// and of those before it: the arguments are pushed first to last, so the
+// last lies just above the return address.
+int argument_offset(int top, int position, int bytes) { return 2 + top - position - bytes; }
+
+// The names of an identifier list, declared: each entry's value, its
+// position in the list, becomes its stack offset (the first argument
+// entries of the local table, in the order of the list).
+void place_arguments(Compilation& c, int count) {
+  int top = 0;
+  uint8_t* entry = local_start(c);
+  for (int i = 0; i < count && entry < c.symbols.local_top; ++i, entry = next_local_entry(entry)) {
+    top += argument_bytes(c, local_symbol_type(c, entry));
+  }
+  int position = 0;
+  entry = local_start(c);
+  for (int i = 0; i < count && entry < c.symbols.local_top; ++i, entry = next_local_entry(entry)) {
+    const int bytes = argument_bytes(c, local_symbol_type(c, entry));
+    set_value(entry, argument_offset(top, position, bytes));
+    position += bytes;
+  }
+  c.function.argument_top = top;
+}
+
 // The parameters of a definition: a prototype's declarations become locals
 // at their stack offsets (the first, pushed first, the highest); the names
 // of an identifier list wait for their declarations.
@@ -61,21 +89,24 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
     }
     return;
   }
-  const int top = 2 * static_cast<int>(list.parameters.size());
+  int top = 0;
+  for (const Parameter& p : list.parameters) top += argument_bytes(c, p.type);
   int position = 0;
   for (const Parameter& p : list.parameters) {
+    const int bytes_taken = argument_bytes(c, p.type);
     if (p.name[0] == 0) {
       error(c, "illegal argument name");
     } else if (find_local(c, p.name) != nullptr) {
       already_defined(c);
     } else {
       const RecordBytes bytes = record_bytes(c.types, p.type);
-      remember_type(c,
-                    add_symbol(c, p.name, bytes.identity, bytes.type, top - position, kLocalTable,
-                               kAutomatic),
-                    p.type);
+      remember_type(
+          c,
+          add_symbol(c, p.name, bytes.identity, bytes.type,
+                     argument_offset(top, position, bytes_taken), kLocalTable, kAutomatic),
+          p.type);
     }
-    position += 2;
+    position += bytes_taken;
   }
   // Declared already: no declarations follow for them.
   c.function.argument_top = top;
@@ -123,7 +154,6 @@ void undeclared_arguments_are_int(Compilation& c) {
     if (identity(entry) == kLabel && storage_class(entry) == kAutomatic) {
       set_identity(entry, kVariable);
       set_type(entry, kIntType);
-      set_value(entry, c.function.argument_top - value(entry));
     }
   }
   c.function.argument_counter = 0;
@@ -134,6 +164,7 @@ void undeclared_arguments_are_int(Compilation& c) {
 // its type).
 void function_body(Compilation& c, bool returns_zero) {
   c.function.stack_level = 0;
+  const int names = c.function.argument_counter / 2;  // of an identifier list
   while (c.function.argument_counter != 0 && at_specifier(c)) {
     Specifiers specifiers;
     read_specifiers(c, specifiers);
@@ -141,6 +172,7 @@ void function_body(Compilation& c, bool returns_zero) {
     require_semicolon(c);
   }
   if (c.function.argument_counter != 0) undeclared_arguments_are_int(c);
+  if (names != 0) place_arguments(c, names);
   compile_statement(c);
   if (c.function.last_statement != kReturnStatement &&
       c.function.last_statement != kGotoStatement) {
@@ -225,7 +257,6 @@ void declare_arguments(Compilation& c, TypeId base) {
         const RecordBytes bytes = record_bytes(c.types, type);
         set_identity(entry, bytes.identity);
         set_type(entry, bytes.type);
-        set_value(entry, c.function.argument_top - value(entry));
         remember_type(c, entry, type);
       } else {
         error(c, "not an argument");
