@@ -44,6 +44,14 @@ void double_primary(Emitter& e);
 void scale_primary(Emitter& e, int size);
 void adjust_stack(Emitter& e, FunctionState& f, int new_level);  // sets the stack level
 
+// The entry of a function whose parameter list ends in "...": the caller
+// pushed its arguments left to right and passed their count of words in
+// AL, so the named parameters lie at offsets known only at run time. Their
+// `named_words` words are copied, first word first, below the return
+// address, where the function reads them as locals, and the address of the
+// first variable argument is pushed last (stack level -= 2 per word, and 2).
+void variadic_entry(Emitter& e, FunctionState& f, int named_words);
+
 // Calls and jumps.
 void pass_argument_count(Emitter& e, int count);
 void call_named(Emitter& e, const char* name);

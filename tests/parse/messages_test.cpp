@@ -59,6 +59,11 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"int f(int a, char *s);\nt() { f(1); }", "wrong number of arguments"},
       {"int f(void);\nt() { f(1); }", "wrong number of arguments"},
       {"int f(char *s, ...);\nt() { f(); }", "wrong number of arguments"},
+      {"int f(int n) { char *p; p = __vargs; }",
+       "va_start used in a function with fixed arguments"},
+      {"int f(int n, ...) { }\nint g(int n) { return *__vargs; }",
+       "va_start used in a function with fixed arguments"},
+      {"int f(int n, int n, ...) { }", "already defined"},
       {"f(a) int 5; { }", "illegal symbol"},
       // The report skips the token after the name, so "}" goes on the next line.
       {"f(a, b) int a; int a; { a = b;\n}", "invalid expression"},
