@@ -179,7 +179,11 @@ void fetch_static(Emitter& e, const uint8_t* symbol) {
 }
 
 void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbol) {
-  number_line(e, kLocalAddress, value(symbol) - f.stack_level);
+  load_stack_address(e, f, value(symbol));
+}
+
+void load_stack_address(Emitter& e, const FunctionState& f, int level) {
+  number_line(e, kLocalAddress, level - f.stack_level);
   out_line(e, kLocalAddressTail);
 }
 

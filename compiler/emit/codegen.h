@@ -17,6 +17,9 @@ void define_label(Emitter& e, int n);
 // Loading, storing and addressing. `symbol` is a symbol record.
 void fetch_static(Emitter& e, const uint8_t* symbol);
 void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbol);
+// The address of the stack byte at `level` (a local's record value, or a
+// part of a local at an offset from it).
+void load_stack_address(Emitter& e, const FunctionState& f, int level);
 void store_static(Emitter& e, const uint8_t* symbol);
 void store_indirect(Emitter& e, int type);  // kCharType / kIntType
 void fetch_indirect(Emitter& e, int type);
