@@ -270,6 +270,8 @@ inline int raw_index(int origin, const std::vector<ColumnShift>& shifts, int out
 // The source side (source/): the files, the current line and the cursor on
 // it, the preprocessor's conditions and its macro tables.
 struct SourceState {
+  explicit SourceState(ZeroedPages& pages) : raw_line(pages), line(pages) {}
+
   SourceFile main;
   // The include files being read, the innermost last: each one's lines come
   // before the rest of the file that includes it. One that has ended stays
@@ -355,6 +357,13 @@ struct Emitter {
 // first 199 globals take hashed slots, whose order is the order of the
 // module tail; globals beyond them are kept in the order they come.
 struct SymbolArea {
+  explicit SymbolArea(ZeroedPages& pages)
+      : locals(pages),
+        local_older(pages),
+        local_types(pages),
+        globals(pages),
+        global_hints(pages) {}
+
   ZeroedArray<uint8_t, kLocalTableSize> locals;
   uint8_t* local_top = locals.data();
   int local_count = 0;
@@ -383,6 +392,8 @@ struct SymbolArea {
 // The function being compiled (parse/): its stack, statement labels, loops,
 // switches and string literals.
 struct FunctionState {
+  explicit FunctionState(ZeroedPages& pages) : literals(pages) {}
+
   // Literal queue (parse/constants); global initialisers use it too.
   ZeroedArray<uint8_t, kLiteralSize> literals;
   int literal_index = 0;
@@ -392,6 +403,9 @@ struct FunctionState {
   int argument_counter = 0;
   int argument_top = 0;
   int declared_bytes = 0;  // -1 once the block's locals are reserved
+  // The parameter list ends in "...": the named parameters were copied at
+  // the entry, so the stack holds them until the function returns.
+  bool variadic = false;
   int last_statement = kNoStatement;
   // The stack level every goto jumps at and every statement label is
   // reached at: the level of the first of them in the function (a label at
@@ -436,7 +450,12 @@ struct ModuleState {
 };
 
 struct Compilation {
-  explicit Compilation(dos::Platform& platform) : emit(platform, *this) {}
+  explicit Compilation(dos::Platform& platform)
+      : emit(platform, *this),
+        zeroed_pages(kZeroedBytes),
+        source(zeroed_pages),
+        symbols(zeroed_pages),
+        function(zeroed_pages) {}
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
   // The host the compilation reads, writes and asks through: the emitter's.
@@ -445,6 +464,14 @@ struct Compilation {
   // The emitter comes first: at the compilation's own address, a routine
   // that passes both needs one register for them.
   Emitter emit;
+  // The mapping the zeroed tables below take their memory from, and its
+  // size: the sum of theirs.
+  static constexpr size_t kZeroedBytes =
+      decltype(SourceState::raw_line)::kShare + decltype(SourceState::line)::kShare +
+      decltype(SymbolArea::locals)::kShare + decltype(SymbolArea::local_older)::kShare +
+      decltype(SymbolArea::local_types)::kShare + decltype(SymbolArea::globals)::kShare +
+      decltype(SymbolArea::global_hints)::kShare + decltype(FunctionState::literals)::kShare;
+  ZeroedPages zeroed_pages;
   dos::StackGuard stack_guard;
   Options options;
   DiagnosticsState diagnostics;

@@ -1,4 +1,4 @@
-// A table of N zero items whose memory is only brought in where it is used.
+// Tables of zero items whose memory is only brought in where it is used.
 // The compiler's large tables (the line buffers, the symbol tables, the
 // literal queue) are sized for the largest program while most runs use
 // their first pages only: a table of the compilation's own, zeroed by its
@@ -7,30 +7,69 @@
 // system are zero already and are only brought in when the program first
 // uses a part of them (calloc is no help: it writes the memory it carves
 // out of the heap).
+//
+// All the tables of a compilation share one mapping (ZeroedPages): a
+// mapping costs a system call to make and one to remove, some microseconds
+// each on a virtual host, and the eight tables mapped one by one took 40 us
+// of a run on an empty file.
 #pragma once
 
 #include <sys/mman.h>
 
 #include <cstddef>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 
 namespace vek {
+
+// One anonymous mapping, handed out front to back in slices that start on
+// a cache line. It outlives the tables that take from it.
+class ZeroedPages {
+ public:
+  static constexpr size_t kAlignment = 64;
+  static constexpr size_t share(size_t bytes) {
+    return (bytes + kAlignment - 1) & ~(kAlignment - 1);
+  }
+
+  explicit ZeroedPages(size_t bytes) : size_(bytes) {
+    void* pages = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages == MAP_FAILED) throw std::bad_alloc();
+    base_ = static_cast<char*>(pages);
+  }
+  ~ZeroedPages() { munmap(base_, size_); }
+  ZeroedPages(const ZeroedPages&) = delete;
+  ZeroedPages& operator=(const ZeroedPages&) = delete;
+
+  // The next `bytes` of the mapping. The mapping is sized for the tables
+  // that take from it; one more is a fault of the program, found by the
+  // first compilation that runs.
+  void* take(size_t bytes) {
+    if (share(bytes) > size_ - used_) throw std::logic_error("zeroed tables outgrow their mapping");
+    void* slice = base_ + used_;
+    used_ += share(bytes);
+    return slice;
+  }
+
+ private:
+  char* base_ = nullptr;
+  size_t size_;
+  size_t used_ = 0;
+};
 
 template <typename T, size_t N>
 class ZeroedArray {
   // Zero bytes are a zero of T (a null pointer for a pointer, on every
   // host this runs on), and T needs no constructor.
   static_assert(std::is_trivial_v<T>, "the items are the mapped bytes");
+  static_assert(alignof(T) <= ZeroedPages::kAlignment, "a slice starts on a cache line");
   static constexpr size_t kBytes = N * sizeof(T);
 
  public:
-  ZeroedArray() {
-    void* pages = mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (pages == MAP_FAILED) throw std::bad_alloc();
-    items_ = static_cast<T*>(pages);
-  }
-  ~ZeroedArray() { munmap(items_, kBytes); }
+  // What the table takes of its mapping.
+  static constexpr size_t kShare = ZeroedPages::share(kBytes);
+
+  explicit ZeroedArray(ZeroedPages& pages) : items_(static_cast<T*>(pages.take(kBytes))) {}
   ZeroedArray(const ZeroedArray&) = delete;
   ZeroedArray& operator=(const ZeroedArray&) = delete;
 
@@ -45,7 +84,7 @@ class ZeroedArray {
   const T* end() const { return items_ + N; }
 
  private:
-  T* items_ = nullptr;
+  T* items_;
 };
 
 }  // namespace vek
