@@ -403,6 +403,9 @@ struct FunctionState {
   int argument_counter = 0;
   int argument_top = 0;
   int declared_bytes = 0;  // -1 once the block's locals are reserved
+  // The parameter list ends in "...": the named parameters were copied at
+  // the entry, so the stack holds them until the function returns.
+  bool variadic = false;
   int last_statement = kNoStatement;
   // The stack level every goto jumps at and every statement label is
   // reached at: the level of the first of them in the function (a label at

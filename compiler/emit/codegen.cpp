@@ -68,6 +68,12 @@ constexpr Text kScaleFactor = " MOV AX,";
 constexpr Lines kScaleTail = {" IMUL BX", " MOV BX,AX", " MOV DX,SI", Text()};
 constexpr Text kStackUp = " ADD SP,";
 constexpr Text kStackDown = " SUB SP,";
+// The entry of a function whose parameter list ends in "...": BX is made
+// the address of the first argument, the caller's count of words (AL)
+// above the return address; each word from there down is pushed in turn.
+constexpr Lines kFirstArgument = {" MOV BL,AL", " XOR BH,BH", " ADD BX,BX", " ADD BX,SP", Text()};
+constexpr Lines kCopyArgumentWord = {" MOV DX,BX", " MOV BX,[BX]", " PUSH BX",
+                                     " MOV BX,DX", " SUB BX,2",    Text()};
 
 // Calls and jumps.
 constexpr Text kArgumentCount = " MOV AL,";
@@ -173,7 +179,11 @@ void fetch_static(Emitter& e, const uint8_t* symbol) {
 }
 
 void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbol) {
-  number_line(e, kLocalAddress, value(symbol) - f.stack_level);
+  load_stack_address(e, f, value(symbol));
+}
+
+void load_stack_address(Emitter& e, const FunctionState& f, int level) {
+  number_line(e, kLocalAddress, level - f.stack_level);
   out_line(e, kLocalAddressTail);
 }
 
@@ -263,6 +273,13 @@ void adjust_stack(Emitter& e, FunctionState& f, int new_level) {
   f.stack_level = new_level;
   if (d > 0) number_line(e, kStackUp, d);
   if (d < 0) number_line(e, kStackDown, -d);
+}
+
+void variadic_entry(Emitter& e, FunctionState& f, int named_words) {
+  out_lines(e, kFirstArgument);
+  for (int n = 0; n < named_words; ++n) out_lines(e, kCopyArgumentWord);
+  out_line(e, kPush);
+  f.stack_level -= 2 * (named_words + 1);
 }
 
 void pass_argument_count(Emitter& e, int count) {

@@ -17,6 +17,9 @@ void define_label(Emitter& e, int n);
 // Loading, storing and addressing. `symbol` is a symbol record.
 void fetch_static(Emitter& e, const uint8_t* symbol);
 void load_local_address(Emitter& e, const FunctionState& f, const uint8_t* symbol);
+// The address of the stack byte at `level` (a local's record value, or a
+// part of a local at an offset from it).
+void load_stack_address(Emitter& e, const FunctionState& f, int level);
 void store_static(Emitter& e, const uint8_t* symbol);
 void store_indirect(Emitter& e, int type);  // kCharType / kIntType
 void fetch_indirect(Emitter& e, int type);
@@ -40,6 +43,14 @@ void double_primary(Emitter& e);
 // multiplication.
 void scale_primary(Emitter& e, int size);
 void adjust_stack(Emitter& e, FunctionState& f, int new_level);  // sets the stack level
+
+// The entry of a function whose parameter list ends in "...": the caller
+// pushed its arguments left to right and passed their count of words in
+// AL, so the named parameters lie at offsets known only at run time. Their
+// `named_words` words are copied, first word first, below the return
+// address, where the function reads them as locals, and the address of the
+// first variable argument is pushed last (stack level -= 2 per word, and 2).
+void variadic_entry(Emitter& e, FunctionState& f, int named_words);
 
 // Calls and jumps.
 void pass_argument_count(Emitter& e, int count);

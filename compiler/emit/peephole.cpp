@@ -498,6 +498,143 @@ void tidy_jumps(std::vector<std::string>& lines) {
   lines.swap(out);
 }
 
+// The conditional jumps of the code generator's "Jcc $+5" skips, each with
+// the one that jumps when it does not.
+struct Condition {
+  std::string_view jump, opposite;
+};
+constexpr Condition kConditions[] = {
+    {"JZ", "JNZ"}, {"JE", "JNZ"}, {"JNZ", "JZ"}, {"JS", "JNS"}, {"JNS", "JS"},
+    {"JG", "JLE"}, {"JLE", "JG"}, {"JL", "JGE"}, {"JGE", "JL"}, {"JA", "JBE"},
+    {"JBE", "JA"}, {"JB", "JAE"}, {"JAE", "JB"},
+};
+constexpr std::string_view kSkipJump = " $+5";
+
+// The condition of a " Jcc $+5" line, which skips the 3-byte JMP after it;
+// nullptr for any other line.
+const Condition* skip_condition(std::string_view line) {
+  if (line.size() < 2 + kSkipJump.size() || line[0] != ' ') return nullptr;
+  if (line.substr(line.size() - kSkipJump.size()) != kSkipJump) return nullptr;
+  const std::string_view jump = line.substr(1, line.size() - 1 - kSkipJump.size());
+  for (const Condition& condition : kConditions) {
+    if (condition.jump == jump) return &condition;
+  }
+  return nullptr;
+}
+
+bool is_jump_to_label(std::string_view line) { return starts_with(line, " JMP _"); }
+
+// Whether a "$+n" jump stands right before line i: the bytes it skips must
+// stay as they are.
+bool after_skip(const std::vector<std::string>& lines, size_t i) {
+  return i > 0 && lines[i - 1].find("$+") != std::string::npos;
+}
+
+// A skip over a jump to the labels right after a second jump: the skip turns
+// the other way round and the first jump goes, as at the bottom of a loop
+// whose test leaves it:
+//   Jcc $+5 / JMP out / JMP back / out:   becomes   Jncc $+5 / JMP back / out:
+void turn_skips_over_exits(std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Condition* condition = skip_condition(lines[i]);
+    if (condition != nullptr && i + 3 < lines.size() && is_jump_to_label(lines[i + 1]) &&
+        is_jump_to_label(lines[i + 2]) && !after_skip(lines, i)) {
+      const std::string definition = lines[i + 1].substr(5) + ":";
+      bool exit_follows = false;
+      for (size_t next = i + 3; next < lines.size() && is_label(lines[next]); ++next)
+        exit_follows = exit_follows || lines[next] == definition;
+      if (exit_follows) {
+        out.push_back(" " + std::string(condition->opposite) + std::string(kSkipJump));
+        out.push_back(lines[i + 2]);
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(lines[i]);
+  }
+  lines.swap(out);
+}
+
+bool is_register(std::string_view operand) {
+  for (std::string_view name : {"AX", "BX", "CX", "DX", "SI", "DI", "SP", "BP", "AL", "BL", "CL",
+                                "DL", "AH", "BH", "CH", "DH"}) {
+    if (operand == name) return true;
+  }
+  return false;
+}
+
+// The most bytes the line can assemble to: labels take none, the jumps and
+// calls of the templates their fixed sizes, a case table its words, an
+// instruction on registers alone two, any other instruction six (the longest
+// 8086 instruction without a prefix, which the templates never write).
+// kUnknownSize for anything else (a macro): no jump is shortened across it.
+constexpr size_t kUnknownSize = 1000;
+size_t most_bytes(std::string_view line) {
+  if (is_label(line)) return 0;
+  if (line.empty() || line[0] != ' ') return kUnknownSize;
+  if (skip_condition(line) != nullptr) return 2;
+  if (starts_with(line, " JMP _") || starts_with(line, " CALL _")) return 3;
+  if (starts_with(line, " DW ")) {
+    size_t words = 1;
+    for (char ch : line) words += ch == ',' ? 1 : 0;
+    return 2 * words;
+  }
+  size_t end = line.find(';');
+  std::string_view code = line.substr(1, end == std::string_view::npos ? end : end - 1);
+  while (!code.empty() && code.back() == ' ') code.remove_suffix(1);
+  const size_t space = code.find(' ');
+  const std::string_view mnemonic = code.substr(0, space);
+  for (char ch : mnemonic) {
+    if (!std::isupper(static_cast<unsigned char>(ch))) return kUnknownSize;
+  }
+  for (std::string_view known : {"MOV", "ADD", "SUB",  "CMP",  "AND", "OR",  "XOR", "XCHG", "INC",
+                                 "DEC", "NEG", "NOT",  "SAR",  "SAL", "SHR", "SHL", "PUSH", "POP",
+                                 "CBW", "CWD", "IMUL", "IDIV", "MUL", "DIV", "LEA", "TEST"}) {
+    if (mnemonic != known) continue;
+    if (space == std::string_view::npos) return 1;
+    std::string_view operands = code.substr(space + 1);
+    const size_t comma = operands.find(',');
+    const bool registers =
+        is_register(operands.substr(0, comma)) &&
+        (comma == std::string_view::npos || is_register(operands.substr(comma + 1)));
+    return registers ? 2 : 6;
+  }
+  return kUnknownSize;
+}
+
+// Each skip over a jump to a label of the function, " Jcc $+5 / JMP L",
+// becomes the one conditional jump " Jncc L" where L is sure to be in the
+// short jump's reach (-128 to 127 bytes from its end) by the most bytes each
+// line between can take. Shortening one pair only brings the others closer.
+void shorten_skips(std::vector<std::string>& lines) {
+  std::vector<size_t> start(lines.size() + 1, 0);  // the most bytes before each line
+  for (size_t i = 0; i < lines.size(); ++i) start[i + 1] = start[i] + most_bytes(lines[i]);
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Condition* condition = skip_condition(lines[i]);
+    if (condition != nullptr && i + 1 < lines.size() && is_jump_to_label(lines[i + 1]) &&
+        !after_skip(lines, i)) {
+      const std::string target = lines[i + 1].substr(5);
+      const std::string definition = target + ":";
+      size_t at = 0;
+      while (at < lines.size() && lines[at] != definition) ++at;
+      // From the end of the 2-byte jump that takes the pair's place.
+      const bool in_reach = at < lines.size() && (at > i ? start[at] - start[i] - 5 <= 127
+                                                         : start[i] + 2 - start[at] <= 128);
+      if (in_reach) {
+        out.push_back(" " + std::string(condition->opposite) + " " + target);
+        ++i;
+        continue;
+      }
+    }
+    out.push_back(lines[i]);
+  }
+  lines.swap(out);
+}
+
 }  // namespace
 
 std::string peephole(const std::string& text) {
@@ -512,8 +649,10 @@ std::string peephole(const std::string& text) {
   apply_all_rules(lines);
   if (walk_with(lines, store_local_directly)) apply_all_rules(lines);
   if (walk_with(lines, keep_left_operand_in_dx)) apply_all_rules(lines);
+  turn_skips_over_exits(lines);
   tidy_jumps(lines);
   drop_repeated_si_loads(lines);
+  shorten_skips(lines);
   std::string out;
   out.reserve(text.size());
   for (const std::string& line : lines) {
@@ -535,6 +674,10 @@ std::vector<std::string> peephole_lines() {
       }
       lines.push_back(line);
     }
+  }
+  for (const Condition& condition : kConditions) {
+    lines.push_back(" " + std::string(condition.jump) + std::string(kSkipJump));
+    lines.push_back(" " + std::string(condition.jump) + " _x");
   }
   return lines;
 }

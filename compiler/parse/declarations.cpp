@@ -15,6 +15,7 @@
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/functions.h"
+#include "compiler/parse/initialisers.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -107,6 +108,7 @@ struct HiddenData {
   int label;
   std::string name;
   DataWritten written;
+  TypeId type;  // the object's, completed by its initialiser
 };
 // Whether the type is an array of pointers, whose data pointer_array_data
 // writes.
@@ -125,12 +127,39 @@ bool is_pointer_array(const Compilation& c, TypeId type) {
   return c.types.kind(type) == TypeKind::kArray && c.types.is_pointer(c.types.target(type));
 }
 
+// Whether "=" (not "==") follows: an initialiser.
+bool at_initialiser(Compilation& c) {
+  skip_blanks(c);
+  return c.source.ch == '=' && c.source.nch != '=';
+}
+
+// The label and data of a static aggregate with an initialiser (at its
+// "="): returns its type, an unsized array completed by the initialiser.
+TypeId aggregate_data(Compilation& c, TypeId type, const char* name, bool is_public) {
+  if (is_public) {
+    public_name(c.emit, name);
+  } else {
+    private_name(c.emit, name);
+  }
+  match(c, "=");
+  const ObjectImage image = read_initialiser(c, type, nullptr);
+  write_object_data(c, image, is_pointer_array(c, type));
+  return image.type;
+}
+
 HiddenData hidden_data(Compilation& c, const DataShape& shape, TypeId type) {
   HiddenData h;
   h.label = new_label(c.module);
   const int past = new_label(c.module);
   h.name = "VEK" + std::to_string(h.label);
+  h.type = type;
   jump_to(c.emit, past);
+  if (is_aggregate(c, type) && at_initialiser(c)) {
+    h.type = aggregate_data(c, type, h.name.c_str(), false);
+    h.written = {kArray, c.types.size(h.type)};
+    define_label(c.emit, past);
+    return h;
+  }
   const int literals = c.function.literal_index;
   const std::vector<uint8_t> kept(c.function.literals.begin(),
                                   c.function.literals.begin() + literals);
@@ -151,6 +180,7 @@ void static_local(Compilation& c, const Declarator& d, TypeId type) {
   const HiddenData h = hidden_data(c, shape, type);
   const int id = h.written.identity;
   const std::string& hidden = h.name;
+  type = h.type;
   if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
     type = c.types.pointer_to(c.types.target(type));
   }
@@ -161,22 +191,35 @@ void static_local(Compilation& c, const Declarator& d, TypeId type) {
   if (local != nullptr && object != nullptr) c.symbol_types.static_locals[local] = object;
 }
 
-// A local array with an initialiser: its first value is hidden data (an
-// aggregate's initialisers are constants), copied into the array where the
-// declaration stands. An unsized array takes the initialiser's size.
-void initialised_local_array(Compilation& c, const Declarator& d, TypeId type) {
+// A local aggregate with an initialiser (at its "="): its constant image is
+// hidden data, copied into the object where the declaration stands, and
+// the parts that are not constants are stored after the copy. An unsized
+// array takes the initialiser's size (its parts must then be constants).
+void initialised_local_aggregate(Compilation& c, const Declarator& d, TypeId type) {
   reserve_locals(c);
-  const HiddenData h = hidden_data(c, data_shape(c, type, false), type);
-  const int element = c.types.element_size(type);
-  if (c.types[type].length <= 0)
-    type = c.types.array_of(c.types.target(type), h.written.bytes / element);
+  const int label = new_label(c.module);
+  const int past = new_label(c.module);
+  match(c, "=");
+  const int level_before = c.function.stack_level;
+  // The code storing the parts addresses the object where it will lie.
+  int level = level_before - c.types.size(type);
+  const bool sized = c.types.size(type) > 0;
+  if (sized) c.function.stack_level = level;
+  const ObjectImage image = read_initialiser(c, type, sized ? &level : nullptr);
+  c.function.stack_level = level_before;
+  jump_to(c.emit, past);
+  private_name(c.emit, ("VEK" + std::to_string(label)).c_str());
+  write_object_data(c, image, is_pointer_array(c, type));
+  define_label(c.emit, past);
+  type = image.type;
   const int size = c.types.size(type);
-  adjust_stack(c.emit, c.function, c.function.stack_level - size);
+  adjust_stack(c.emit, c.function, level_before - size);
   const RecordBytes bytes = record_bytes(c.types, type);
   uint8_t* entry = add_symbol(c, d.name, bytes.identity, bytes.type, c.function.stack_level,
                               kLocalTable, kAutomatic);
   remember_type(c, entry, type);
-  if (entry != nullptr) copy_to_local(c.emit, c.function, h.label, entry, size);
+  if (entry != nullptr) copy_to_local(c.emit, c.function, label, entry, size);
+  write_kept_text(c, image.stores);
 }
 
 // Whether a function declarator is followed by a body (or by the
@@ -255,6 +298,8 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
       // "char *p = buf;", "int *q = &n;": the address of a file-level object
       // or function, one word of data.
       pointer_array_data(c, 1, d.name, specifiers.storage != kStatic);
+    } else if (is_aggregate(c, type) && at_initialiser(c)) {
+      type = aggregate_data(c, type, d.name, specifiers.storage != kStatic);
     } else if (is_pointer_array(c, type)) {
       const DataWritten written =
           pointer_array_data(c, c.types[type].length, d.name, specifiers.storage != kStatic);
@@ -331,15 +376,6 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
   return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
-// Whether the name at the cursor is an enumeration constant.
-bool at_enum_constant(const Compilation& c) {
-  if (c.symbol_types.enum_constants.empty()) return false;
-  const char* text = cursor_text(c);
-  const char* p = text;
-  while (is_alnum(char_at(p))) ++p;
-  return c.symbol_types.enum_constants.count(std::string(text, static_cast<size_t>(p - text))) != 0;
-}
-
 // pointer-array-initialiser: "{" ( string-literal | name | constant ) { "," ... } "}"
 // The data of an array of pointers: a word for each element, the address of
 // a string (written after the array under a label of its own), of a
@@ -352,10 +388,8 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
     private_name(c.emit, name);
   }
   struct Element {
-    int label = 0;     // of its string, or 0
-    std::string name;  // of the function or object whose address it is, or empty
-    int value = 0;
-    std::vector<uint8_t> bytes;
+    InitialCell cell;
+    std::vector<uint8_t> bytes;  // of its string
   };
   std::vector<Element> elements;
   if (match(c, "=")) {
@@ -364,30 +398,7 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
       if (braced && match(c, "}")) break;
       Element e;
       c.function.literal_index = 0;
-      int first = 0;
-      skip_blanks(c);
-      if (parse_string_literal(c, first)) {
-        e.label = new_label(c.module);
-        e.bytes.assign(c.function.literals.begin(),
-                       c.function.literals.begin() + c.function.literal_index);
-      } else if ((c.source.ch == '&' && is_alpha(c.source.nch)) ||
-                 (is_alpha(c.source.ch) && !at_enum_constant(c))) {
-        // "&name" and "name" of an array or function both give its address.
-        if (c.source.ch == '&') take_char(c);
-        char symbol[kSymbolNameSize] = {};
-        scan_symbol_name(c, symbol);
-        uint8_t* entry = find_global(c, symbol);
-        if (entry == nullptr) {
-          // An undeclared name is a function of elsewhere, as in a call.
-          add_symbol(c, symbol, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
-        } else if (vek::storage_class(entry) == kDeclaredExternal) {
-          set_storage_class(entry,
-                            identity(entry) == kFunction ? kImplicitExternal : kUsedExternal);
-        }
-        e.name = symbol;
-      } else if (!constant_expression(c, e.value)) {
-        e.value = 0;
-      }
+      address_element(c, e.cell, &e.bytes);
       elements.push_back(std::move(e));
       if (length > 0 && static_cast<int>(elements.size()) > length) error(c, "missing token");
       if (!braced) break;
@@ -404,18 +415,18 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
   for (int i = 0; i < words; ++i) {
     if (i != 0) out_byte(c.emit, ',');
     const Element* e = i < static_cast<int>(elements.size()) ? &elements[size_t(i)] : nullptr;
-    if (e != nullptr && e->label != 0) {
-      put_label(c.emit, e->label);
-    } else if (e != nullptr && !e->name.empty()) {
-      out_name(c.emit, e->name.c_str());
+    if (e != nullptr && e->cell.label != 0) {
+      put_label(c.emit, e->cell.label);
+    } else if (e != nullptr && !e->cell.name.empty()) {
+      out_name(c.emit, e->cell.name.c_str());
     } else {
-      out_dec(c.emit, e != nullptr ? e->value : 0);
+      out_dec(c.emit, e != nullptr ? e->cell.value : 0);
     }
   }
   new_line(c.emit);
   for (const Element& e : elements) {
-    if (e.label == 0) continue;
-    put_label(c.emit, e.label);
+    if (e.cell.label == 0) continue;
+    put_label(c.emit, e.cell.label);
     std::copy(e.bytes.begin(), e.bytes.end(), c.function.literals.begin());
     c.function.literal_index = static_cast<int>(e.bytes.size());
     dump_values(c.emit, c.function, 1);
@@ -459,10 +470,8 @@ void declare_local(Compilation& c) {
       if (!match(c, ",")) return;
       continue;
     }
-    skip_blanks(c);
-    if (c.types.kind(type) == TypeKind::kArray && c.source.ch == '=' && c.source.nch != '=' &&
-        (c.types.element_size(type) == 1 || c.types.element_size(type) == 2)) {
-      initialised_local_array(c, d, type);
+    if (is_aggregate(c, type) && at_initialiser(c)) {
+      initialised_local_aggregate(c, d, type);
       if (!match(c, ",")) return;
       continue;
     }
@@ -489,12 +498,7 @@ void declare_local(Compilation& c) {
     remember_type(c, entry, type);
     if (initialised) {
       take_char(c);
-      if (c.types.kind(type) == TypeKind::kArray) {
-        error(c, "array initialisers are not supported");
-        skip_junk(c);
-      } else {
-        initialise_local(c, entry, type);
-      }
+      initialise_local(c, entry, type);
     }
     if (!match(c, ",")) return;
   }

@@ -50,11 +50,53 @@ void argument_names(Compilation& c) {
   }
 }
 
+// A parameter as a local of its type at the offset.
+void enter_local(Compilation& c, const char* name, TypeId type, int offset) {
+  const RecordBytes bytes = record_bytes(c.types, type);
+  remember_type(c, add_symbol(c, name, bytes.identity, bytes.type, offset, kLocalTable, kAutomatic),
+                type);
+}
+
+// The words an argument of the type takes on the stack (a char one).
+int parameter_words(const Compilation& c, TypeId type) {
+  const int size = c.types.size(type);
+  return size > 2 ? (size + 1) / 2 : 1;
+}
+
+// A parameter list ending in "...": the named parameters are copied below
+// the return address at the entry (variadic_entry) and become locals there,
+// the first the highest, as in the caller's pushes; the hidden local
+// kVariableArguments, below them, holds the address of the first variable
+// argument, where va_start finds it.
+void enter_variadic_parameters(Compilation& c, const ParameterList& list) {
+  int words = 0;
+  for (const Parameter& p : list.parameters) words += parameter_words(c, p.type);
+  variadic_entry(c.emit, c.function, words);
+  c.function.variadic = true;
+  int below = 0;  // the words of the parameters entered so far
+  for (const Parameter& p : list.parameters) {
+    below += parameter_words(c, p.type);
+    if (p.name[0] == 0) {
+      error(c, "illegal argument name");
+    } else if (find_local(c, p.name) != nullptr) {
+      already_defined(c);
+    } else {
+      enter_local(c, p.name, p.type, -2 * below);
+    }
+  }
+  enter_local(c, kVariableArguments, c.types.pointer_to(basic::kChar), -2 * (words + 1));
+  c.function.argument_top = 0;
+}
+
 // The parameters of a definition: a prototype's declarations become locals
 // at their stack offsets (the first, pushed first, the highest); the names
 // of an identifier list wait for their declarations.
 void enter_parameters(Compilation& c, const ParameterList& list) {
   c.function.argument_counter = 0;
+  if (list.variadic) {
+    enter_variadic_parameters(c, list);
+    return;
+  }
   if (!list.prototyped) {
     for (const Parameter& p : list.parameters) {
       if (p.name[0] != 0) add_argument_name(c, p.name);
@@ -69,11 +111,7 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
     } else if (find_local(c, p.name) != nullptr) {
       already_defined(c);
     } else {
-      const RecordBytes bytes = record_bytes(c.types, p.type);
-      remember_type(c,
-                    add_symbol(c, p.name, bytes.identity, bytes.type, top - position, kLocalTable,
-                               kAutomatic),
-                    p.type);
+      enter_local(c, p.name, p.type, top - position);
     }
     position += 2;
   }
@@ -85,6 +123,8 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
 void begin_function(Compilation& c) {
   begin_function_text(c);  // under -O, for the peephole stage
   c.function.return_type = basic::kInt;
+  c.function.stack_level = 0;
+  c.function.variadic = false;
   c.function.jump_level_set = false;
   c.function.statement_label_count = 0;
   c.function.literal_index = 0;
@@ -133,7 +173,6 @@ void undeclared_arguments_are_int(Compilation& c) {
 // `returns_zero`: the end of the body returns 0 (an int main written with
 // its type).
 void function_body(Compilation& c, bool returns_zero) {
-  c.function.stack_level = 0;
   while (c.function.argument_counter != 0 && at_specifier(c)) {
     Specifiers specifiers;
     read_specifiers(c, specifiers);
@@ -145,6 +184,7 @@ void function_body(Compilation& c, bool returns_zero) {
   if (c.function.last_statement != kReturnStatement &&
       c.function.last_statement != kGotoStatement) {
     if (returns_zero) load_primary_const(c.emit, 0);
+    if (c.function.variadic) adjust_stack(c.emit, c.function, 0);
     return_from_function(c.emit);
   }
   if (c.function.literal_index != 0) {

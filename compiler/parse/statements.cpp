@@ -63,14 +63,75 @@ void if_statement(Compilation& c) {
   define_label(c.emit, end_label);
 }
 
+// Under -O a loop's test runs at its bottom: the loop is entered by a jump to
+// the test, which jumps back to the body while it holds, so that a turn
+// takes one jump instead of three. The text of the test, the step and the
+// body is collected in the order the one pass reads them and is put in the
+// new order when the body ends. Where the text is not collected (no -O, an
+// #asm block, text still staged) the loop keeps the order it is read in.
+constexpr size_t kNoLoopText = std::string::npos;
+
+size_t loop_text_mark(const Compilation& c) {
+  const Emitter& e = c.emit;
+  if (!e.collecting || e.function_has_asm || e.stage_next != 0) return kNoLoopText;
+  return e.function_text.size();
+}
+
+// The pieces of a loop's collected text, each from its first line to the
+// end of its last. The test starts with the label `test_label`, at `start`.
+struct LoopText {
+  size_t start, test_begin, test_end, step_begin, step_end, body_begin, body_end;
+};
+
+bool in_order(const Compilation& c, const LoopText& t) {
+  const size_t marks[] = {t.start,    t.test_begin, t.test_end, t.step_begin,
+                          t.step_end, t.body_begin, t.body_end};
+  size_t last = 0;
+  for (size_t mark : marks) {
+    if (mark == kNoLoopText || mark < last) return false;
+    last = mark;
+  }
+  return last == loop_text_mark(c);
+}
+
+// Rewrites the loop's text from `start` on as: JMP test / body: body /
+// continue: step / test: test / JMP body. True when it did; false leaves
+// the text as it was read.
+bool test_at_bottom(Compilation& c, const LoopText& t, int test_label, int continue_label,
+                    int body_label) {
+  if (!in_order(c, t)) return false;
+  std::string& text = c.emit.function_text;
+  const std::string test = text.substr(t.test_begin, t.test_end - t.test_begin);
+  const std::string step = text.substr(t.step_begin, t.step_end - t.step_begin);
+  const std::string body = text.substr(t.body_begin, t.body_end - t.body_begin);
+  text.resize(t.start);
+  jump_to(c.emit, test_label);
+  define_label(c.emit, body_label);
+  text += body;
+  if (continue_label != test_label) define_label(c.emit, continue_label);
+  text += step;
+  define_label(c.emit, test_label);
+  text += test;
+  jump_to(c.emit, body_label);
+  return true;
+}
+
 // while: "while" "(" condition ")" statement
 void while_statement(Compilation& c) {
   LoopRecord loop;
   push_loop(c, loop);
+  LoopText t;
+  t.start = loop_text_mark(c);
   define_label(c.emit, loop.continue_label);
+  t.test_begin = loop_text_mark(c);
   test_expression(c, loop.exit_label, true);
+  t.test_end = t.step_begin = t.step_end = t.body_begin = loop_text_mark(c);
   compile_statement(c);
-  jump_to(c.emit, loop.continue_label);
+  t.body_end = loop_text_mark(c);
+  if (t.start == kNoLoopText ||
+      !test_at_bottom(c, t, loop.continue_label, loop.continue_label, new_label(c.module))) {
+    jump_to(c.emit, loop.continue_label);
+  }
   define_label(c.emit, loop.exit_label);
   pop_loop(c);
 }
@@ -94,7 +155,8 @@ void do_statement(Compilation& c) {
 // for: "for" "(" [declaration | expressions] ";" [condition] ";" [expressions] ")"
 //      statement
 // The step follows the test in the text: `continue` runs the step, then the
-// test, and the body is reached by a jump. The locals a declaration at the
+// test, and the body is reached by a jump (under -O the test goes to the
+// bottom, after the step). The locals a declaration at the
 // start makes live until the loop's end.
 void for_statement(Compilation& c) {
   LoopRecord loop;
@@ -115,21 +177,32 @@ void for_statement(Compilation& c) {
     expression_statement(c);
     require_semicolon(c);
   }
+  LoopText t;
+  t.start = loop_text_mark(c);
   define_label(c.emit, test_label);
+  t.test_begin = loop_text_mark(c);
   if (!match(c, ";")) {
     test_expression(c, loop.exit_label, false);
     require_semicolon(c);
   }
+  t.test_end = loop_text_mark(c);
   jump_to(c.emit, body_label);
   define_label(c.emit, loop.continue_label);
+  t.step_begin = loop_text_mark(c);
   if (!match(c, ")")) {
     expression_statement(c);
     need_token(c, ")");
   }
+  t.step_end = loop_text_mark(c);
   jump_to(c.emit, test_label);
   define_label(c.emit, body_label);
+  t.body_begin = loop_text_mark(c);
   compile_statement(c);
-  jump_to(c.emit, loop.continue_label);
+  t.body_end = loop_text_mark(c);
+  if (t.start == kNoLoopText ||
+      !test_at_bottom(c, t, test_label, loop.continue_label, body_label)) {
+    jump_to(c.emit, loop.continue_label);
+  }
   define_label(c.emit, loop.exit_label);
   pop_loop(c);
   if (declared) {

@@ -8,6 +8,7 @@
 #include "compiler/parse/constants.h"
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/functions.h"
 #include "compiler/parse/operators.h"
 #include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
@@ -376,6 +377,13 @@ void primary_level(Compilation& c, ExprRecord& r) {
       } else {
         r.kind = ExprKind::kStaticLvalue;
       }
+      return;
+    }
+    if (entry == nullptr && std::strcmp(name, kVariableArguments) == 0) {
+      // Only a function whose parameter list ends in "..." has it.
+      error(c, "va_start used in a function with fixed arguments");
+      load_primary_const(c.emit, 0);
+      r.kind = ExprKind::kConstant;
       return;
     }
     if (entry == nullptr) {

@@ -79,6 +79,7 @@ const Form kForms[] = {
     {"JAE $+%n", "JAE SHORT $+%1", false},
     {"JB $+%n", "JB SHORT $+%1", false},
     {"JBE $+%n", "JBE SHORT $+%1", false},
+    {"JNS $+%n", "JNS SHORT $+%1", false},
     // Arithmetic, logic, shifts and comparisons.
     {"ADD BX,DX", nullptr, false},
     {"SUB DX,BX", nullptr, false},
@@ -122,6 +123,19 @@ const Form kForms[] = {
     {"AND BX,%n", nullptr, false, true},
     {"OR BX,%n", nullptr, false, true},
     {"XOR BX,%n", nullptr, false, true},
+    // A conditional jump to a label -O has found in its reach.
+    {"JZ %m", "JZ SHORT %1", false},
+    {"JNZ %m", "JNZ SHORT %1", false},
+    {"JS %m", "JS SHORT %1", false},
+    {"JNS %m", "JNS SHORT %1", false},
+    {"JG %m", "JG SHORT %1", false},
+    {"JGE %m", "JGE SHORT %1", false},
+    {"JL %m", "JL SHORT %1", false},
+    {"JLE %m", "JLE SHORT %1", false},
+    {"JA %m", "JA SHORT %1", false},
+    {"JAE %m", "JAE SHORT %1", false},
+    {"JB %m", "JB SHORT %1", false},
+    {"JBE %m", "JBE SHORT %1", false},
 };
 
 // Reduces an operand to its shape (a register, "[SI]", "%m", "%n",

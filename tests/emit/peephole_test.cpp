@@ -110,7 +110,14 @@ TEST(Peephole, EachRuleWritesItsExactText) {
       {"a jump to a jump goes on; a jump to the next label goes",
        " JMP _VEK3\n JL $+5\n JMP _VEK3\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n JMP _VEK4\n"
        "_VEK4:\n RET\n",
-       " JMP _VEK4\n JL $+5\n JMP _VEK4\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n_VEK4:\n RET\n"},
+       " JMP _VEK4\n JGE _VEK4\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n_VEK4:\n RET\n"},
+      {"a skipped jump to the next label is kept, as one conditional jump",
+       " JZ $+5\n JMP _VEK2\n_VEK2:\n RET\n", " JNZ _VEK2\n_VEK2:\n RET\n"},
+      {"a loop's test at its bottom jumps back while it holds",
+       "_VEK2:\n MOV BX,1\n JL $+5\n JMP _VEK4\n JMP _VEK2\n_VEK4:\n RET\n",
+       "_VEK2:\n MOV BX,1\n JL _VEK2\n_VEK4:\n RET\n"},
+      {"unsigned and sign tests turned", " JAE $+5\n JMP _VEK4\n JMP _VEK5\n_VEK4:\n",
+       " JB $+5\n JMP _VEK5\n_VEK4:\n"},
       {"repeated MOV SI,SP dropped while SI holds SP",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV SI,SP\n MOV [SI+6],BX\n",
        " MOV SI,SP\n MOV BX,[SI+2]\n ADD BX,[SI+4]\n MOV [SI+6],BX\n"},
@@ -137,9 +144,11 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       " MOV SI,SP\n MOV SI,DX\n MOV [SI],BX\n MOV SI,SP\n",
       " MOV SI,SP\n CALL _f\n MOV SI,SP\n",
       " MOV SI,SP\n JZ $+5\n MOV SI,SP\n",
-      // A jump that a "$+5" skips keeps its place and size; a loop on itself.
-      " JZ $+5\n JMP _VEK2\n_VEK2:\n RET\n",
+      // A loop on itself; skips over jumps to labels out of the short
+      // jump's reach, or past a line of unknown size, or to another module.
       "_VEK2:\n JMP _VEK2\n",
+      " JZ $+5\n JMP _VEK2\n MOV BX,1\n PUTC\n_VEK2:\n RET\n",
+      " JZ $+5\n JMP _far\n RET\n",
       // A push whose POP DX lies past the 48 lines a right side may have.
       " PUSH BX  ;\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
       " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
@@ -160,6 +169,50 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
   };
   for (const char* text : kKept) EXPECT_EQ(peephole(text), text) << text;
+}
+
+// A skip over a jump becomes one conditional jump only where the label is in
+// reach by the most bytes the lines between can take: " MOV BX,1" counts
+// six, and the 2-byte jump reaches 127 bytes on and 128 back from its end.
+TEST(Peephole, ShortensSkippedJumpsOnlyWithinReach) {
+  auto lines = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += " MOV BX,1\n";
+    return text;
+  };
+  const std::string pair = " JZ $+5\n JMP _VEK2\n";
+  const std::string ahead = pair + lines(21) + "_VEK2:\n";
+  EXPECT_EQ(peephole(ahead), " JNZ _VEK2\n" + lines(21) + "_VEK2:\n");
+  const std::string far_ahead = pair + lines(22) + "_VEK2:\n";
+  EXPECT_EQ(peephole(far_ahead), far_ahead);
+  const std::string back = "_VEK2:\n" + lines(21) + pair;
+  EXPECT_EQ(peephole(back), "_VEK2:\n" + lines(21) + " JNZ _VEK2\n");
+  const std::string far_back = "_VEK2:\n" + lines(22) + pair;
+  EXPECT_EQ(peephole(far_back), far_back);
+}
+
+// Under -O a loop's test follows its body (and a for loop's step), entered
+// by a jump; without -O the loop keeps the order it is read in.
+TEST(Peephole, LoopsTestAtTheBottomUnderCapitalO) {
+  const std::string source =
+      "int g; f() { int i; for (i = 0; i < 9; i++) g = g + i; while (g) g = g - 1; }\n";
+  const CompileResult plain = compile_string(source, {"-q"});
+  const CompileResult optimised = compile_string(source, {"-q", "-O"});
+  ASSERT_EQ(optimised.status, 0) << optimised.console;
+  EXPECT_NE(plain.text.find("_VEK3:\n MOV BX,0\n"), std::string::npos) << plain.text;
+  const std::string for_loop =
+      " JMP _VEK5\n"
+      "_VEK6:\n"
+      " MOV BX,_g\n MOV SI,SP\n ADD BX,[SI+0]\n MOV _g,BX\n"
+      "_VEK3:\n"
+      " MOV SI,SP\n INC WORD PTR [SI+0]\n"
+      "_VEK5:\n"
+      " MOV SI,SP\n MOV BX,[SI+0]\n CMP BX,9\n JL _VEK6\n";
+  EXPECT_NE(optimised.text.find(for_loop), std::string::npos) << optimised.text;
+  const std::string while_loop =
+      " JMP _VEK7\n_VEK9:\n MOV BX,_g\n SUB BX,1\n MOV _g,BX\n"
+      "_VEK7:\n MOV BX,_g\n OR BX,BX\n JNZ _VEK9\n";
+  EXPECT_NE(optimised.text.find(while_loop), std::string::npos) << optimised.text;
 }
 
 TEST(Peephole, RunsOnlyUnderCapitalOAndNotOnAFunctionWithAsm) {

@@ -67,7 +67,7 @@ TEST(GlobalDeclarations, ReportAndGoOn) {
       {"too many values", "int v[2] = {1, 2, 3};\nint w;",
        module(" PUBLIC _v\n_v DW 1,2\n PUBLIC _w\n_w DW 0\n")},
       {"string into a char", "char c = \"x\";", module(" PUBLIC _c\n_c DB 120,0\n")},
-      {"string into an int array", "int a[] = \"x\";", module(" PUBLIC _a\n_a DW 120\n")},
+      {"string into an int array", "int a[] = \"x\";", module(" PUBLIC _a\n_a DW 0\n")},
       {"number into a pointer", "int *p = 5;", module(" PUBLIC _p\n_p DW 5\n")},
       {"not constant", "int x; int y = x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _y\n_y DW 0\n")},
       {"defined twice", "int x; int x;", module(" PUBLIC _x\n_x DW 0\n PUBLIC _x\n_x DW 0\n")},

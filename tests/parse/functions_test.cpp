@@ -66,6 +66,37 @@ TEST(Prototypes, DeclareNothingAndLetDefinitionsFollow) {
   for (const TextCase& c : kCases) expect_text(c);
 }
 
+// A parameter list ending in "...": the named parameters lie above as many
+// words as AL counts, so the entry makes BX the address of the first one
+// (SP + 2 * AL) and pushes each named word from there down, then the
+// address of the first variable argument. The copies are the parameters,
+// the first the highest; the stack is released at every way out.
+const char kVariadicEntryHead[] = " MOV BL,AL\n XOR BH,BH\n ADD BX,BX\n ADD BX,SP\n";
+const char kCopyArgumentWord[] = " MOV DX,BX\n MOV BX,[BX]\n PUSH BX\n MOV BX,DX\n SUB BX,2\n";
+
+TEST(FunctionDefinitions, VariadicOnesCopyTheirNamedParameters) {
+  const std::string one_word =
+      std::string(kVariadicEntryHead) + kCopyArgumentWord + " PUSH BX  ;\n";
+  const std::string two_words =
+      std::string(kVariadicEntryHead) + kCopyArgumentWord + kCopyArgumentWord + " PUSH BX  ;\n";
+  const TextCase kCases[] = {
+      // a at level -2, b at -4, the hidden pointer at -6.
+      {"two named, falling off the end", "t(int a, char b, ...) { a = b; }",
+       function_t(two_words +
+                  " MOV BX,4\n ADD BX,SP\n XCHG DX,BX\n MOV BX,2\n ADD BX,SP\n"
+                  " MOV AL,[BX]\n CBW\n MOV BX,AX\n MOV SI,DX\n MOV [SI],BX\n ADD SP,6\n")},
+      {"a return of its own", "int t(int n, ...) { return n; }",
+       function_t(one_word + " MOV BX,2\n ADD BX,SP\n MOV BX,[BX]\n ADD SP,4\n")},
+      // The hidden local holds the address of the first variable argument;
+      // the block releases its own local, the end the copies.
+      {"the first variable argument", "void t(char *s, ...) { int *p; p = __vargs; }",
+       function_t(one_word +
+                  " SUB SP,2\n MOV BX,0\n ADD BX,SP\n XCHG DX,BX\n MOV BX,2\n ADD BX,SP\n"
+                  " MOV BX,[BX]\n MOV SI,DX\n MOV [SI],BX\n ADD SP,2\n ADD SP,4\n")},
+  };
+  for (const TextCase& c : kCases) expect_text(c);
+}
+
 // The expected texts are those the dialect gives the same program written
 // without the new syntax (the declaration first, then an assignment, or the
 // loop variable declared at the block's start).

@@ -34,9 +34,11 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"t() { double d; }", "double is not supported"},
       {"struct s *p;", "struct is not supported"},
       {"t() { union u *p; }", "union is not supported"},
-      {"t() { extern int n; }", "extern in a block is not supported"},
       {"t() { static int n = t(); }", "must be constant expression"},
-      {"t() { int m[2][2] = {1}; }", "array initialisers are not supported"},
+      {"t() { int m[2][2] = {1, 2, 3, 4, 5}; }", "missing token"},
+      {"char s[2] = \"abc\";", "initialiser string too long"},
+      {"int m[2][2] = {{1}, [2] = 3};", "designator outside the array"},
+      {"t() { int n; static int v[2] = {1, n}; }", "must be constant expression"},
       {"short char c;", "invalid combination of type words"},
       {"char int x;", "invalid combination of type words"},
       {"size_t n;", "unknown type name size_t"},
@@ -56,6 +58,11 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"int f(int a, char *s);\nt() { f(1); }", "wrong number of arguments"},
       {"int f(void);\nt() { f(1); }", "wrong number of arguments"},
       {"int f(char *s, ...);\nt() { f(); }", "wrong number of arguments"},
+      {"int f(int n) { char *p; p = __vargs; }",
+       "va_start used in a function with fixed arguments"},
+      {"int f(int n, ...) { }\nint g(int n) { return *__vargs; }",
+       "va_start used in a function with fixed arguments"},
+      {"int f(int n, int n, ...) { }", "already defined"},
       {"f(a) int 5; { }", "illegal symbol"},
       // The report skips the token after the name, so "}" goes on the next line.
       {"f(a, b) int a; int a; { a = b;\n}", "invalid expression"},
@@ -94,6 +101,29 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
     EXPECT_EQ(r.status, 1) << c.source;
     EXPECT_NE(r.text.find(kAfterText), std::string::npos) << c.source << "\n" << r.text;
     EXPECT_NE(r.text.find(" END\n"), std::string::npos) << c.source;
+  }
+}
+
+// The messages of initialisers and declarations in C, where they differ
+// from the dialect's or are C's own.
+TEST(Messages, OfInitialisersAndDeclarationsInC) {
+  const MessageCase kCases[] = {
+      {"int v[2] = {1, 2, 3};", "too many initialisers"},
+      {"int m[2][2] = {{1, 2, 3}};", "too many initialisers"},
+      {"int m[2][2] = {1, 2, 3, 4, 5};", "too many initialisers"},
+      {"t() { char s[2][3] = {\"ab\", \"cd\", \"ef\"}; }", "too many initialisers"},
+      {"char t[3] = \"abcd\";", "initialiser string too long"},
+      {"t() { char t[2][2] = {\"abc\"}; }", "initialiser string too long"},
+      {"int v[3] = {[3] = 1};", "designator outside the array"},
+      {"int v[3] = {[-1] = 1};", "designator outside the array"},
+      {"int x; int v[2] = {1, x};", "must be constant expression"},
+      {"t() { int n; int v[] = {1, n}; }", "must be constant expression"},
+  };
+  for (const MessageCase& c : kCases) {
+    const CompileResult r = compile_string(std::string(c.source) + kAfter, {"-c"});
+    EXPECT_TRUE(reported(r, c.message)) << c.source << "\n" << r.console;
+    EXPECT_EQ(r.status, 1) << c.source;
+    EXPECT_NE(r.text.find(kAfterText), std::string::npos) << c.source << "\n" << r.text;
   }
 }
 
@@ -138,8 +168,9 @@ TEST(Messages, FatalOnesAreReportedAfterAnErrorOfTheSameStatement) {
   std::string names;
   for (int k = 0; k < 520; ++k) names += ", v" + std::to_string(k) + (k % 10 == 9 ? "\n" : "");
   const FatalCase kCases[] = {
-      {"int *p = 5, q[] = {\n" + lines_of("1,", 16400, 40) + "1};", "cannot assign to pointer",
-       "literal queue overflow"},
+      {"int *p = 5, *q =\n" + lines_of("\"0123456789012345678901234567890123456789\" ", 1000, 1) +
+           ";",
+       "cannot assign to pointer", "literal queue overflow"},
       {"int g;\nt() { while (g @)\n" + lines_of("while (g) ", 33, 10) + "; }", "missing token",
        "too many active loops"},
       {"t() { int 5" + names + "; }", "illegal symbol", "local symbol table overflow"},

@@ -4,7 +4,9 @@
    operator. Expected values worked by hand from C's rules with a 16-bit
    int: sizeof grid = 3 * 4 * 2 = 24, (char)300 = 44, (unsigned char)-1 =
    255, (unsigned)40000 / 2 = 20000 (40000 wraps to -25536 as a dialect int
-   constant, and back as the unsigned 40000). */
+   constant, and back as the unsigned 40000). dev86's bcc (bcc_expected.py)
+   agrees but for (char)x, 255 there: its plain char is unsigned, which C
+   leaves to the implementation; vek's char is signed, so it is -1. */
 int grid[3][4];
 char buf[40];
 typedef int pair[2];

@@ -2,7 +2,10 @@
    division, remainder, the right shift and comparisons unsigned (DIV, SHR,
    JA/JB) and an unsigned char loads without its sign. Expected values worked by hand from C's rules: 0u - 1 is 65535;
    65535 / 2 = 32767, 65535 % 10 = 5, 65535 >> 12 = 15, 65535 > 1; the
-   signed ints beside them give -1 / 2 = 0, -1 % 10 = -1, -1 >> 12 = -1. */
+   signed ints beside them give -1 / 2 = 0, -1 % 10 = -1, -1 >> 12 = -1.
+   dev86's bcc (bcc_expected.py) agrees but for -1 / 2, which it makes -1:
+   it divides by a constant power of two with a shift, which rounds down,
+   and by a variable toward zero; C99 rounds toward zero, as IDIV does. */
 void show(char *s, int v)
 {
 	putstr(s);

@@ -59,6 +59,7 @@ const std::function<void(Compilation&)> kRoutines[] = {
     [](Compilation& c) { vek::pop_secondary(c.emit, c.function); },
     [](Compilation& c) { vek::swap_stack_top(c.emit); },
     [](Compilation& c) { vek::double_primary(c.emit); },
+    [](Compilation& c) { vek::variadic_entry(c.emit, c.function, 2); },
     [](Compilation& c) {
       vek::adjust_stack(c.emit, c.function, c.function.stack_level + 4);
       vek::adjust_stack(c.emit, c.function, c.function.stack_level - 4);

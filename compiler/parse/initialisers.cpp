@@ -1,0 +1,576 @@
+// The initialiser walker: reads an initialiser against the object's type
+// into an image of the object, and writes the image as data.
+#include "compiler/parse/initialisers.h"
+
+#include <algorithm>
+#include <string>
+
+#include "compiler/diagnostics/diagnostics.h"
+#include "compiler/emit/codegen.h"
+#include "compiler/emit/framing.h"
+#include "compiler/emit/output.h"
+#include "compiler/parse/constants.h"
+#include "compiler/parse/expressions.h"
+#include "compiler/source/scan.h"
+#include "compiler/symbols/symbols.h"
+
+namespace vek {
+namespace {
+
+constexpr int kItemsPerLine = 10;  // as the literal queue's data lines
+
+bool is_char_array(const Compilation& c, TypeId type) {
+  return c.types.kind(type) == TypeKind::kArray &&
+         c.types.kind(c.types.target(type)) == TypeKind::kChar;
+}
+
+// Whether the name at the cursor is an enumeration constant.
+bool at_enum_name(const Compilation& c) {
+  if (c.symbol_types.enum_constants.empty()) return false;
+  const char* text = cursor_text(c);
+  const char* p = text;
+  while (is_alnum(char_at(p))) ++p;
+  return c.symbol_types.enum_constants.count(std::string(text, static_cast<size_t>(p - text))) != 0;
+}
+
+// The walker over one initialiser. Between two elements of a list read
+// without its own braces (an elided sub-aggregate), the comma that parts
+// them may have been taken already when the list turned out to end there:
+// `comma_taken_` tells the enclosing list.
+class Walker {
+ public:
+  Walker(Compilation& c, ObjectImage& image, const int* level)
+      : c_(c), image_(image), level_(level) {}
+
+  void top(TypeId type) {
+    image_.type = type;
+    const bool unsized = c_.types.kind(type) == TypeKind::kArray && c_.types[type].length < 0;
+    skip_blanks(c_);
+    if (match(c_, "{")) {
+      braced(type, 0, true);
+    } else if (is_char_array(c_, type) && c_.source.ch == '"') {
+      string_into(type, 0, true);
+    } else {
+      // Without braces an aggregate takes the one value for its first scalar.
+      TypeId t = type;
+      while (is_aggregate(c_, t) && !(is_char_array(c_, t) && c_.source.ch == '"')) {
+        t = first_part(t);
+        if (t == kNoType) return;
+      }
+      if (is_char_array(c_, t)) {
+        string_into(t, 0, false);
+      } else {
+        scalar(t, 0);
+      }
+      if (unsized) top_length_ = 1;
+    }
+    if (unsized) image_.type = c_.types.array_of(c_.types.target(type), top_length_);
+  }
+
+ private:
+  // The type of an aggregate's first element or member (kNoType: none).
+  TypeId first_part(TypeId type) {
+    if (c_.types.kind(type) == TypeKind::kArray) return c_.types.target(type);
+    const std::vector<Member>& members = c_.types[type].members;
+    return members.empty() ? kNoType : members.front().type;
+  }
+
+  bool at_designator() {
+    skip_blanks(c_);
+    return c_.source.ch == '[' || (c_.source.ch == '.' && is_alpha(c_.source.nch));
+  }
+
+  // The part `index` of an aggregate: its type and offset; false when the
+  // aggregate has no such part.
+  bool part(TypeId type, int index, TypeId& part_type, int& offset) {
+    if (c_.types.kind(type) == TypeKind::kArray) {
+      const int length = c_.types[type].length;
+      if (length >= 0 && index >= length) return false;
+      part_type = c_.types.target(type);
+      offset = index * c_.types.size(part_type);
+      return true;
+    }
+    const std::vector<Member>& members = c_.types[type].members;
+    if (index >= static_cast<int>(members.size())) return false;
+    if (c_.types.kind(type) == TypeKind::kUnion && index > 0 && !union_designated_) return false;
+    part_type = members[size_t(index)].type;
+    offset = members[size_t(index)].offset;
+    return true;
+  }
+
+  // designator: "[" constant-expression "]" | "." name
+  // The part it names, by index; -1 (reported) when there is none.
+  int designator(TypeId type) {
+    if (match(c_, "[")) {
+      int index = 0;
+      if (!constant_expression(c_, index)) index = 0;
+      need_token(c_, "]");
+      const int length = c_.types[type].length;
+      if (c_.types.kind(type) != TypeKind::kArray || index < 0 ||
+          (length >= 0 && index >= length)) {
+        error(c_, "designator outside the array");
+        return -1;
+      }
+      return index;
+    }
+    take_char(c_);
+    char name[kSymbolNameSize] = {};
+    scan_symbol_name(c_, name);
+    const Type& t = c_.types[type];
+    if (t.kind == TypeKind::kStruct || t.kind == TypeKind::kUnion) {
+      for (size_t i = 0; i < t.members.size(); ++i) {
+        if (t.members[i].name == name) return static_cast<int>(i);
+      }
+      error(c_, (std::string("no member ") + name + " in " +
+                 (t.kind == TypeKind::kUnion ? "union " : "struct ") + t.tag)
+                    .c_str());
+    } else {
+      error(c_, "designator outside the array");
+    }
+    return -1;
+  }
+
+  // designation: designator { designator } "=" initialiser
+  // The index of the outermost part it names (-1: none).
+  int designation(TypeId type, int offset) {
+    const int index = designator(type);
+    TypeId t = type;
+    int at = offset;
+    bool found = index >= 0;
+    if (found) {
+      union_designated_ = true;
+      found = part(type, index, t, at);
+      union_designated_ = false;
+      at += offset;
+      if (found && c_.types.kind(type) == TypeKind::kUnion) image_.union_members[offset] = index;
+    }
+    while (at_designator() && c_.source.ch != '=') {
+      if (!found || !is_aggregate(c_, t)) {
+        error(c_, "designator outside the array");
+        found = false;
+        take_char(c_);
+        continue;
+      }
+      const int inner = designator(t);
+      TypeId inner_type = kNoType;
+      int inner_at = 0;
+      union_designated_ = true;
+      found = inner >= 0 && part(t, inner, inner_type, inner_at);
+      union_designated_ = false;
+      if (found && c_.types.kind(t) == TypeKind::kUnion) image_.union_members[at] = inner;
+      t = inner_type;
+      at += inner_at;
+    }
+    need_token(c_, "=");
+    if (found) {
+      element(t, at);
+    } else {
+      skip_element();
+    }
+    return index;
+  }
+
+  // The list of an aggregate after its "{": each element at the next
+  // position unless a designator names one.
+  void braced(TypeId type, int offset, bool top) {
+    if (!is_aggregate(c_, type)) {
+      // "{ 5 }": braces around a scalar.
+      if (!match(c_, "}")) {
+        scalar(type, offset);
+        match(c_, ",");
+        need_token(c_, "}");
+      }
+      return;
+    }
+    skip_blanks(c_);
+    if (is_char_array(c_, type) && c_.source.ch == '"') {
+      string_into(type, offset, top);
+      match(c_, ",");
+      need_token(c_, "}");
+      return;
+    }
+    for (int index = 0;; ++index) {
+      if (match(c_, "}")) return;
+      if (at_designator()) {
+        index = designation(type, offset);
+      } else {
+        TypeId t = kNoType;
+        int at = 0;
+        if (!part(type, index, t, at)) {
+          error(c_, c_.options.c_mode ? "too many initialisers" : "missing token");
+          skip_list();
+          return;
+        }
+        element(t, offset + at);
+      }
+      if (top && index + 1 > top_length_) top_length_ = index + 1;
+      if (comma_taken_) {
+        comma_taken_ = false;
+        continue;
+      }
+      if (!match(c_, ",")) {
+        need_token(c_, "}");
+        return;
+      }
+    }
+  }
+
+  // One element of a list: braced, a string for a char array, the
+  // elements of a sub-aggregate written without braces, or a scalar.
+  void element(TypeId type, int offset) {
+    skip_blanks(c_);
+    if (match(c_, "{")) {
+      braced(type, offset, false);
+    } else if (is_char_array(c_, type) && c_.source.ch == '"') {
+      string_into(type, offset, false);
+    } else if (is_aggregate(c_, type)) {
+      elided(type, offset);
+    } else {
+      scalar(type, offset);
+    }
+  }
+
+  // Whether another element of a list without braces follows: a comma,
+  // then neither the list's end nor a designator (which belong to the
+  // enclosing list).
+  bool next_in_list() {
+    if (!comma_taken_) {
+      if (!match(c_, ",")) return false;
+      comma_taken_ = true;
+    }
+    skip_blanks(c_);
+    if (c_.source.ch == '}' || at_designator()) return false;
+    comma_taken_ = false;
+    return true;
+  }
+
+  // A sub-aggregate written without its braces takes as many elements of
+  // the enclosing list as it has parts.
+  void elided(TypeId type, int offset) {
+    TypeId t = kNoType;
+    int at = 0;
+    for (int index = 0; part(type, index, t, at); ++index) {
+      if (index > 0 && !next_in_list()) return;
+      element(t, offset + at);
+      if (c_.types.kind(type) == TypeKind::kUnion) return;
+    }
+  }
+
+  // A string into a char array: its characters and the terminator where
+  // the array has room for it.
+  void string_into(TypeId type, int offset, bool top) {
+    int first = 0;
+    parse_string_literal(c_, first);
+    const int count = c_.function.literal_index - first;
+    int length = c_.types[type].length;
+    if (length < 0) {
+      length = count;
+      if (top) top_length_ = count;
+    } else if (count - 1 > length) {
+      error(c_, "initialiser string too long");
+    }
+    for (int i = 0; i < count && i < length; ++i) {
+      InitialCell& cell = image_.cells[offset + i];
+      cell.width = 1;
+      cell.value = c_.function.literals[size_t(first + i)];
+    }
+    c_.function.literal_index = first;
+  }
+
+  void put_number(TypeId type, int offset, int value) {
+    const int size = c_.types.size(type);
+    InitialCell& cell = image_.cells[offset];
+    cell.width = size == 1 ? 1 : 2;
+    cell.value = value;
+    if (size == 4) {  // the high word of a long
+      InitialCell& high = image_.cells[offset + 2];
+      high.value = value < 0 ? -1 : 0;
+    }
+  }
+
+  // Whether the cursor is at a name of the block's locals (or "&" and one).
+  bool at_local_name() {
+    const char* p = cursor_text(c_);
+    if (*p == '&') ++p;
+    while (*p == ' ') ++p;
+    if (!is_alpha(*p)) return false;
+    const char* end = p;
+    while (is_alnum(char_at(end))) ++end;
+    return find_local(c_, std::string(p, static_cast<size_t>(end - p)).c_str()) != nullptr;
+  }
+
+  // A scalar's value: a constant (or an address) in static data, else in
+  // an automatic object the code that stores it.
+  void scalar(TypeId type, int offset) {
+    skip_blanks(c_);
+    if (c_.types.is_pointer(type)) {
+      // A string is data of its own; in static data so is the address of a
+      // named object or function. In an automatic object of C a name is
+      // an expression like any other (an array's or function's gives its
+      // address); the dialect takes the named object's address.
+      const bool named = (c_.source.ch == '&' && is_alpha(c_.source.nch)) ||
+                         (is_alpha(c_.source.ch) && !at_enum_name(c_));
+      if (level_ == nullptr || c_.source.ch == '"' ||
+          (named && !c_.options.c_mode && !at_local_name())) {
+        InitialCell cell;
+        PointedString s;
+        address_element(c_, cell, &s.bytes);
+        if (cell.label != 0) {
+          s.label = cell.label;
+          image_.strings.push_back(std::move(s));
+        }
+        image_.cells[offset] = std::move(cell);
+        return;
+      }
+    }
+    if (c_.source.ch == '"' && !c_.types.is_pointer(type)) {
+      error(c_, "must assign to char pointer or array");
+      int first = 0;
+      parse_string_literal(c_, first);
+      c_.function.literal_index = first;
+      return;
+    }
+    if (level_ == nullptr) {
+      int value = 0;
+      if (!constant_expression(c_, value)) value = 0;
+      put_number(type, offset, value);
+      return;
+    }
+    // The part's address, then the value stored through it; a constant
+    // leaves no code and goes into the image.
+    const StageMark mark = set_stage(c_.emit);
+    load_stack_address(c_.emit, c_.function, *level_ + offset);
+    ExprRecord target;
+    target.kind = ExprKind::kIndirectLvalue;
+    target.type = type;
+    ExprRecord r = target;
+    ExprRecord right;
+    apply_binary(c_, nullptr, assignment_level, r, right);
+    if (right.constant()) {
+      discard_stage(c_.emit, mark);
+      put_number(type, offset, right.value);
+      return;
+    }
+    store_value(c_, target);
+    image_.stores.append(stage_at(c_.emit, mark.start),
+                         static_cast<size_t>(stage_position(c_.emit) - mark.start));
+    discard_stage(c_.emit, mark);
+  }
+
+  // The rest of a list after an element too many, up to its "}".
+  void skip_list() {
+    for (;;) {
+      if (match(c_, "}")) return;
+      skip_element();
+      if (!match(c_, ",")) {
+        need_token(c_, "}");
+        return;
+      }
+    }
+  }
+
+  void skip_element() {
+    skip_blanks(c_);
+    if (match(c_, "{")) {
+      skip_list();
+      return;
+    }
+    const StageMark mark = set_stage(c_.emit);
+    const int literals = c_.function.literal_index;
+    bool constant = false;
+    int value = 0;
+    evaluate_to_value(c_, constant, value);
+    c_.function.literal_index = literals;
+    discard_stage(c_.emit, mark);
+  }
+
+  Compilation& c_;
+  ObjectImage& image_;
+  const int* level_;
+  bool comma_taken_ = false;
+  bool union_designated_ = false;  // a designator may name any member of a union
+  int top_length_ = 0;             // the elements of an unsized array given
+};
+
+// One scalar of an object's layout.
+struct Slot {
+  int offset;
+  int width;
+};
+
+void add_padding(std::vector<Slot>& out, int from, int to) {
+  for (int at = from; at < to; ++at) out.push_back({at, 1});
+}
+
+// The scalars of an object in order, with a byte for every gap.
+void layout(const Compilation& c, const ObjectImage& image, TypeId type, int offset,
+            std::vector<Slot>& out) {
+  const Type& t = c.types[type];
+  switch (t.kind) {
+    case TypeKind::kArray: {
+      const int step = c.types.size(t.target);
+      for (int i = 0; i < t.length; ++i) layout(c, image, t.target, offset + i * step, out);
+      return;
+    }
+    case TypeKind::kStruct: {
+      int at = offset;
+      for (const Member& m : t.members) {
+        add_padding(out, at, offset + m.offset);
+        layout(c, image, m.type, offset + m.offset, out);
+        at = std::max(at, offset + m.offset + c.types.size(m.type));
+      }
+      add_padding(out, at, offset + t.size);
+      return;
+    }
+    case TypeKind::kUnion: {
+      if (t.members.empty()) return add_padding(out, offset, offset + t.size);
+      const auto chosen = image.union_members.find(offset);
+      const Member& m = t.members[chosen == image.union_members.end() ? 0 : size_t(chosen->second)];
+      layout(c, image, m.type, offset, out);
+      add_padding(out, offset + c.types.size(m.type), offset + t.size);
+      return;
+    }
+    case TypeKind::kVoid:
+    case TypeKind::kFunction:
+      return;
+    default:
+      break;
+  }
+  if (t.size == 1) {
+    out.push_back({offset, 1});
+  } else {
+    for (int at = 0; at < t.size; at += 2) out.push_back({offset + at, 2});
+  }
+}
+
+void write_item(Emitter& e, const InitialCell* cell, int width) {
+  if (cell != nullptr && cell->label != 0) {
+    put_label(e, cell->label);
+  } else if (cell != nullptr && !cell->name.empty()) {
+    out_name(e, cell->name.c_str());
+  } else if (cell == nullptr) {
+    out_byte(e, '0');
+  } else {
+    out_dec(e, width == 1 ? static_cast<int8_t>(cell->value) : static_cast<int16_t>(cell->value));
+  }
+}
+
+// Data lines of the values of a run of slots, kItemsPerLine a line.
+void write_values(Emitter& e, const std::vector<const InitialCell*>& cells, int width) {
+  for (size_t i = 0; i < cells.size(); i += kItemsPerLine) {
+    data_directive(e, width);
+    for (size_t k = i; k < cells.size() && k < i + kItemsPerLine; ++k) {
+      if (k != i) out_byte(e, ',');
+      write_item(e, cells[k], width);
+    }
+    new_line(e);
+  }
+}
+
+}  // namespace
+
+bool is_aggregate(const Compilation& c, TypeId type) {
+  const TypeKind k = c.types.kind(type);
+  return k == TypeKind::kArray || k == TypeKind::kStruct || k == TypeKind::kUnion;
+}
+
+void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* string_bytes) {
+  cell.width = 2;
+  skip_blanks(c);
+  const int literals = c.function.literal_index;
+  int first = 0;
+  if (parse_string_literal(c, first)) {
+    cell.label = new_label(c.module);
+    if (string_bytes != nullptr) {
+      string_bytes->assign(c.function.literals.begin() + first,
+                           c.function.literals.begin() + c.function.literal_index);
+    }
+    c.function.literal_index = literals;
+  } else if ((c.source.ch == '&' && is_alpha(c.source.nch)) ||
+             (is_alpha(c.source.ch) && !at_enum_name(c))) {
+    // "&name" and "name" of an array or function both give its address.
+    if (c.source.ch == '&') take_char(c);
+    char symbol[kSymbolNameSize] = {};
+    scan_symbol_name(c, symbol);
+    uint8_t* entry = find_global(c, symbol);
+    if (entry == nullptr) {
+      // An undeclared name is a function of elsewhere, as in a call.
+      add_symbol(c, symbol, kFunction, kIntType, 0, kGlobalTable, kImplicitExternal);
+    } else if (vek::storage_class(entry) == kDeclaredExternal) {
+      set_storage_class(entry, identity(entry) == kFunction ? kImplicitExternal : kUsedExternal);
+    }
+    cell.name = symbol;
+  } else if (!constant_expression(c, cell.value)) {
+    cell.value = 0;
+  }
+}
+
+ObjectImage read_initialiser(Compilation& c, TypeId type, const int* automatic_level) {
+  ObjectImage image;
+  Walker(c, image, automatic_level).top(type);
+  return image;
+}
+
+void write_object_data(Compilation& c, const ObjectImage& image, bool one_row) {
+  std::vector<Slot> slots;
+  layout(c, image, image.type, 0, slots);
+  Emitter& e = c.emit;
+  auto cell_at = [&](const Slot& s) -> const InitialCell* {
+    const auto found = image.cells.find(s.offset);
+    return found == image.cells.end() ? nullptr : &found->second;
+  };
+  if (one_row) {
+    std::vector<const InitialCell*> row;
+    for (const Slot& s : slots) row.push_back(cell_at(s));
+    data_directive(e, 2);
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i != 0) out_byte(e, ',');
+      write_item(e, row[i], 2);
+    }
+    new_line(e);
+  } else {
+    // Runs of given values, and runs of zeros, each of one width.
+    for (size_t i = 0; i < slots.size();) {
+      const bool given = cell_at(slots[i]) != nullptr;
+      const int width = slots[i].width;
+      size_t j = i;
+      std::vector<const InitialCell*> run;
+      while (j < slots.size() && slots[j].width == width &&
+             (cell_at(slots[j]) != nullptr) == given) {
+        run.push_back(cell_at(slots[j]));
+        ++j;
+      }
+      if (given) {
+        write_values(e, run, width);
+      } else {
+        dump_zeros(e, width, static_cast<int>(run.size()));
+      }
+      i = j;
+    }
+  }
+  for (const PointedString& s : image.strings) {
+    put_label(e, s.label);
+    InitialCell byte;
+    byte.width = 1;
+    std::vector<InitialCell> bytes(s.bytes.size(), byte);
+    std::vector<const InitialCell*> run;
+    for (size_t i = 0; i < s.bytes.size(); ++i) {
+      bytes[i].value = s.bytes[i];
+      run.push_back(&bytes[i]);
+    }
+    write_values(e, run, 1);
+  }
+}
+
+void write_kept_text(Compilation& c, const std::string& text) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    out_chars(c.emit, text.data() + start, static_cast<int>(end - start));
+    new_line(c.emit);
+    start = end + 1;
+  }
+}
+
+}  // namespace vek

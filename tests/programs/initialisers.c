@@ -1,0 +1,90 @@
+/* Aggregate initialisers: nested braces, braces left out, partial lists
+   filled with zeros, sizes from the initialiser, strings into char arrays
+   (also inside arrays of arrays), designators mixed with positional
+   values; file-level, static and automatic objects, the automatic ones
+   with values computed where the declaration stands. Expected output from
+   host gcc: every size printed is a count of elements or of chars. */
+#include <stdio.h>
+
+int m[2][3] = {{1, 2, 3}, {4, 5, 6}};
+int flat[2][3] = {1, 2, 3, 4, 5, 6};
+int part[3][3] = {{1}, {2, 3}};
+int rows[][2] = {{1, 2}, {3, 4}, {5, 6}};
+int elided[][3] = {1, 2, 3, 4};
+char s[4] = "abc";
+char t[3] = "abc";
+char u[] = "hello";
+char words[3][6] = {"one", "two", "three"};
+char grid[2][3] = {{'a', 'b'}, "cd"};
+int d[6] = {[4] = 40, 50, [1] = 10, 20};
+int dm[3][2] = {[2] = {7, 8}, [0][1] = 9};
+char *names[] = {"zero", "one", [3] = "three"};
+char *table[2][2] = {{"a", "b"}, {"c"}};
+int cube[2][2][2] = {{{1, 2}, {3, 4}}, {{5}, 6, 7}};
+short sh[2][2] = {{-1, 2}, {3, -4}};
+char neg[2][2] = {{-1, -128}, {127}};
+
+static void show(const char *label, int *v, int n)
+{
+    int i;
+    printf("%s:", label);
+    for (i = 0; i < n; i++)
+        printf(" %d", v[i]);
+    printf("\n");
+}
+
+static int counter(void)
+{
+    static int calls[2][2] = {{10, 20}, {30}};
+    calls[1][1]++;
+    return calls[0][0] + calls[0][1] + calls[1][0] + calls[1][1];
+}
+
+static int next = 100;
+static int bump(void) { return ++next; }
+
+static void automatic(int k)
+{
+    int a[2][3] = {{k, k + 1}, {[2] = k * 2}};
+    char c[2][4] = {"xy", {'z', k}};
+    int b[] = {1, 2, 3, 4, 5};
+    int e[4] = {bump(), 7, bump()};
+    char *p[3] = {"p", c[0]};
+    int z[5] = {0};
+    show("a", a[0], 6);
+    printf("c %s %c%d\n", c[0], c[1][0], c[1][1]);
+    printf("b %d %d\n", (int)(sizeof b / sizeof b[0]), b[4]);
+    show("e", e, 4);
+    printf("p %s %s %d\n", p[0], p[1], p[2] == 0);
+    show("z", z, 5);
+    a[0][0] = 99; /* the next call starts afresh */
+}
+
+int main(void)
+{
+    int i, j;
+    for (i = 0; i < 2; i++)
+        for (j = 0; j < 3; j++)
+            printf("%d%d%c", m[i][j], flat[i][j], j == 2 ? '\n' : ' ');
+    show("part", part[0], 9);
+    printf("rows %d", (int)(sizeof rows / sizeof rows[0]));
+    show("", rows[0], 6);
+    printf("elided %d", (int)(sizeof elided / sizeof elided[0]));
+    show("", elided[0], 6);
+    printf("%s %d %.3s %d %s %d\n", s, (int)sizeof s, t, (int)sizeof t, u, (int)sizeof u);
+    printf("%s %s %s %d\n", words[0], words[1], words[2], (int)sizeof words);
+    printf("%c%c%d %s\n", grid[0][0], grid[0][1], grid[0][2], grid[1]);
+    show("d", d, 6);
+    show("dm", dm[0], 6);
+    printf("names %d %s %s %d %s\n", (int)(sizeof names / sizeof names[0]), names[0], names[1],
+           names[2] == 0, names[3]);
+    printf("table %s %s %s %d\n", table[0][0], table[0][1], table[1][0], table[1][1] == 0);
+    show("cube", cube[0][0], 8);
+    printf("sh %d %d %d %d\n", sh[0][0], sh[0][1], sh[1][0], sh[1][1]);
+    printf("neg %d %d %d %d\n", neg[0][0], neg[0][1], neg[1][0], neg[1][1]);
+    printf("counter %d", counter());
+    printf(" %d\n", counter());
+    automatic(3);
+    automatic(5);
+    return 0;
+}
