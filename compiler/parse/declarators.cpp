@@ -139,8 +139,6 @@ const char* refused_word(Word w) {
       return "float is not supported";
     case Word::kDouble:
       return "double is not supported";
-    case Word::kLong:
-      return "long is not supported";
     default:
       return nullptr;
   }
@@ -414,6 +412,7 @@ bool read_specifiers(Compilation& c, Specifiers& s) {
   } else {
     s.type = count(Word::kUnsigned) ? basic::kUnsigned : basic::kInt;
   }
+  if (count(Word::kLong) > 1) error(c, "long long is not supported");
   const int bases =
       count(Word::kVoid) + count(Word::kChar) + count(Word::kShort) + (count(Word::kLong) ? 1 : 0);
   const bool byte_or_void = count(Word::kVoid) + count(Word::kChar) > 0;

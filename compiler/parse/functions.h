@@ -15,7 +15,6 @@ void define_function(Compilation& c);
 // `int_written`: the return type was written with the word int.
 void define_declared_function(Compilation& c, const Declarator& d, bool int_written,
                               bool is_public);
-// Whether one of them is a struct or union.
-bool declare_arguments(Compilation& c, TypeId base);
+void declare_arguments(Compilation& c, TypeId base);
 
 }  // namespace vek
