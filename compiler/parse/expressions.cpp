@@ -92,10 +92,13 @@ bool is_long(const Compilation& c, const ExprRecord& r) { return c.types.is_long
 // Whether the operator works on longs: C's usual conversions make a long of
 // an int or unsigned beside a long (a shift takes its left operand's type
 // alone); with a pointer the operation is on addresses.
-bool long_operation(const Compilation& c, const BinaryOperator* op, const ExprRecord& left,
-                    const ExprRecord& right) {
-  if (op == nullptr || is_address(c, left) || is_address(c, right)) return false;
-  return is_long(c, left) || (op->level != Level::kShift && is_long(c, right));
+// Most operations have no long operand, which the type indices tell at once.
+inline bool long_operation(const Compilation& c, const BinaryOperator* op, const ExprRecord& left,
+                           const ExprRecord& right) {
+  if (!TypeTable::is_long(left.type) && !TypeTable::is_long(right.type)) return false;
+  if (op == nullptr) return false;
+  if (!is_long(c, left) && op->level == Level::kShift) return false;
+  return !is_address(c, left) && !is_address(c, right);
 }
 
 // The long type of the operation: an unsigned long wins over a long, and a
@@ -117,8 +120,9 @@ int long_constant_value(const Compilation& c, const ExprRecord& r) {
 // the stack (pushed as an int or a long) unless it is a constant, the right
 // one in BX or DX:BX unless it is a constant (its text cut). Both are made
 // longs where they are not, and the row's long routine combines them.
-void apply_long(Compilation& c, const BinaryOperator& op, ExprRecord& left, ExprRecord& right,
-                const StageMark& mark) {
+// Kept out of line: apply_binary, which runs for every operator, stays lean.
+[[gnu::noinline]] void apply_long(Compilation& c, const BinaryOperator& op, ExprRecord& left,
+                                  ExprRecord& right, const StageMark& mark) {
   const TypeId type = long_operation_type(op, left, right);
   const bool is_unsigned = type == basic::kUnsignedLong;
   const bool shift = op.level == Level::kShift;
@@ -614,14 +618,6 @@ void store_value(Compilation& c, const ExprRecord& target) {
     store_indirect(c.emit, object_code(c, target.type));
   } else if (target.kind == ExprKind::kStaticLvalue) {
     store_static(c.emit, target.symbol);
-  }
-}
-
-void load_constant(Compilation& c, const ExprRecord& r) {
-  if (c.types.is_long(r.type)) {
-    load_long_const(c.emit, r.value);
-  } else {
-    load_primary_const(c.emit, r.value);
   }
 }
 
