@@ -437,6 +437,18 @@ struct FunctionState {
 };
 
 // What the module as a whole has seen.
+// A file-level definition of C without initialiser ("int x;") whose zeros
+// wait for the module's next text: a definition of the same object with an
+// initialiser ("int x = 5;") may still come and be its one definition.
+// Source lines listed into the module meanwhile wait with them, in order
+// (`listing` holds one; the entry is no definition then).
+struct TentativeDefinition {
+  std::string name;
+  TypeId type = kNoType;
+  bool is_public = true;
+  std::string listing;
+};
+
 struct ModuleState {
   uint32_t label_counter = 0;  // never wraps within a run
   bool first_function = true;
@@ -449,6 +461,7 @@ struct ModuleState {
   // yet looked up).
   bool no_count = false;
   uint64_t no_count_as_of = 0;
+  std::vector<TentativeDefinition> tentatives;  // in the order written
 };
 
 struct Compilation {

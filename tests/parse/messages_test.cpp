@@ -41,6 +41,7 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"char s[2] = \"abc\";", "initialiser string too long"},
       {"int m[2][2] = {{1}, [2] = 3};", "designator outside the array"},
       {"t() { int n; static int v[2] = {1, n}; }", "must be constant expression"},
+      {"int f(); t() { extern int f; }", "conflicting types for f"},
       {"short char c;", "invalid combination of type words"},
       {"char int x;", "invalid combination of type words"},
       {"size_t n;", "unknown type name size_t"},
@@ -120,6 +121,11 @@ TEST(Messages, OfInitialisersAndDeclarationsInC) {
       {"int v[3] = {[-1] = 1};", "designator outside the array"},
       {"int x; int v[2] = {1, x};", "must be constant expression"},
       {"t() { int n; int v[] = {1, n}; }", "must be constant expression"},
+      {"int x; char x;", "conflicting types for x"},
+      {"int v[2]; int v[3];", "conflicting types for v"},
+      {"int f(int); char f(int);", "conflicting types for f"},
+      {"int n; t() { extern char *n; }", "conflicting types for n"},
+      {"int n; t() { } int n = 1;", "already defined"},
   };
   for (const MessageCase& c : kCases) {
     const CompileResult r = compile_string(std::string(c.source) + kAfter, {"-c"});
