@@ -136,6 +136,15 @@ bool at_initialiser(Compilation& c) {
   return c.source.ch == '=' && c.source.nch != '=';
 }
 
+// Whether "=" and "{" follow on the line: a scalar's value in braces.
+bool at_braced_initialiser(Compilation& c) {
+  skip_blanks(c);
+  if (c.source.ch != '=') return false;
+  const char* p = cursor_text(c) + 1;
+  while (*p == ' ') ++p;
+  return *p == '{';
+}
+
 // The label and data of a static aggregate with an initialiser (at its
 // "="): returns its type, an unsized array completed by the initialiser.
 TypeId aggregate_data(Compilation& c, TypeId type, const char* name, bool is_public) {
@@ -589,7 +598,7 @@ void declare_local(Compilation& c) {
       if (!match(c, ",")) return;
       continue;
     }
-    if (is_aggregate(c, type) && at_initialiser(c)) {
+    if ((is_aggregate(c, type) || at_braced_initialiser(c)) && at_initialiser(c)) {
       initialised_local_aggregate(c, d, type);
       if (!match(c, ",")) return;
       continue;

@@ -60,6 +60,18 @@ static void automatic(int k)
     a[0][0] = 99; /* the next call starts afresh */
 }
 
+/* Static locals keep their data; a scalar's value may stand in braces. */
+static void statics(int k)
+{
+    static char *names[] = {"a", "bc", [3] = "d"};
+    static int grid[][2] = {{1, 2}, {3}};
+    static char w[2][3] = {"xy", "z"};
+    int x = {k};
+    grid[1][1] += k;
+    printf("%s %s %d %s %d %d %s %s %d\n", names[0], names[1], names[2] == 0, names[3],
+           (int)(sizeof grid / sizeof grid[0]), grid[1][1], w[0], w[1], x);
+}
+
 int main(void)
 {
     int i, j;
@@ -86,5 +98,7 @@ int main(void)
     printf(" %d\n", counter());
     automatic(3);
     automatic(5);
+    statics(1);
+    statics(2);
     return 0;
 }
