@@ -454,6 +454,8 @@ struct ModuleState {
   bool first_function = true;
   int first_function_label = 0;  // reserved by the module head
   bool switch_used = false;
+  // The long run-time routines called, a bit each (emit/codegen.cpp).
+  uint8_t long_routines_used = 0;
   // Whether calls pass no argument count (the macro that says so is
   // defined), as of the macro table's change count `no_count_as_of` (0: not
   // yet looked up).

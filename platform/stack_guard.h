@@ -2,7 +2,8 @@
 //
 // mark() records the frame address at the start of a run; exhausted() is
 // true once the stack has grown more than the limit below it. The check is
-// two loads and a compare, cheap enough to run before every blank test.
+// a load and a compare with the lowest frame address allowed, cheap enough
+// to run before every blank test.
 #pragma once
 
 #include <sys/resource.h>
@@ -32,19 +33,18 @@ class StackGuard {
 
   void mark() { mark(limit_for_this_stack()); }
   void mark(size_t limit) {
-    base_ = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    limit_ = limit;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    floor_ = base > limit ? base - limit : 0;
   }
 
+  // Never before mark(): no frame lies below address 0.
   bool exhausted() const {
-    if (base_ == 0) return false;
-    uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-    return here < base_ && base_ - here > limit_;
+    const uintptr_t here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+    return here < floor_;
   }
 
  private:
-  uintptr_t base_ = 0;
-  size_t limit_ = kDefaultLimit;
+  uintptr_t floor_ = 0;  // frames below it are past the limit
 };
 
 }  // namespace dos

@@ -37,7 +37,7 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
     return;
   }
   int value = 0;
-  if (!constant_expression(c, value)) value = 0;
+  if (!(size == 4 ? long_constant_expression(c, value) : constant_expression(c, value))) value = 0;
   if (identity == kPointer) error(c, "cannot assign to pointer");
   queue_literal(c, value, size);
   --counter;
@@ -85,21 +85,28 @@ int record_dimension(const Compilation& c, TypeId type) {
   }
 }
 
-// The record bytes of a file-level object and its dimension. An array whose
-// elements are neither chars nor words is data of bytes.
+// The record bytes of a file-level object, its dimension and the size of
+// the values its data is written in. An array whose elements are neither
+// chars, words nor longs is data of bytes.
 struct DataShape {
   int identity;
   int element;  // kCharType or kIntType
   int dimension;
+  int unit;  // 1, 2, or 4 for longs
 };
 DataShape data_shape(const Compilation& c, TypeId type, bool as_pointer) {
-  DataShape s{record_bytes(c.types, type).identity, record_bytes(c.types, type).type,
+  const RecordBytes bytes = record_bytes(c.types, type);
+  DataShape s{bytes.identity, bytes.type,
               // "(*f)()" keeps the dimension of a pointer, as a function returning one.
-              as_pointer ? 0 : record_dimension(c, type)};
+              as_pointer ? 0 : record_dimension(c, type), bytes.type >> 2};
   const int element_size = c.types.element_size(type);
-  if (s.identity == kArray && element_size != 1 && element_size != 2) {
+  if ((s.identity == kVariable && c.types.is_long(type)) ||
+      (s.identity == kArray && c.types.is_long(c.types.target(type)))) {
+    s.unit = 4;
+  } else if (s.identity == kArray && element_size != 1 && element_size != 2) {
     s.element = kCharType;
     s.dimension = c.types.size(type);
+    s.unit = 1;
   }
   return s;
 }
@@ -177,7 +184,7 @@ HiddenData hidden_data(Compilation& c, const DataShape& shape, TypeId type) {
                                   c.function.literals.begin() + literals);
   h.written = is_pointer_array(c, type)
                   ? pointer_array_data(c, c.types[type].length, h.name.c_str(), false)
-                  : global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
+                  : global_initialiser(c, shape.unit, shape.identity, shape.dimension,
                                        h.name.c_str(), false);
   std::copy(kept.begin(), kept.end(), c.function.literals.begin());
   c.function.literal_index = literals;
@@ -404,6 +411,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     const DataShape shape = data_shape(c, type, type != d.type);
     int id = shape.identity;
     const int element = shape.element;
+    const int unit = shape.unit;
     const int dimension = shape.dimension;
     // A function's record keeps the type word it was declared with.
     const int type_byte =
@@ -431,7 +439,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
         type = c.types.array_of(c.types.target(type), written.bytes / 2);
     } else if (!function) {
       const DataWritten written =
-          global_initialiser(c, element >> 2, id, dimension, d.name, specifiers.storage != kStatic);
+          global_initialiser(c, unit, id, dimension, d.name, specifiers.storage != kStatic);
       id = written.identity;
       if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
         type = c.types.pointer_to(c.types.target(type));
@@ -496,7 +504,8 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
     identity = kPointer;
   }
   dump_values(c.emit, c.function, size);
-  if (counter > 0) dump_zeros(c.emit, size, counter);
+  // A long's data is two words.
+  if (counter > 0) dump_zeros(c.emit, size == 4 ? 2 : size, size == 4 ? 2 * counter : counter);
   return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
@@ -608,7 +617,9 @@ void declare_local(Compilation& c) {
       type = c.types.pointer_to(c.types.target(type));
     }
     const int size =
-        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 ? c.types.size(type) : 2;
+        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 || c.types.is_long(type)
+            ? c.types.size(type)
+            : 2;
     skip_blanks(c);
     const bool initialised = c.source.ch == '=' && c.source.nch != '=';
     if (initialised && c.function.declared_bytes >= 0) reserve_locals(c);

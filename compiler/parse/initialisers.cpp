@@ -282,9 +282,10 @@ class Walker {
     InitialCell& cell = image_.cells[offset];
     cell.width = size == 1 ? 1 : 2;
     cell.value = value;
-    if (size == 4) {  // the high word of a long
+    if (size == 4) {  // a long's 32-bit value, the low word first
+      cell.value = int16_t(uint16_t(value & 0xFFFF));
       InitialCell& high = image_.cells[offset + 2];
-      high.value = value < 0 ? -1 : 0;
+      high.value = int16_t(uint16_t(uint32_t(value) >> 16));
     }
   }
 
@@ -344,7 +345,10 @@ class Walker {
     }
     if (level_ == nullptr) {
       int value = 0;
-      if (!constant_expression(c_, value)) value = 0;
+      const bool is_long = c_.types.is_long(type);
+      if (!(is_long ? long_constant_expression(c_, value) : constant_expression(c_, value))) {
+        value = 0;
+      }
       put_number(type, offset, value);
       return;
     }

@@ -31,6 +31,8 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"int x; int y = x;", "must be constant expression"},
       {"int x", "no semicolon"},
       {"float f;", "float is not supported"},
+      {"long long n;", "long long is not supported"},
+      {"t() { unsigned long long n; }", "long long is not supported"},
       {"t() { double d; }", "double is not supported"},
       {"struct s *p;", "struct is not supported"},
       {"t() { union u *p; }", "union is not supported"},
