@@ -111,6 +111,12 @@ DataShape data_shape(const Compilation& c, TypeId type, bool as_pointer) {
   return s;
 }
 
+// The zeros of `count` values of `unit` bytes (none for a count below 1):
+// a long's data is two words.
+void zero_values(Compilation& c, int unit, int count) {
+  if (count > 0) dump_zeros(c.emit, unit == 4 ? 2 : unit, unit == 4 ? 2 * count : count);
+}
+
 // File-level data written where a block's declaration stands, under a
 // label of its own (the returned hidden name "VEKn", written as the label),
 // and jumped over. The function's string literals are kept aside meanwhile.
@@ -339,7 +345,7 @@ void write_tentatives(Compilation& c) {
     if (shape.identity == kPointer) {
       dump_zeros(c.emit, 2, 1);
     } else {
-      dump_zeros(c.emit, shape.element >> 2, shape.dimension);
+      zero_values(c, shape.unit, shape.dimension);
     }
   }
   c.module.tentatives.clear();
@@ -504,8 +510,7 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
     identity = kPointer;
   }
   dump_values(c.emit, c.function, size);
-  // A long's data is two words.
-  if (counter > 0) dump_zeros(c.emit, size == 4 ? 2 : size, size == 4 ? 2 * counter : counter);
+  zero_values(c, size, counter);
   return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
