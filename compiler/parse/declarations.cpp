@@ -329,6 +329,8 @@ void write_tentatives(Compilation& c) {
     const DataShape shape = data_shape(c, t.type, false);
     if (shape.identity == kPointer) {
       dump_zeros(c.emit, 2, 1);
+    } else if (shape.unit == 4) {
+      dump_zeros(c.emit, 2, 2 * shape.dimension);  // a long is two words
     } else {
       dump_zeros(c.emit, shape.element >> 2, shape.dimension);
     }
