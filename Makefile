@@ -71,6 +71,7 @@ deps-bench:
 
 bench: deps-bench
 	bash bench/run.sh
+	KIND=types bash bench/run.sh
 	python3 bench/code_cost.py --build build
 
 clean:

@@ -5,6 +5,11 @@
 #   bench/run.sh [LINES...]          default sizes: 0 2000 10000 100000 1000000 (0: an empty file)
 #
 # Environment:
+#   KIND=dialect      the program gen_program.py makes, in the vek dialect; KIND=types: the
+#                     one gen_types_program.py makes, of C's types (prototypes, typed
+#                     definitions, unsigned, short, typedef, enum, casts, sizeof, ?:, static,
+#                     local initialisers), compiled with vek -c and gcc -std=c99, and without
+#                     bcc, whose compiler stage reads K&R C only
 #   RUNS=9            timed runs per tool at 1000000 lines and more; from 100000 lines four
 #                     times as many, below that eight times (tools alternate within every
 #                     round): on a shared host single runs swing by a third and more, and
@@ -32,6 +37,12 @@ data=$root/build-release/bench-data
 runs=${RUNS:-9}
 gcc_max=${GCC_MAX:-100000}
 sizes=("$@")
+kind=${KIND:-dialect}
+case $kind in
+  dialect) generator=$root/bench/gen_program.py prefix=prog vek_flags=() gcc_std=gnu89 ;;
+  types) generator=$root/bench/gen_types_program.py prefix=types vek_flags=(-c) gcc_std=c99 ;;
+  *) printf 'bench: KIND is dialect or types, not %s\n' "$kind" >&2; exit 1 ;;
+esac
 [ ${#sizes[@]} -gt 0 ] || sizes=(0 2000 10000 100000 1000000)
 
 say() { printf '%s\n' "$*" >&2; }
@@ -97,19 +108,23 @@ limit=$(timed_copy "$data/rw_limit" limit)
 # new source is checked once against every peer, so a benchmark never times a compiler
 # on a file it rejects. Size 0 is an empty file.
 source_for() {
-  local n=$1 src=$data/prog$1.c
+  local n=$1 src=$data/$prefix$1.c
   if [ "$n" = 0 ]; then
     : >"$src"
-  elif [ ! -s "$src" ] || [ "$root/bench/gen_program.py" -nt "$src" ]; then
+  elif [ ! -s "$src" ] || [ "$generator" -nt "$src" ] || [ "$root/bench/gen_program.py" -nt "$src" ]; then
     say "generating $src"
-    python3 "$root/bench/gen_program.py" "$n" -o "$src.tmp" && mv "$src.tmp" "$src"
+    python3 "$generator" "$n" -o "$src.tmp" && mv "$src.tmp" "$src"
   fi
   if [ ! -e "$src.ok" ] || [ "$src" -nt "$src.ok" ]; then
-    python3 "$root/bench/check_limits.py" "$src" >&2 || die "$src outgrows vek's tables"
-    say "checking that gcc -std=gnu89, tcc and bcc accept $src"
-    gcc -std=gnu89 -fsyntax-only -w "$src" || die "gcc rejects $src"
+    if [ "$kind" = dialect ]; then
+      python3 "$root/bench/check_limits.py" "$src" >&2 || die "$src outgrows vek's tables"
+    fi
+    say "checking that gcc -std=$gcc_std, tcc and (for the dialect) bcc accept $src"
+    gcc -std=$gcc_std -fsyntax-only -w "$src" || die "gcc rejects $src"
     tcc -w -c -o "$data/out/check.o" "$src" || die "tcc rejects $src"
-    "$bcc_cc1" -0 -o "$data/out/check.s" "$src" || die "bcc rejects $src"
+    if [ "$kind" = dialect ]; then
+      "$bcc_cc1" -0 -o "$data/out/check.s" "$src" || die "bcc rejects $src"
+    fi
     touch "$src.ok"
   fi
   printf '%s\n' "$src"
@@ -121,7 +136,7 @@ vek_banner=""
 if [ -n "$vek" ]; then vek_banner=$("$vek" </dev/null 2>&1 >/dev/null || true); fi
 check_vek() {
   local bin=$1 src=$2 out=$data/out/check.mac err=$data/out/check.err rc=0
-  "$bin" <"$src" >"$out" 2>"$err" || rc=$?
+  "$bin" "${vek_flags[@]}" <"$src" >"$out" 2>"$err" || rc=$?
   if [ "$rc" != 0 ]; then say "bench: $bin exits with status $rc on $src"; return 1; fi
   if [ "$(cat "$err")" != "$vek_banner" ]; then
     say "bench: $bin reports on $src:"; head -n 12 "$err" >&2; return 1
@@ -137,12 +152,12 @@ run_one() {
   local tool=$1 src=$2 out=$timed/$1 in=- rc=0 figures
   local -a cmd
   case $tool in
-    vek) cmd=("$vek") in=$src out=$out.mac ;;
-    base) cmd=("$BASE") in=$src out=$out.mac ;;
+    vek) cmd=("$vek" "${vek_flags[@]}") in=$src out=$out.mac ;;
+    base) cmd=("$BASE" "${vek_flags[@]}") in=$src out=$out.mac ;;
     null) cmd=("$null") in=$src out=$out.out ;;
     tcc) cmd=(tcc -w -c -o "$out.o" "$src") out=/dev/null ;;
     bcc) cmd=("$bcc_cc1" -0 -o "$out.s" "$src") out=/dev/null ;;
-    gcc) cmd=(gcc -std=gnu89 -O0 -w -S -o "$out.s" "$src") out=/dev/null ;;
+    gcc) cmd=(gcc -std=$gcc_std -O0 -w -S -o "$out.s" "$src") out=/dev/null ;;
     limit) cmd=("$limit" "$ratio") in=$src out=$out.out ;;
   esac
   rm -f "$timed/$tool".*
@@ -165,10 +180,15 @@ printf 'vek benchmark: %d runs per tool from 1000000 lines, %d from 100000, %d b
   "$runs" "$((runs * 4))" "$((runs * 8))"
 printf 'median wall and cpu (user + system, all threads) time, peak RSS; outputs in %s\n' "$timed"
 printf 'host: %s, %s CPUs, load %s\n' "$(uname -sr)" "$(nproc)" "$(cut -d' ' -f1-3 /proc/loadavg)"
-printf 'vek: %s\n' "${vek:-none}"
+printf 'program: %s (%s); vek: %s %s\n' "$kind" "$(basename "$generator")" "${vek:-none}" \
+  "${vek_flags[*]}"
 [ -z "${BASE:-}" ] || printf 'base: %s\n' "$BASE"
-printf 'peers: tcc -c; bcc compiler stage (%s -0); gcc -std=gnu89 -O0 -S up to %s lines\n' \
-  "$bcc_cc1" "$gcc_max"
+if [ "$kind" = dialect ]; then
+  printf 'peers: tcc -c; bcc compiler stage (%s -0); gcc -std=gnu89 -O0 -S up to %s lines\n' \
+    "$bcc_cc1" "$gcc_max"
+else
+  printf 'peers: tcc -c; gcc -std=%s -O0 -S up to %s lines\n' "$gcc_std" "$gcc_max"
+fi
 declare -A median_us cpu_us line_count
 for n in "${sizes[@]}"; do
   src=$(source_for "$n")
@@ -187,7 +207,8 @@ for n in "${sizes[@]}"; do
     fi
   fi
   if [ -n "${BASE:-}" ] && check_vek "$BASE" "$src"; then tools+=(base); fi
-  tools+=(tcc bcc)
+  tools+=(tcc)
+  [ "$kind" != dialect ] || tools+=(bcc)
   if [ "$bytes" = 0 ]; then tools+=(null); else tools+=(limit); fi
   if [ "$gcc_max" -gt 0 ] && [ "$n" -le "$gcc_max" ]; then tools+=(gcc); fi
   rounds=$runs

@@ -437,16 +437,31 @@ struct FunctionState {
 };
 
 // What the module as a whole has seen.
+// A file-level definition of C without initialiser ("int x;") whose zeros
+// wait for the module's next text: a definition of the same object with an
+// initialiser ("int x = 5;") may still come and be its one definition.
+// Source lines listed into the module meanwhile wait with them, in order
+// (`listing` holds one; the entry is no definition then).
+struct TentativeDefinition {
+  std::string name;
+  TypeId type = kNoType;
+  bool is_public = true;
+  std::string listing;
+};
+
 struct ModuleState {
   uint32_t label_counter = 0;  // never wraps within a run
   bool first_function = true;
   int first_function_label = 0;  // reserved by the module head
   bool switch_used = false;
+  // The long run-time routines called, a bit each (emit/codegen.cpp).
+  uint8_t long_routines_used = 0;
   // Whether calls pass no argument count (the macro that says so is
   // defined), as of the macro table's change count `no_count_as_of` (0: not
   // yet looked up).
   bool no_count = false;
   uint64_t no_count_as_of = 0;
+  std::vector<TentativeDefinition> tentatives;  // in the order written
 };
 
 struct Compilation {

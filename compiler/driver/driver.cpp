@@ -156,16 +156,19 @@ void parse_top_level(Compilation& c) {
       declare_global(c, kExternal);
     } else if (declare_global(c, kStatic)) {
     } else if (match(c, "#asm")) {
+      write_tentatives(c);
       copy_assembly(c);
     } else if (match(c, "#include") || (c.options.c_mode && match(c, "# include"))) {
       // C allows blanks between the "#" and the directive's name; the
       // squeezed line keeps one.
       open_include(c);
     } else {
+      write_tentatives(c);
       define_function(c);
     }
     skip_blanks(c);
   }
+  write_tentatives(c);
 }
 
 int run_compiler(dos::Platform& platform) {

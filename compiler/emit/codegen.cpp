@@ -157,6 +157,91 @@ void zero_test_jump(Emitter& e, const Text& skip, int label) {
   jump_to(e, label);
 }
 
+// Longs: DX:BX the value, the left operand of a binary operation popped
+// into SI:AX.
+constexpr Text kFetchStaticLongHigh = " MOV DX,";
+constexpr Text kHighWord = "+2";
+constexpr Lines kFetchIndirectLong = {" MOV DX,[BX+2]", " MOV BX,[BX]", Text()};
+constexpr Text kStoreStaticLongHigh = ",DX";
+constexpr Lines kStoreIndirectLong = {" POP SI", " MOV [SI],BX", " MOV [SI+2],DX", Text()};
+constexpr Text kPushHigh = " PUSH DX";
+constexpr Text kPushLow = " PUSH BX";
+constexpr Text kLoadAx = " MOV AX,";
+constexpr Text kPushAx = " PUSH AX";
+constexpr Lines kWidenSigned = {" MOV AX,BX", " CWD", Text()};
+constexpr Lines kWidenUnsigned = {" XOR DX,DX", Text()};
+constexpr Lines kWidenPushedSigned = {" POP AX",  " MOV SI,DX", " CWD", " PUSH DX",
+                                      " PUSH AX", " MOV DX,SI", Text()};
+constexpr Lines kWidenPushedUnsigned = {" POP AX", " PUSH CX", " PUSH AX", Text()};
+constexpr Lines kPopLowWord = {" POP DX", " POP AX", Text()};
+constexpr Lines kPopLongLeft = {" POP AX", " POP SI", Text()};
+constexpr Lines kLongOr = {" OR BX,AX", " OR DX,SI", Text()};
+constexpr Lines kLongXor = {" XOR BX,AX", " XOR DX,SI", Text()};
+constexpr Lines kLongAnd = {" AND BX,AX", " AND DX,SI", Text()};
+constexpr Lines kLongAdd = {" ADD BX,AX", " ADC DX,SI", Text()};
+constexpr Lines kLongSubtract = {" SUB AX,BX", " SBB SI,DX", " MOV BX,AX", " MOV DX,SI", Text()};
+// A comparison subtracts the words with the borrow between them: the flags
+// then order the two longs for the jumps that read the sign, overflow and
+// carry (JL, JGE, JB, JAE); ">" and "<=" subtract the other way round.
+// Equality ORs the two words of the difference.
+constexpr Lines kLongLeftMinusRight = {" SUB AX,BX", " SBB SI,DX", Text()};
+constexpr Lines kLongRightMinusLeft = {" SUB BX,AX", " SBB DX,SI", Text()};
+constexpr Lines kLongDifference = {" XOR BX,AX", " XOR DX,SI", " OR BX,DX", Text()};
+constexpr Lines kNegateLong = {" NEG DX", " NEG BX", " SBB DX,CX", Text()};
+constexpr Lines kComplementLong = {" NOT DX", " NOT BX", Text()};
+constexpr Lines kLongToTruth = {" OR BX,DX", Text()};
+constexpr Text kCarryIn = " ADC DX,CX";
+constexpr Text kBorrowIn = " SBB DX,CX";
+constexpr Lines kSwapStackTopLong = {" MOV SI,SP", " XCHG [SI],DX", " PUSH BX", " MOV BX,DX",
+                                     Text()};
+constexpr Lines kLongResult = {" MOV AX,BX", Text()};
+
+// The run-time routines, in the order of their bits in long_routines_used.
+enum LongCall : uint8_t {
+  kLongMultiply,
+  kLongDivide,
+  kLongRemainder,
+  kLongUnsignedDivide,
+  kLongUnsignedRemainder,
+  kLongShiftLeft,
+  kLongShiftRight,
+  kLongUnsignedShiftRight,
+  kLongCallCount,
+};
+struct LongCallLines {
+  Text call;
+  Text declaration;
+};
+constexpr LongCallLines kLongCalls[kLongCallCount] = {
+    {" CALL __lmul", " EXTRN __lmul:NEAR"},   {" CALL __ldiv", " EXTRN __ldiv:NEAR"},
+    {" CALL __lmod", " EXTRN __lmod:NEAR"},   {" CALL __ludiv", " EXTRN __ludiv:NEAR"},
+    {" CALL __lumod", " EXTRN __lumod:NEAR"}, {" CALL __lshl", " EXTRN __lshl:NEAR"},
+    {" CALL __lshr", " EXTRN __lshr:NEAR"},   {" CALL __lushr", " EXTRN __lushr:NEAR"},
+};
+static_assert(kLongCallCount <= 8, "a bit each in long_routines_used");
+
+void call_long_routine(Emitter& e, ModuleState& m, LongCall routine) {
+  out_line(e, kLongCalls[routine].call);
+  m.long_routines_used |= uint8_t(1u << routine);
+}
+
+// The two words of a long, each as the 16-bit number a template writes.
+int low_word(int value) { return int16_t(uint16_t(value & 0xFFFF)); }
+int high_word(int value) { return low_word(int(uint32_t(value) >> 16)); }
+
+void long_compare(Emitter& e, const Text* difference, const Text& skip) {
+  out_lines(e, kPopLongLeft);
+  out_lines(e, difference);
+  out_line(e, kCompareZero);
+  out_line(e, skip);
+  out_line(e, kCompareTail);
+}
+
+void long_logic(Emitter& e, const Text* lines) {
+  out_lines(e, kPopLongLeft);
+  out_lines(e, lines);
+}
+
 constexpr Text kUnpushed = " XCHG DX,BX";  // as long as kPush
 static_assert(kUnpushed.size == kPush.size, "unpush rewrites the push in place");
 
@@ -376,6 +461,135 @@ void jump_if_positive(Emitter& e, int label) { zero_test_jump(e, kSkipIfNotPosit
 void jump_if_not_positive(Emitter& e, int label) { zero_test_jump(e, kSkipIfPositive, label); }
 void jump_if_negative(Emitter& e, int label) { zero_test_jump(e, kSkipIfNotNegative, label); }
 void jump_never(Emitter&, int) {}
+
+void fetch_static_long(Emitter& e, const uint8_t* symbol) {
+  out_text(e, kFetchStaticWord);
+  out_symbol_name(e, symbol);
+  new_line(e);
+  out_text(e, kFetchStaticLongHigh);
+  out_symbol_name(e, symbol);
+  out_line(e, kHighWord);
+}
+
+void fetch_indirect_long(Emitter& e) { out_lines(e, kFetchIndirectLong); }
+
+void store_static_long(Emitter& e, const uint8_t* symbol) {
+  out_text(e, kStoreStatic);
+  out_symbol_name(e, symbol);
+  out_line(e, kStoreStaticWord);
+  out_text(e, kStoreStatic);
+  out_symbol_name(e, symbol);
+  out_text(e, kHighWord);
+  out_line(e, kStoreStaticLongHigh);
+}
+
+void store_indirect_long(Emitter& e, FunctionState& f) {
+  f.stack_level += 2;
+  out_lines(e, kStoreIndirectLong);
+}
+
+void load_long_const(Emitter& e, int value) {
+  number_line(e, kPrimaryConst, low_word(value));
+  number_line(e, kSecondaryConst, high_word(value));
+}
+
+void push_long(Emitter& e, FunctionState& f) {
+  f.stack_level -= 4;
+  out_line(e, kPushHigh);
+  out_line(e, kPushLow);
+}
+
+void push_long_const(Emitter& e, FunctionState& f, int value) {
+  f.stack_level -= 4;
+  number_line(e, kLoadAx, high_word(value));
+  out_line(e, kPushAx);
+  number_line(e, kLoadAx, low_word(value));
+  out_line(e, kPushAx);
+}
+
+void widen_primary(Emitter& e, bool is_unsigned) {
+  out_lines(e, is_unsigned ? kWidenUnsigned : kWidenSigned);
+}
+
+void widen_pushed_left(Emitter& e, FunctionState& f, bool is_unsigned) {
+  f.stack_level -= 2;
+  out_lines(e, is_unsigned ? kWidenPushedUnsigned : kWidenPushedSigned);
+}
+
+void pop_long_low_word(Emitter& e, FunctionState& f) {
+  f.stack_level += 4;
+  out_lines(e, kPopLowWord);
+}
+
+void long_or(Emitter& e, ModuleState&) { long_logic(e, kLongOr); }
+void long_xor(Emitter& e, ModuleState&) { long_logic(e, kLongXor); }
+void long_and(Emitter& e, ModuleState&) { long_logic(e, kLongAnd); }
+void long_add(Emitter& e, ModuleState&) { long_logic(e, kLongAdd); }
+void long_subtract(Emitter& e, ModuleState&) { long_logic(e, kLongSubtract); }
+void long_equal(Emitter& e, ModuleState&) { long_compare(e, kLongDifference, kSkipUnlessEqual); }
+void long_not_equal(Emitter& e, ModuleState&) {
+  long_compare(e, kLongDifference, kSkipUnlessNotEqual);
+}
+void long_less(Emitter& e, ModuleState&) { long_compare(e, kLongLeftMinusRight, kSkipUnlessLess); }
+void long_greater_equal(Emitter& e, ModuleState&) {
+  long_compare(e, kLongLeftMinusRight, kSkipUnlessGreaterEqual);
+}
+// left > right is right < left; left <= right is right >= left.
+void long_greater(Emitter& e, ModuleState&) {
+  long_compare(e, kLongRightMinusLeft, kSkipUnlessLess);
+}
+void long_less_equal(Emitter& e, ModuleState&) {
+  long_compare(e, kLongRightMinusLeft, kSkipUnlessGreaterEqual);
+}
+void long_below(Emitter& e, ModuleState&) {
+  long_compare(e, kLongLeftMinusRight, kSkipUnlessBelow);
+}
+void long_above_equal(Emitter& e, ModuleState&) {
+  long_compare(e, kLongLeftMinusRight, kSkipUnlessAboveEqual);
+}
+void long_above(Emitter& e, ModuleState&) {
+  long_compare(e, kLongRightMinusLeft, kSkipUnlessBelow);
+}
+void long_below_equal(Emitter& e, ModuleState&) {
+  long_compare(e, kLongRightMinusLeft, kSkipUnlessAboveEqual);
+}
+void long_multiply(Emitter& e, ModuleState& m) { call_long_routine(e, m, kLongMultiply); }
+void long_divide(Emitter& e, ModuleState& m) { call_long_routine(e, m, kLongDivide); }
+void long_remainder(Emitter& e, ModuleState& m) { call_long_routine(e, m, kLongRemainder); }
+void long_unsigned_divide(Emitter& e, ModuleState& m) {
+  call_long_routine(e, m, kLongUnsignedDivide);
+}
+void long_unsigned_remainder(Emitter& e, ModuleState& m) {
+  call_long_routine(e, m, kLongUnsignedRemainder);
+}
+void long_shift_left(Emitter& e, ModuleState& m) { call_long_routine(e, m, kLongShiftLeft); }
+void long_shift_right(Emitter& e, ModuleState& m) { call_long_routine(e, m, kLongShiftRight); }
+void long_unsigned_shift_right(Emitter& e, ModuleState& m) {
+  call_long_routine(e, m, kLongUnsignedShiftRight);
+}
+
+void long_routine_externs(Emitter& e, const ModuleState& m) {
+  for (int i = 0; i < kLongCallCount; ++i) {
+    if ((m.long_routines_used >> i & 1) == 0) continue;
+    out_line(e, kLongCalls[i].declaration);
+  }
+}
+
+void negate_long(Emitter& e) { out_lines(e, kNegateLong); }
+void complement_long(Emitter& e) { out_lines(e, kComplementLong); }
+void long_to_truth(Emitter& e) { out_lines(e, kLongToTruth); }
+
+void step_long(Emitter& e, int k, bool increment) {
+  number_line(e, increment ? kAddConst : kSubtractConst, k);
+  out_line(e, increment ? kCarryIn : kBorrowIn);
+}
+
+void swap_stack_top_long(Emitter& e, FunctionState& f) {
+  f.stack_level -= 2;
+  out_lines(e, kSwapStackTopLong);
+}
+
+void long_result(Emitter& e) { out_lines(e, kLongResult); }
 
 // Every local offset staged after the push was computed with the pushed
 // word on the stack; with the push gone each is 2 too large. The offsets

@@ -108,6 +108,68 @@ void jump_if_not_positive(Emitter& e, int label);  // " JG $+5"
 void jump_if_negative(Emitter& e, int label);      // " JGE $+5"
 void jump_never(Emitter& e, int label);            // nothing
 
+// Longs. A long value is in DX:BX (DX the high word), so that it is in
+// place after a call of a function returning one (DX:AX, BX the low word
+// too). In memory and on the stack it lies little-endian: the low word
+// first, pushed last. A binary operation on longs takes its left operand
+// from the stack (pushed high word first) and its right one from DX:BX,
+// pops the left one (4 bytes) and leaves its result in DX:BX (an int 0 or
+// 1 in BX for a comparison).
+using LongRoutine = void (*)(Emitter&, ModuleState&);
+void fetch_static_long(Emitter& e, const uint8_t* symbol);
+void fetch_indirect_long(Emitter& e);  // from the address in BX
+void store_static_long(Emitter& e, const uint8_t* symbol);
+// Pops the address pushed before the value was computed and stores DX:BX
+// there (stack level += 2).
+void store_indirect_long(Emitter& e, FunctionState& f);
+void load_long_const(Emitter& e, int value);
+void push_long(Emitter& e, FunctionState& f);  // stack level -= 4
+void push_long_const(Emitter& e, FunctionState& f, int value);
+// BX widened to DX:BX, with its sign or with zeros.
+void widen_primary(Emitter& e, bool is_unsigned);
+// The int pushed as a left operand widened in place, DX:BX kept (stack
+// level -= 2).
+void widen_pushed_left(Emitter& e, FunctionState& f, bool is_unsigned);
+// Drops the high word of a long pushed as a left operand and brings its
+// low word into DX, BX kept (stack level += 4).
+void pop_long_low_word(Emitter& e, FunctionState& f);
+void long_or(Emitter& e, ModuleState& m);
+void long_xor(Emitter& e, ModuleState& m);
+void long_and(Emitter& e, ModuleState& m);
+void long_equal(Emitter& e, ModuleState& m);
+void long_not_equal(Emitter& e, ModuleState& m);
+void long_less_equal(Emitter& e, ModuleState& m);
+void long_greater_equal(Emitter& e, ModuleState& m);
+void long_less(Emitter& e, ModuleState& m);
+void long_greater(Emitter& e, ModuleState& m);
+void long_below_equal(Emitter& e, ModuleState& m);
+void long_above_equal(Emitter& e, ModuleState& m);
+void long_below(Emitter& e, ModuleState& m);
+void long_above(Emitter& e, ModuleState& m);
+void long_add(Emitter& e, ModuleState& m);
+void long_subtract(Emitter& e, ModuleState& m);
+// Through the run-time routines (marked used for the module's end).
+void long_multiply(Emitter& e, ModuleState& m);
+void long_divide(Emitter& e, ModuleState& m);
+void long_remainder(Emitter& e, ModuleState& m);
+void long_unsigned_divide(Emitter& e, ModuleState& m);
+void long_unsigned_remainder(Emitter& e, ModuleState& m);
+void long_shift_left(Emitter& e, ModuleState& m);
+void long_shift_right(Emitter& e, ModuleState& m);
+void long_unsigned_shift_right(Emitter& e, ModuleState& m);
+// The EXTRN lines of the run-time routines the module called.
+void long_routine_externs(Emitter& e, const ModuleState& m);
+void negate_long(Emitter& e);
+void complement_long(Emitter& e);
+// BX nonzero exactly when DX:BX is: a long made a truth value.
+void long_to_truth(Emitter& e);
+void step_long(Emitter& e, int k, bool increment);
+// A long argument of a call through BX: pushed below the address that
+// waits at the stack top, the address back in BX (stack level -= 2).
+void swap_stack_top_long(Emitter& e, FunctionState& f);
+// A long return value in DX:AX as well.
+void long_result(Emitter& e);
+
 // Replaces the staged " PUSH BX  ;" at the position by " XCHG DX,BX" and
 // corrects the local offsets staged after it.
 void unpush(Emitter& e, FunctionState& f, int position);

@@ -60,6 +60,7 @@ void module_tail(Compilation& c) {
     out_line(c.emit, kStartupSymbol);
   }
   if (c.module.switch_used) out_line(c.emit, kSwitchRoutine);
+  if (c.module.long_routines_used != 0) long_routine_externs(c.emit, c.module);
   out_line(c.emit, kTailInclude);
   out_line(c.emit, kEnd);
 }

@@ -18,6 +18,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -635,6 +637,264 @@ void shorten_skips(std::vector<std::string>& lines) {
   lines.swap(out);
 }
 
+// A frame pointer: BP holds SP as it was right after the entry's PUSH BP, so
+// that a local or an argument is one operand [BP+n] wherever SP stands, with
+// no MOV SI,SP. The walk follows SP's distance below its value at the entry
+// (2 once BP is pushed) through pushes, pops and SP's adjustments, takes
+// each label's distance from the jumps to it (a case label's from the
+// switch's call) and gives the function up, unchanged, at anything it cannot
+// follow: a distance unknown or disagreeing, SP or BP used otherwise, SI
+// read as SP where it may not be, a line it does not know.
+constexpr const char kFramePush[] = " PUSH BP";
+constexpr const char kFrameSet[] = " MOV BP,SP";
+constexpr const char kFramePop[] = " POP BP";
+constexpr long kUnknownDepth = -1;
+
+bool is_compiler_label(std::string_view line) {
+  constexpr std::string_view kPrefix = "_VEK";
+  if (!is_label(line) || !starts_with(line, kPrefix) || line.size() == kPrefix.size() + 1)
+    return false;
+  for (size_t i = kPrefix.size(); i + 1 < line.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(line[i])) == 0) return false;
+  }
+  return true;
+}
+
+// Whether the register's name stands in the line as a word of its own.
+bool names_register(std::string_view line, std::string_view name) {
+  for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
+    const bool before = at > 0 && is_name_char(line[at - 1]);
+    const bool after = at + name.size() < line.size() && is_name_char(line[at + name.size()]);
+    if (!before && !after) return true;
+  }
+  return false;
+}
+
+// The code generator's [SP+n], written where SP stood `depth` below its
+// entry value in the frame's code (the pushed BP counted). Without the
+// pushed BP that SP was depth-2 below the entry. What lies below the entry
+// (locals, pushed values) now lies 2 lower, under the saved BP; the return
+// address and the arguments stay. BP is 2 below the entry SP.
+std::string frame_operand(long offset, long depth) {
+  const bool below_entry = offset < depth - 2;
+  const long from_bp = offset - depth + (below_entry ? 2 : 4);
+  return from_bp < 0 ? "[BP-" + std::to_string(-from_bp) + "]"
+                     : "[BP+" + std::to_string(from_bp) + "]";
+}
+
+class FrameWalk {
+ public:
+  explicit FrameWalk(const std::vector<std::string>& lines) : lines_(lines) {}
+
+  // The function's lines with the frame pointer, or false (and no change).
+  bool rewrite(std::vector<std::string>* out) {
+    // Each walk may learn the distance at labels reached by later jumps.
+    for (int walk = 0; walk < 4; ++walk) {
+      learned_ = false;
+      if (!walk_lines(nullptr, nullptr, false)) return false;
+      if (!learned_) break;
+    }
+    size_t saved = 0;
+    if (!walk_lines(nullptr, &saved, true) || !walk_lines(out, nullptr, true)) return false;
+    // PUSH BP, MOV BP,SP and a POP BP on each return cost three: kept
+    // where more is saved, or in a function with a loop.
+    return saved > 3 || (saved > 0 && has_loop_);
+  }
+
+ private:
+  // One walk; `last` once every label's distance is known, when code at an
+  // unknown distance (which nothing reaches) must leave SP, SI and BP alone.
+  bool walk_lines(std::vector<std::string>* out, size_t* saved, bool last) {
+    long depth = kUnknownDepth;
+    long si_depth = kUnknownDepth;  // SI holds SP as it was at this distance
+    bool entered = false, switch_table = false;
+    has_loop_ = false;
+    seen_.clear();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const std::string& line = lines_[i];
+      auto keep = [&]() {
+        if (out != nullptr) out->push_back(line);
+      };
+      if (!entered) {
+        if (is_label(line) && !is_compiler_label(line)) {
+          entered = true;
+          depth = 2;
+          keep();
+          if (out != nullptr) {
+            out->emplace_back(kFramePush);
+            out->emplace_back(kFrameSet);
+          }
+          continue;
+        }
+        if (!line.empty() && line[0] == ' ' && !starts_with(line, " PUBLIC")) return false;
+        keep();
+        continue;
+      }
+      if (is_label(line)) {
+        if (is_compiler_label(line) == false) return false;  // a second function
+        const std::string name = line.substr(0, line.size() - 1);
+        if (!meet(name, depth, &depth)) return false;
+        si_depth = kUnknownDepth;
+        switch_table = false;
+        keep();
+        continue;
+      }
+      if (starts_with(line, " DW ") && switch_table) {
+        const std::string_view operands = std::string_view(line).substr(4);
+        const size_t comma = operands.find(',');
+        if (comma != std::string_view::npos &&
+            !meet(std::string(operands.substr(0, comma)), depth, nullptr))
+          return false;
+        keep();
+        continue;
+      }
+      switch_table = false;
+      if (starts_with(line, " DB ") || starts_with(line, " DW ")) {
+        if (depth != kUnknownDepth) return false;  // data where code runs
+        keep();
+        continue;
+      }
+      if (names_register(line, "BP")) return false;
+      if (depth == kUnknownDepth) {
+        // Code no jump reaches: it must not touch SP, SI's SP or BP.
+        if (last && (names_register(line, "SP") || line.find("[SI+") != std::string::npos))
+          return false;
+        keep();
+        continue;
+      }
+      if (line == kLoadSiFromSp) {
+        si_depth = depth;
+        if (saved != nullptr) ++*saved;
+        continue;  // not written: [SI+n] becomes [BP+m]
+      }
+      if (line == " ADD BX,SP") {
+        long offset;
+        size_t n;
+        if (out == nullptr) {
+          if (i == 0 || !starts_with(lines_[i - 1], " MOV BX,") ||
+              !number_at(lines_[i - 1], 8, &offset, &n) || 8 + n != lines_[i - 1].size())
+            return false;
+          continue;
+        }
+        number_at(out->back(), 8, &offset, &n);
+        out->back() = " LEA BX," + frame_operand(offset, depth);
+        if (saved != nullptr) ++*saved;
+        continue;
+      }
+      std::string written = line;
+      const size_t base = line.find("[SI+");
+      if (base != std::string::npos) {
+        long offset;
+        size_t n;
+        if (si_depth == kUnknownDepth || !number_at(line, base + 4, &offset, &n) ||
+            base + 4 + n >= line.size() || line[base + 4 + n] != ']')
+          return false;
+        written.replace(base, 4 + n + 1, frame_operand(offset, si_depth));
+      } else if (const size_t at = line.find("[SI]");
+                 at != std::string::npos && si_depth != kUnknownDepth) {
+        written.replace(at, 4, frame_operand(0, si_depth));
+      }
+      if (!follow(written, after_skip(lines_, i), &depth, &si_depth, &switch_table)) return false;
+      if (line == " RET") {
+        if (out != nullptr) out->emplace_back(kFramePop);
+      }
+      if (out != nullptr) out->push_back(std::move(written));
+    }
+    return entered;
+  }
+
+  // The distance after an instruction line; false where it cannot be known.
+  // A jump that a "$+n" skip jumps over (`skipped`) does not end the code
+  // that runs on.
+  bool follow(const std::string& line, bool skipped, long* depth, long* si_depth,
+              bool* switch_table) {
+    long amount;
+    size_t n;
+    if (starts_with(line, " PUSH ")) {
+      *depth += 2;
+      return true;
+    }
+    if (starts_with(line, " POP ")) {
+      *depth -= 2;
+      if (names_register(line, "SI")) *si_depth = kUnknownDepth;
+      return *depth >= 2;
+    }
+    if (starts_with(line, " SUB SP,") && number_at(line, 8, &amount, &n) && 8 + n == line.size()) {
+      *depth += amount;
+      return true;
+    }
+    if (starts_with(line, " ADD SP,") && number_at(line, 8, &amount, &n) && 8 + n == line.size()) {
+      *depth -= amount;
+      return *depth >= 2;
+    }
+    if (names_register(line, "SP")) return false;
+    if (starts_with(line, " RET")) {
+      if (line != " RET" || *depth != 2) return false;
+      *depth = kUnknownDepth;
+      return true;
+    }
+    if (starts_with(line, " JMP ")) {
+      if (!starts_with(line, " JMP _") || !meet(line.substr(5), *depth, nullptr)) return false;
+      if (!skipped) *depth = kUnknownDepth;
+      *si_depth = kUnknownDepth;
+      return true;
+    }
+    if (starts_with(line, " CALL ")) {
+      *si_depth = kUnknownDepth;
+      *switch_table = line == " CALL _VEKSWITCH";
+      return true;
+    }
+    if (starts_with(line, " J")) {
+      if (skip_condition(line) != nullptr || line.find("$+3") != std::string::npos) return true;
+      return false;
+    }
+    if (most_bytes(line) == kUnknownSize) return false;
+    // SI holding SP is read only as [SI+n] or [SI], made [BP+m] before.
+    if (starts_with(line, " MOV SI,")) {
+      *si_depth = kUnknownDepth;
+      return !names_register(std::string_view(line).substr(8), "SI");
+    }
+    return *si_depth == kUnknownDepth || !names_register(line, "SI");
+  }
+
+  // A label or a jump's target met at a distance: the one it is known at is
+  // taken where the distance is unknown here (in `*now`), else both agree.
+  bool meet(const std::string& name, long depth, long* now) {
+    auto found = depths_.find(name);
+    if (found == depths_.end()) {
+      if (depth != kUnknownDepth) {
+        depths_[name] = depth;
+        learned_ = true;
+        if (now == nullptr) has_loop_ = has_loop_ || seen_.count(name) != 0;
+      }
+      if (now != nullptr) seen_.insert(name);
+      return true;
+    }
+    if (now == nullptr && seen_.count(name) != 0) has_loop_ = true;
+    if (now != nullptr) seen_.insert(name);
+    if (depth == kUnknownDepth) {
+      if (now != nullptr) *now = found->second;
+      return true;
+    }
+    return found->second == depth;
+  }
+
+  const std::vector<std::string>& lines_;
+  std::map<std::string, long> depths_;
+  std::set<std::string> seen_;  // the labels the walk has passed
+  bool learned_ = false;
+  bool has_loop_ = false;
+};
+
+// The function's locals and arguments at [BP+n] where that saves more than
+// the frame costs.
+void use_frame_pointer(std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  out.reserve(lines.size() + 8);
+  FrameWalk walk(lines);
+  if (walk.rewrite(&out)) lines.swap(out);
+}
+
 }  // namespace
 
 std::string peephole(const std::string& text) {
@@ -652,6 +912,7 @@ std::string peephole(const std::string& text) {
   turn_skips_over_exits(lines);
   tidy_jumps(lines);
   drop_repeated_si_loads(lines);
+  use_frame_pointer(lines);
   shorten_skips(lines);
   std::string out;
   out.reserve(text.size());
@@ -675,6 +936,15 @@ std::vector<std::string> peephole_lines() {
       lines.push_back(line);
     }
   }
+  // The frame pointer's lines: its own, and each [SI+n] of a rule at BP.
+  for (size_t i = 0, count = lines.size(); i < count; ++i) {
+    std::string line = lines[i];
+    const size_t at = line.find("[SI+");
+    if (at != std::string::npos) lines.push_back(line.replace(at, 3, "[BP"));
+  }
+  for (const char* line :
+       {kFramePush, kFrameSet, kFramePop, " LEA BX,[BP+2]", " LEA BX,[BP-2]", " XCHG [BP-4],BX"})
+    lines.emplace_back(line);
   for (const Condition& condition : kConditions) {
     lines.push_back(" " + std::string(condition.jump) + std::string(kSkipJump));
     lines.push_back(" " + std::string(condition.jump) + " _x");

@@ -26,39 +26,71 @@ int hex_digit(int ch) {
   return -1;
 }
 
-// The digits of a constant in the base, wrapped to 16 bits. An octal
-// constant takes the digits 8 and 9 too, so that all its digits go and
-// one report names it.
-uint16_t read_digits(Compilation& c, int base) {
-  uint16_t n = 0;
+// The digits of a constant in the base. An octal constant takes the
+// digits 8 and 9 too, so that all its digits go and one report names it.
+// `too_large` tells a value past 32 bits; the value's low bits stay right
+// all the same (the dialect wraps a decimal constant to 16 bits).
+uint64_t read_digits(Compilation& c, int base, bool& too_large) {
+  constexpr uint64_t kLimit = 0xFFFFFFFFu;
+  uint64_t n = 0;
   if (base == 10) {  // most constants: the digits alone
-    while (is_digit(c.source.ch)) n = uint16_t(n * 10 + (take_char(c) - '0'));
+    while (is_digit(c.source.ch)) {
+      n = n * 10 + uint64_t(take_char(c) - '0');
+      if (n > kLimit) too_large = true;
+    }
     return n;
   }
   bool beyond_base = false;
   for (int d; (d = hex_digit(c.source.ch)) >= 0 && (base == 16 || d < 10); take_char(c)) {
     if (d >= base) beyond_base = true;
-    n = uint16_t(n * base + d);
+    n = n * uint64_t(base) + uint64_t(d);
+    if (n > kLimit) too_large = true;
   }
   if (beyond_base) error(c, "illegal octal digit");
   return n;
 }
 
-// suffix: "u" | "l" | "ul" | "lu", in either case. The types they give are
-// not told apart yet: the value stays.
-void skip_suffix(Compilation& c) {
+// suffix: "u" | "l" | "ul" | "lu", in either case.
+struct Suffix {
   bool is_unsigned = false;
   bool is_long = false;
+};
+Suffix read_suffix(Compilation& c) {
+  Suffix s;
   for (;;) {
-    if (!is_unsigned && (c.source.ch == 'u' || c.source.ch == 'U')) {
-      is_unsigned = true;
-    } else if (!is_long && (c.source.ch == 'l' || c.source.ch == 'L')) {
-      is_long = true;
+    if (!s.is_unsigned && (c.source.ch == 'u' || c.source.ch == 'U')) {
+      s.is_unsigned = true;
+    } else if (!s.is_long && (c.source.ch == 'l' || c.source.ch == 'L')) {
+      s.is_long = true;
     } else {
-      return;
+      return s;
     }
     take_char(c);
   }
+}
+
+// The type of a constant, as C gives it with a 16-bit int: the first of
+// the types its form allows that holds its value; an unsuffixed decimal is
+// an int, a long or an unsigned long, a hexadecimal or octal one may be
+// unsigned too. The dialect's constants of 16 bits keep the types they have
+// always had there, so that its programs compile as they always have: an
+// int, or an unsigned with a "U" or as a hexadecimal one above 0x7FFF; an
+// unsuffixed decimal is an int that wraps whatever its size.
+TypeId number_type(const Compilation& c, uint64_t n, bool decimal, Suffix suffix) {
+  if (!c.options.c_mode) {
+    if (decimal && !suffix.is_unsigned && !suffix.is_long) return basic::kInt;
+    if (n <= 0xFFFF) {
+      return suffix.is_unsigned || (!decimal && n > 0x7FFF) ? basic::kUnsigned : basic::kInt;
+    }
+  }
+  if (!suffix.is_unsigned && !suffix.is_long) {
+    if (n <= 0x7FFF) return basic::kInt;
+    if (!decimal && n <= 0xFFFF) return basic::kUnsigned;
+  } else if (suffix.is_unsigned && !suffix.is_long && n <= 0xFFFF) {
+    return basic::kUnsigned;
+  }
+  if (!suffix.is_unsigned && n <= 0x7FFFFFFF) return basic::kLong;
+  return basic::kUnsignedLong;
 }
 
 // The escapes of one letter; \\a and \\v are C's, letters in the dialect.
@@ -90,27 +122,6 @@ void queue_literal_chars(Compilation& c) {
   if (c.source.ch == '"') take_char(c);
 }
 
-// The type of the number written from `start` to `end` (its signs, digits
-// and suffix), as C gives it with a 16-bit int where that is an int or
-// unsigned: a "U" makes it unsigned, and so does a value above 32767 of a
-// hexadecimal or octal one. An unsuffixed decimal wraps to an int, as the
-// dialect has it; so does one with "L" until vek compiles long.
-TypeId number_type(Compilation& c, const char* start, const char* end, int value) {
-  // Most numbers end in a digit (no suffix) and are small: an int.
-  if (is_digit(end[-1]) && (value & 0xFFFF) <= 0x7FFF) return basic::kInt;
-  bool is_unsigned = false;
-  const char* p = end;
-  while (p > start && (p[-1] == 'u' || p[-1] == 'U' || p[-1] == 'l' || p[-1] == 'L')) {
-    --p;
-    if (*p == 'u' || *p == 'U') is_unsigned = true;
-  }
-  while (start < p && (*start == '+' || *start == '-')) ++start;
-  const bool octal_or_hex =
-      *start == '0' && p - start > 1 && (c.options.c_mode || start[1] == 'x' || start[1] == 'X');
-  if (is_unsigned || (octal_or_hex && (value & 0xFFFF) > 0x7FFF)) return basic::kUnsigned;
-  return basic::kInt;
-}
-
 }  // namespace
 
 // constant: number | character-constant | string-literal
@@ -118,12 +129,9 @@ TypeId number_type(Compilation& c, const char* start, const char* end, int value
 int parse_constant(Compilation& c, ExprRecord& r) {
   r.kind = ExprKind::kConstant;
   int value = 0;
-  skip_blanks(c);
-  const char* start = cursor_text(c);
-  if (parse_number(c, value)) {
-    r.type = number_type(c, start, cursor_text(c), value);
-    load_primary_const(c.emit, value);
+  if (parse_number(c, value, r.type)) {
     r.value = value;
+    load_constant(c, r);
     return 1;
   }
   if (parse_char_constant(c, value)) {
@@ -149,8 +157,9 @@ int parse_constant(Compilation& c, ExprRecord& r) {
 
 // number: { "+" | "-" } ( decimal | "0" ("x" | "X") hex-digits | "0" octal-digits ) [suffix]
 // (the signs stay consumed on failure). Octal is C's: in the dialect a
-// leading zero is a decimal digit like any other.
-int parse_number(Compilation& c, int& value) {
+// leading zero is a decimal digit like any other. The value is the number
+// in its type's width, negated when a "-" came before it.
+int parse_number(Compilation& c, int& value, TypeId& type) {
   skip_blanks(c);
   bool negative = false;
   while (c.source.ch == '+' || c.source.ch == '-') {
@@ -158,22 +167,27 @@ int parse_number(Compilation& c, int& value) {
     take_char(c);
   }
   if (!is_digit(c.source.ch)) return 0;
-  uint16_t n;
+  uint64_t n;
+  bool decimal = false;
+  bool too_large = false;
   // The line's terminator follows "0x" at the latest: the third character
   // is inside the line.
   if (c.source.ch == '0' && (c.source.nch == 'x' || c.source.nch == 'X') &&
       hex_digit(cursor_text(c)[2]) >= 0) {
     take_char(c);
     take_char(c);
-    n = read_digits(c, 16);
+    n = read_digits(c, 16, too_large);
   } else if (c.source.ch == '0' && c.options.c_mode) {
-    n = read_digits(c, 8);
+    n = read_digits(c, 8, too_large);
   } else {
-    n = read_digits(c, 10);
+    n = read_digits(c, 10, too_large);
+    decimal = true;
   }
-  skip_suffix(c);
-  if (negative) n = uint16_t(-n);
-  value = int16_t(n);
+  const Suffix suffix = read_suffix(c);
+  type = number_type(c, n, decimal, suffix);
+  if (too_large && type != basic::kInt) error(c, "constant too large for a long");
+  if (negative) n = 0 - n;
+  value = c.types.is_long(type) ? wrap32(int64_t(n)) : wrap16(long(n));
   return 1;
 }
 
@@ -246,16 +260,27 @@ void queue_literal(Compilation& c, int value, int size) {
 }
 
 // The expression is compiled into a stage that is thrown away whatever it
-// held: only its constant value is wanted.
-int constant_expression(Compilation& c, int& value) {
+// held: only its constant value is wanted, as an int (a long cut to its low
+// word) or, with `as_long`, as a long.
+namespace {
+int typed_constant_expression(Compilation& c, int& value, bool as_long) {
   StageMark mark = set_stage(c.emit);
-  bool constant = false;
-  int v = 0;
-  evaluate_to_value(c, constant, v);
+  ExprRecord r;
+  evaluate_record(c, r);
   discard_stage(c.emit, mark);
-  if (!constant) error(c, "must be constant expression");
-  value = v;
-  return constant;
+  if (!r.constant()) error(c, "must be constant expression");
+  convert_value(c, r, as_long ? basic::kLong : basic::kInt);
+  value = r.constant() ? r.value : 0;
+  return r.constant();
+}
+}  // namespace
+
+int constant_expression(Compilation& c, int& value) {
+  return typed_constant_expression(c, value, false);
+}
+
+int long_constant_expression(Compilation& c, int& value) {
+  return typed_constant_expression(c, value, true);
 }
 
 }  // namespace vek

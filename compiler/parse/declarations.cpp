@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/diagnostics/console.h"
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/framing.h"
@@ -36,7 +37,7 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
     return;
   }
   int value = 0;
-  if (!constant_expression(c, value)) value = 0;
+  if (!(size == 4 ? long_constant_expression(c, value) : constant_expression(c, value))) value = 0;
   if (identity == kPointer) error(c, "cannot assign to pointer");
   queue_literal(c, value, size);
   --counter;
@@ -67,6 +68,8 @@ void initialise_local(Compilation& c, uint8_t* entry, TypeId type) {
 }  // namespace
 
 namespace {
+bool compatible_types(const Compilation& c, TypeId a, TypeId b);
+
 // The dimension a file-level record keeps: an array's length (0 unsized),
 // 0 for a pointer or a function returning one, else 1.
 int record_dimension(const Compilation& c, TypeId type) {
@@ -82,21 +85,28 @@ int record_dimension(const Compilation& c, TypeId type) {
   }
 }
 
-// The record bytes of a file-level object and its dimension. An array whose
-// elements are neither chars nor words is data of bytes.
+// The record bytes of a file-level object, its dimension and the size of
+// the values its data is written in. An array whose elements are neither
+// chars, words nor longs is data of bytes.
 struct DataShape {
   int identity;
   int element;  // kCharType or kIntType
   int dimension;
+  int unit;  // 1, 2, or 4 for longs
 };
 DataShape data_shape(const Compilation& c, TypeId type, bool as_pointer) {
-  DataShape s{record_bytes(c.types, type).identity, record_bytes(c.types, type).type,
+  const RecordBytes bytes = record_bytes(c.types, type);
+  DataShape s{bytes.identity, bytes.type,
               // "(*f)()" keeps the dimension of a pointer, as a function returning one.
-              as_pointer ? 0 : record_dimension(c, type)};
+              as_pointer ? 0 : record_dimension(c, type), bytes.type >> 2};
   const int element_size = c.types.element_size(type);
-  if (s.identity == kArray && element_size != 1 && element_size != 2) {
+  if ((s.identity == kVariable && c.types.is_long(type)) ||
+      (s.identity == kArray && c.types.is_long(c.types.target(type)))) {
+    s.unit = 4;
+  } else if (s.identity == kArray && element_size != 1 && element_size != 2) {
     s.element = kCharType;
     s.dimension = c.types.size(type);
+    s.unit = 1;
   }
   return s;
 }
@@ -165,7 +175,7 @@ HiddenData hidden_data(Compilation& c, const DataShape& shape, TypeId type) {
                                   c.function.literals.begin() + literals);
   h.written = is_pointer_array(c, type)
                   ? pointer_array_data(c, c.types[type].length, h.name.c_str(), false)
-                  : global_initialiser(c, shape.element >> 2, shape.identity, shape.dimension,
+                  : global_initialiser(c, shape.unit, shape.identity, shape.dimension,
                                        h.name.c_str(), false);
   std::copy(kept.begin(), kept.end(), c.function.literals.begin());
   c.function.literal_index = literals;
@@ -188,6 +198,26 @@ void static_local(Compilation& c, const Declarator& d, TypeId type) {
       add_symbol(c, hidden.c_str(), id, shape.element, shape.dimension, kGlobalTable, kStatic);
   remember_type(c, object, type);
   uint8_t* local = add_symbol(c, d.name, id, shape.element, 0, kLocalTable, kStatic);
+  if (local != nullptr && object != nullptr) c.symbol_types.static_locals[local] = object;
+}
+
+// "extern" in a block: the name stands for the file-level object, which
+// the file defines (before or after) or another module does; the local
+// record leads to it, as a static local's does, and hides a local of an
+// outer block. Declared here first, its EXTRN line waits for a use.
+void block_extern(Compilation& c, const Declarator& d, TypeId type) {
+  const DataShape shape = data_shape(c, type, false);
+  uint8_t* object = find_global(c, d.name);
+  if (object == nullptr) {
+    object = add_symbol(c, d.name, shape.identity, shape.element, shape.dimension, kGlobalTable,
+                        kDeclaredExternal);
+    remember_type(c, object, type);
+  } else if (identity(object) == kFunction ||
+             (c.options.c_mode && !compatible_types(c, symbol_type(c, object), type))) {
+    error(c, ("conflicting types for " + std::string(d.name)).c_str());
+  }
+  uint8_t* local = add_symbol(c, d.name, shape.identity, shape.element, 0, kLocalTable, kStatic);
+  remember_type(c, local, type);
   if (local != nullptr && object != nullptr) c.symbol_types.static_locals[local] = object;
 }
 
@@ -229,7 +259,84 @@ bool at_function_body(Compilation& c) {
   return c.source.ch == '{' || at_specifier(c);
 }
 
+// Whether two declarations of one name agree: the same type, an array
+// of unknown length and one of the same elements with it, or functions of
+// one result of which one has no prototype.
+bool compatible_types(const Compilation& c, TypeId a, TypeId b) {
+  if (a == b) return true;
+  const Type& x = c.types[a];
+  const Type& y = c.types[b];
+  if (x.kind != y.kind) return false;
+  if (x.kind == TypeKind::kArray) {
+    return (x.length < 0 || y.length < 0 || x.length == y.length) &&
+           compatible_types(c, x.target, y.target);
+  }
+  if (x.kind == TypeKind::kFunction) {
+    return compatible_types(c, x.target, y.target) &&
+           (!x.prototyped || !y.prototyped ||
+            (x.parameters == y.parameters && x.variadic == y.variadic));
+  }
+  if (x.kind == TypeKind::kPointer) return compatible_types(c, x.target, y.target);
+  return false;
+}
+
+// The objects whose definition may wait: scalars, pointers and arrays of a
+// known size.
+bool is_tentative_type(const Compilation& c, TypeId type) {
+  if (c.types.is_integer(type) || c.types.is_pointer(type)) return true;
+  return c.types.kind(type) == TypeKind::kArray && c.types.size(type) > 0;
+}
+
+// The waiting definition of the name, taken from the list: a definition
+// with an initialiser replaces it.
+bool take_tentative(Compilation& c, const char* name) {
+  std::vector<TentativeDefinition>& list = c.module.tentatives;
+  for (auto i = list.begin(); i != list.end(); ++i) {
+    if (i->listing.empty() && i->name == name) {
+      list.erase(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+// The zeros of the definitions that waited, as they would have been
+// written where they stand: the module's next text follows them.
+void write_tentatives(Compilation& c) {
+  if (c.module.tentatives.empty()) return;
+  for (const TentativeDefinition& t : c.module.tentatives) {
+    if (!t.listing.empty()) {
+      write_char(c.emit, ';', c.options.listing_unit);
+      write_str(c.emit, t.listing.c_str(), c.options.listing_unit);
+      continue;
+    }
+    if (t.is_public) {
+      public_name(c.emit, t.name.c_str());
+    } else {
+      private_name(c.emit, t.name.c_str());
+    }
+    if (is_pointer_array(c, t.type)) {
+      data_directive(c.emit, 2);
+      for (int i = 0; i < c.types[t.type].length; ++i) {
+        if (i != 0) out_byte(c.emit, ',');
+        out_byte(c.emit, '0');
+      }
+      new_line(c.emit);
+      continue;
+    }
+    const DataShape shape = data_shape(c, t.type, false);
+    if (shape.identity == kPointer) {
+      dump_zeros(c.emit, 2, 1);
+    } else if (shape.unit == 4) {
+      dump_zeros(c.emit, 2, 2 * shape.dimension);  // a long is two words
+    } else {
+      dump_zeros(c.emit, shape.element >> 2, shape.dimension);
+    }
+  }
+  c.module.tentatives.clear();
+}
 
 // file-declaration: specifiers declarator [ "=" initialiser ]
 //                   { "," declarator [ "=" initialiser ] } ";"
@@ -252,6 +359,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
       continue;
     }
     if (first && d.function && d.named && storage_class != kExternal && at_function_body(c)) {
+      write_tentatives(c);
       define_declared_function(c, d, specifiers.has_type, specifiers.storage != kStatic);
       return 1;
     }
@@ -269,29 +377,46 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     const bool declared_before =
         known != nullptr && (vek::storage_class(known) == kDeclaredExternal ||
                              vek::storage_class(known) == kUsedExternal);
-    // In C a definition without initialiser of an object defined already
-    // (a tentative one, "int x; int x;") is the same object: it adds nothing.
-    skip_blanks(c);
-    if (c.options.c_mode && known != nullptr && !function && !declared_before &&
-        storage_class != kExternal && identity(known) != kFunction &&
-        symbol_type(c, known) == type && c.source.ch != '=') {
-      if (!match(c, ",")) break;
-      continue;
+    const bool initialised = at_initialiser(c);
+    // In C an object declared again is the same object: a definition
+    // without initialiser ("int x; int x;") or an extern declaration adds
+    // nothing, and one with an initialiser is its definition while the
+    // first one's zeros are still waiting ("int x; int x = 5;").
+    bool redefined = false;
+    if (c.options.c_mode && known != nullptr && (function || identity(known) != kFunction) &&
+        vek::storage_class(known) != kImplicitExternal &&
+        !compatible_types(c, symbol_type(c, known), type)) {
+      error(c, ("conflicting types for " + std::string(d.name)).c_str());
+    } else if (c.options.c_mode && known != nullptr && !function && !declared_before &&
+               identity(known) != kFunction) {
+      if (storage_class == kExternal || !initialised) {
+        if (!match(c, ",")) break;
+        continue;
+      }
+      redefined = take_tentative(c, d.name);
     }
     // A function may be declared again (a prototype, then its definition),
     // and so may an extern object of C mode, which may then be defined.
-    if (known != nullptr && !(function && identity(known) == kFunction) &&
+    if (known != nullptr && !(function && identity(known) == kFunction) && !redefined &&
         !(declared_before && (deferred_extern || storage_class != kExternal))) {
       already_defined(c);
     }
     const DataShape shape = data_shape(c, type, type != d.type);
     int id = shape.identity;
     const int element = shape.element;
+    const int unit = shape.unit;
     const int dimension = shape.dimension;
     // A function's record keeps the type word it was declared with.
     const int type_byte =
         function ? (c.types.size(c.types.target(type)) == 1 ? kCharType : kIntType) : element;
+    const bool tentative = c.options.c_mode && known == nullptr && !function &&
+                           storage_class != kExternal && !initialised && is_tentative_type(c, type);
+    if (!tentative && !deferred_extern && !(function && storage_class != kExternal)) {
+      write_tentatives(c);
+    }
     if (deferred_extern) {
+    } else if (tentative) {
+      c.module.tentatives.push_back({d.name, type, specifiers.storage != kStatic, ""});
     } else if (storage_class == kExternal) {
       external(c.emit, d.name, id, type_byte, dimension);
     } else if (c.options.c_mode && c.types.is_pointer(type) && at_address_initialiser(c)) {
@@ -307,7 +432,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
         type = c.types.array_of(c.types.target(type), written.bytes / 2);
     } else if (!function) {
       const DataWritten written =
-          global_initialiser(c, element >> 2, id, dimension, d.name, specifiers.storage != kStatic);
+          global_initialiser(c, unit, id, dimension, d.name, specifiers.storage != kStatic);
       id = written.identity;
       if (id == kPointer && c.types.kind(type) == TypeKind::kArray) {
         type = c.types.pointer_to(c.types.target(type));
@@ -329,7 +454,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
                     type);
     } else if (function) {
       remember_type(c, known, type);
-    } else if (declared_before && storage_class != kExternal) {
+    } else if ((declared_before && storage_class != kExternal) || redefined) {
       // Defined here after its extern declaration.
       set_identity(known, id);
       set_value(known, dimension);
@@ -372,7 +497,8 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
     identity = kPointer;
   }
   dump_values(c.emit, c.function, size);
-  if (counter > 0) dump_zeros(c.emit, size, counter);
+  // A long's data is two words.
+  if (counter > 0) dump_zeros(c.emit, size == 4 ? 2 : size, size == 4 ? 2 * counter : counter);
   return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
@@ -443,7 +569,6 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
 void declare_local(Compilation& c) {
   Specifiers specifiers;
   read_specifiers(c, specifiers);
-  if (specifiers.storage == kExternal) error(c, "extern in a block is not supported");
   for (;;) {
     if (at_statement_end(c)) return;
     Declarator d;
@@ -455,6 +580,11 @@ void declare_local(Compilation& c) {
       continue;
     }
     if (d.named && declared_in_block(c, d.name)) already_defined(c);
+    if (specifiers.storage == kExternal && !c.types.is_function(type)) {
+      block_extern(c, d, type);
+      if (!match(c, ",")) return;
+      continue;
+    }
     if (specifiers.storage == kStatic && !c.types.is_function(type)) {
       static_local(c, d, type);
       if (!match(c, ",")) return;
@@ -480,7 +610,9 @@ void declare_local(Compilation& c) {
       type = c.types.pointer_to(c.types.target(type));
     }
     const int size =
-        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 ? c.types.size(type) : 2;
+        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 || c.types.is_long(type)
+            ? c.types.size(type)
+            : 2;
     skip_blanks(c);
     const bool initialised = c.source.ch == '=' && c.source.nch != '=';
     if (initialised && c.function.declared_bytes >= 0) reserve_locals(c);

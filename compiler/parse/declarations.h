@@ -11,6 +11,9 @@ int declare_global(Compilation& c, int storage_class);
 // a type name reported unknown).
 int declare_globals(Compilation& c, int storage_class, bool of_int);
 void declare_local(Compilation& c);
+// Writes the data of C's definitions without initialiser that wait for the
+// module's next text (see TentativeDefinition): before any other text.
+void write_tentatives(Compilation& c);
 // What a definition's data came to: the identity the object ends with and
 // the bytes written.
 struct DataWritten {

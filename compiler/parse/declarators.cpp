@@ -142,8 +142,6 @@ const char* refused_word(Word w) {
       return "struct is not supported";
     case Word::kUnion:
       return "union is not supported";
-    case Word::kLong:
-      return "long is not supported";
     default:
       return nullptr;
   }
@@ -412,6 +410,7 @@ bool read_specifiers(Compilation& c, Specifiers& s) {
   } else {
     s.type = count(Word::kUnsigned) ? basic::kUnsigned : basic::kInt;
   }
+  if (count(Word::kLong) > 1) error(c, "long long is not supported");
   const int bases =
       count(Word::kVoid) + count(Word::kChar) + count(Word::kShort) + (count(Word::kLong) ? 1 : 0);
   const bool byte_or_void = count(Word::kVoid) + count(Word::kChar) > 0;

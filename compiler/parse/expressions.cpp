@@ -87,6 +87,78 @@ bool makes_unsigned(const Compilation& c, const ExprRecord& r) {
   return c.types.is_integer(r.type) && c.types.is_unsigned(r.type) && c.types.size(r.type) >= 2;
 }
 
+bool is_long(const Compilation& c, const ExprRecord& r) { return c.types.is_long(r.type); }
+
+// Whether the operator works on longs: C's usual conversions make a long of
+// an int or unsigned beside a long (a shift takes its left operand's type
+// alone); with a pointer the operation is on addresses.
+bool long_operation(const Compilation& c, const BinaryOperator* op, const ExprRecord& left,
+                    const ExprRecord& right) {
+  if (op == nullptr || is_address(c, left) || is_address(c, right)) return false;
+  return is_long(c, left) || (op->level != Level::kShift && is_long(c, right));
+}
+
+// The long type of the operation: an unsigned long wins over a long, and a
+// long holds every unsigned int.
+TypeId long_operation_type(const BinaryOperator& op, const ExprRecord& left,
+                           const ExprRecord& right) {
+  const bool is_unsigned = left.type == basic::kUnsignedLong ||
+                           (op.level != Level::kShift && right.type == basic::kUnsignedLong);
+  return is_unsigned ? basic::kUnsignedLong : basic::kLong;
+}
+
+// The constant's value as a long (32 bits) of its own type's sign.
+int long_constant_value(const Compilation& c, const ExprRecord& r) {
+  if (c.types.is_long(r.type)) return r.value;
+  return c.types.is_unsigned(r.type) && c.types.size(r.type) >= 2 ? (r.value & 0xFFFF) : r.value;
+}
+
+// A long operation, once its right operand is compiled: the left one is on
+// the stack (pushed as an int or a long) unless it is a constant, the right
+// one in BX or DX:BX unless it is a constant (its text cut). Both are made
+// longs where they are not, and the row's long routine combines them.
+void apply_long(Compilation& c, const BinaryOperator& op, ExprRecord& left, ExprRecord& right,
+                const StageMark& mark) {
+  const TypeId type = long_operation_type(op, left, right);
+  const bool is_unsigned = type == basic::kUnsignedLong;
+  const bool shift = op.level == Level::kShift;
+  const TypeId result = op.comparison ? basic::kInt : type;
+  if (left.constant() && right.constant()) {
+    const int right_value = shift ? wrap16(right.value) : long_constant_value(c, right);
+    if ((op.id == Operator::kDivide || op.id == Operator::kRemainder) && right_value == 0) {
+      error(c, "division by zero");
+    }
+    left.value = fold_long_constants(long_constant_value(c, left), op.id, right_value, is_unsigned);
+    if (op.comparison) left.value = wrap16(left.value);
+    left.type = result;
+    discard_stage(c.emit, mark);
+    left.secondary_busy = false;
+    return;
+  }
+  // The right operand in DX:BX (a shift's count in BX).
+  if (right.constant()) {
+    if (shift) {
+      load_primary_const(c.emit, wrap16(right.value));
+    } else {
+      load_long_const(c.emit, long_constant_value(c, right));
+    }
+  } else if (!shift && !is_long(c, right)) {
+    widen_primary(c.emit, makes_unsigned(c, right) || is_address(c, right));
+  }
+  // The left one on the stack, a long.
+  if (left.constant()) {
+    push_long_const(c.emit, c.function, long_constant_value(c, left));
+  } else if (!is_long(c, left)) {
+    widen_pushed_left(c.emit, c.function, makes_unsigned(c, left));
+  }
+  (is_unsigned ? op.unsigned_long_routine : op.long_routine)(c.emit, c.module);
+  c.function.stack_level += 4;
+  left.kind = ExprKind::kValue;
+  left.type = result;
+  left.symbol = nullptr;
+  left.zero_test = nullptr;
+}
+
 // The type of a binary operator's result: a comparison is an int (in C; the
 // dialect keeps the left operand's type, as it always has); on two integers
 // the usual conversions' type; after "+" or "-" a difference of two pointers
@@ -117,8 +189,12 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
   left.secondary_busy = true;
   left.through_star = false;
   left.zero_mark = 0;
+  // A long left operand is pushed whole; a long right one has used DX.
+  const bool left_long = !left.constant() && is_long(c, left);
   auto restore_left = [&] {
-    if (right.secondary_busy) {
+    if (left_long) {
+      pop_long_low_word(c.emit, c.function);
+    } else if (right.secondary_busy || (is_long(c, right) && !right.constant())) {
       pop_secondary(c.emit, c.function);
     } else {
       unpush(c.emit, c.function, mark.start);
@@ -128,19 +204,31 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
     // The left operand's text is gone: load it after the right operand.
     staged_level(c, next, right);
     to_value(c, right);
+    if (long_operation(c, op, left, right)) {
+      apply_long(c, *op, left, right, mark);
+      return;
+    }
     if (left.value == 0 &&
         (is_operator(op, Operator::kEqual) || is_operator(op, Operator::kNotEqual))) {
       left.zero_mark = stage_position(c.emit);
     }
     load_secondary_const(c.emit, scaled(left.value, scale_size(c, op, right, left)));
   } else {
-    push_primary(c.emit, c.function);
+    if (left_long) {
+      push_long(c.emit, c.function);
+    } else {
+      push_primary(c.emit, c.function);
+    }
     staged_level(c, next, right);
     to_value(c, right);
+    if (long_operation(c, op, left, right)) {
+      apply_long(c, *op, left, right, mark);
+      return;
+    }
     if (right.constant()) {
       if (right.value == 0) left.zero_mark = mark.start;
       const int right_value = scaled(right.value, scale_size(c, op, left, right));
-      if (is_operator(op, Operator::kAdd)) {
+      if (is_operator(op, Operator::kAdd) && !left_long) {
         // Addition commutes: drop the push and the constant's text, and add
         // the constant from DX.
         c.function.stack_level += 2;
@@ -332,11 +420,9 @@ void or_level(Compilation& c, ExprRecord& r) { binary_levels(c, kOrLevel, r); }
 
 // Brings an operand of "||" / "&&" into BX: fetched, or its constant loaded.
 void finish_operand(Compilation& c, ExprRecord& r) {
-  if (r.constant()) {
-    load_primary_const(c.emit, r.value);
-  } else {
-    to_value(c, r);
-  }
+  to_value(c, r);
+  to_truth(c, r);
+  if (r.constant()) load_primary_const(c.emit, r.value);
 }
 
 using JumpRoutine = void (*)(Emitter&, int);
@@ -394,7 +480,7 @@ void logical_or_level(Compilation& c, ExprRecord& r) {
 // An operand of "?:" in BX: fetched, or its constant loaded.
 void operand_in_primary(Compilation& c, ExprRecord& r) {
   if (r.constant()) {
-    load_primary_const(c.emit, r.value);
+    load_constant(c, r);
   } else {
     to_value(c, r);
   }
@@ -403,6 +489,11 @@ void operand_in_primary(Compilation& c, ExprRecord& r) {
 // The type of "?:": the usual conversions' on two integers; a pointer (or
 // an array, as a pointer) where one operand is one.
 TypeId conditional_type(Compilation& c, const ExprRecord& a, const ExprRecord& b) {
+  if (c.types.is_integer(a.type) && c.types.is_integer(b.type) &&
+      (c.types.is_long(a.type) || c.types.is_long(b.type))) {
+    return a.type == basic::kUnsignedLong || b.type == basic::kUnsignedLong ? basic::kUnsignedLong
+                                                                            : basic::kLong;
+  }
   if (c.types.is_integer(a.type) && c.types.is_integer(b.type)) {
     return makes_unsigned(c, a) || makes_unsigned(c, b) ? basic::kUnsigned : basic::kInt;
   }
@@ -434,10 +525,11 @@ void conditional_level(Compilation& c, ExprRecord& r) {
     if (first) discard_stage(c.emit, mark);
     const TypeId type = conditional_type(c, a, b);
     r = first ? a : b;
-    r.type = type;
+    convert_value(c, r, type);
     return;
   }
   to_value(c, r);
+  to_truth(c, r);
   const int other = new_label(c.module);
   const int end = new_label(c.module);
   test_jump(c.emit, other);
@@ -447,9 +539,28 @@ void conditional_level(Compilation& c, ExprRecord& r) {
   define_label(c.emit, other);
   need_token(c, ":");
   conditional_level(c, b);
-  operand_in_primary(c, b);
-  define_label(c.emit, end);
-  r.type = conditional_type(c, a, b);
+  const TypeId type = conditional_type(c, a, b);
+  if (c.types.is_long(type)) {
+    // Each operand made a long where it is not: the second in line, the
+    // first where its jump to the end lands, which the second jumps over.
+    to_value(c, b);
+    convert_value(c, b, type);
+    operand_in_primary(c, b);
+    if (!c.types.is_long(a.type)) {
+      const int past = new_label(c.module);
+      jump_to(c.emit, past);
+      define_label(c.emit, end);
+      a.kind = ExprKind::kValue;  // a constant is loaded already
+      convert_value(c, a, type);
+      define_label(c.emit, past);
+    } else {
+      define_label(c.emit, end);
+    }
+  } else {
+    operand_in_primary(c, b);
+    define_label(c.emit, end);
+  }
+  r.type = type;
   r.kind = ExprKind::kValue;
   r.symbol = nullptr;
   r.value = 0;
@@ -471,7 +582,14 @@ int object_code(const Compilation& c, TypeId type) {
 void to_value(Compilation& c, ExprRecord& r) {
   if (!r.lvalue()) return;
   const bool unsigned_char = r.type == basic::kUnsignedChar;
-  if (r.kind == ExprKind::kStaticLvalue) {
+  if (c.types.is_long(r.type)) {
+    if (r.kind == ExprKind::kStaticLvalue) {
+      fetch_static_long(c.emit, r.symbol);
+    } else {
+      fetch_indirect_long(c.emit);
+    }
+    r.secondary_busy = true;
+  } else if (r.kind == ExprKind::kStaticLvalue) {
     if (unsigned_char) {
       fetch_static_unsigned_char(c.emit, r.symbol);
     } else {
@@ -486,17 +604,69 @@ void to_value(Compilation& c, ExprRecord& r) {
 }
 
 void store_value(Compilation& c, const ExprRecord& target) {
-  if (target.kind == ExprKind::kIndirectLvalue) {
+  if (c.types.is_long(target.type)) {
+    if (target.kind == ExprKind::kIndirectLvalue) {
+      store_indirect_long(c.emit, c.function);
+    } else if (target.kind == ExprKind::kStaticLvalue) {
+      store_static_long(c.emit, target.symbol);
+    }
+  } else if (target.kind == ExprKind::kIndirectLvalue) {
     store_indirect(c.emit, object_code(c, target.type));
   } else if (target.kind == ExprKind::kStaticLvalue) {
     store_static(c.emit, target.symbol);
   }
 }
 
+void load_constant(Compilation& c, const ExprRecord& r) {
+  if (c.types.is_long(r.type)) {
+    load_long_const(c.emit, r.value);
+  } else {
+    load_primary_const(c.emit, r.value);
+  }
+}
+
+void convert_value(Compilation& c, ExprRecord& r, TypeId to) {
+  const TypeId from = r.type;
+  if (c.types.is_long(to) && !c.types.is_long(from)) {
+    if (r.constant()) {
+      r.value = long_constant_value(c, r);
+    } else {
+      widen_primary(c.emit, makes_unsigned(c, r) || is_address(c, r));
+      r.secondary_busy = true;
+    }
+  } else if (c.types.is_long(from) && !c.types.is_long(to) && r.constant()) {
+    r.value = wrap16(r.value);
+  }
+  if (c.types.kind(to) == TypeKind::kChar && from != to) {
+    const bool is_unsigned = c.types.is_unsigned(to);
+    if (r.constant()) {
+      r.value = is_unsigned ? (r.value & 0xFF) : int8_t(r.value & 0xFF);
+    } else {
+      narrow_to_char(c.emit, is_unsigned);
+    }
+  }
+  r.type = to;
+}
+
+void to_truth(Compilation& c, ExprRecord& r) {
+  if (!c.types.is_long(r.type)) return;
+  if (r.constant()) {
+    r.value = r.value != 0 ? 1 : 0;
+  } else {
+    long_to_truth(c.emit);
+  }
+  r.type = basic::kInt;
+}
+
+void evaluate_record(Compilation& c, ExprRecord& r) {
+  assignment_level(c, r);
+  to_value(c, r);
+}
+
 // assignment: conditional [ assignment-operator assignment ]   (right to left)
 void assignment_level(Compilation& c, ExprRecord& r) {
   staged_level(c, conditional_level, r);
-  if (r.constant()) load_primary_const(c.emit, r.value);
+  if (r.constant()) load_constant(c, r);
   // Mostly no assignment follows; that shows on the first character.
   skip_blanks(c);
   if (!kAssignmentStartSet.has(c.source.ch)) return;
@@ -524,7 +694,23 @@ void assignment_level(Compilation& c, ExprRecord& r) {
 
 void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
-  if (target.kind == ExprKind::kIndirectLvalue) {
+  if (c.types.is_long(target.type)) {
+    // The address of an indirect target waits on the stack, where the
+    // long store takes it from.
+    if (target.kind == ExprKind::kIndirectLvalue) push_primary(c.emit, c.function);
+    ExprRecord right;
+    if (op) {
+      to_value(c, r);
+      apply_binary(c, op, assignment_level, r, right);
+    } else {
+      staged_level(c, assignment_level, right);  // a constant's text cut
+      to_value(c, right);
+      r = right;
+    }
+    convert_value(c, r, target.type);
+    if (r.constant()) load_constant(c, r);
+    r.secondary_busy = true;
+  } else if (target.kind == ExprKind::kIndirectLvalue) {
     if (op) {
       push_primary(c.emit, c.function);  // keeps the address
       to_value(c, r);
@@ -537,8 +723,10 @@ void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
     ExprRecord right;
     apply_binary(c, op, assignment_level, r, right);
   } else {
+    // A constant is loaded as the int stored: a long one's low word.
     ExprRecord right;
-    assignment_level(c, right);
+    staged_level(c, assignment_level, right);
+    if (right.constant()) load_primary_const(c.emit, wrap16(right.value));
     to_value(c, right);
     r.secondary_busy = right.secondary_busy;
   }
@@ -569,6 +757,7 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
     if (!match(c, ",")) break;
     commit_stage(c.emit, mark);
   }
+  to_truth(c, r);
   if (parenthesised) need_token(c, ")");
   if (r.constant()) {
     discard_stage(c.emit, mark);

@@ -41,6 +41,17 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
 // The one way from an lvalue to its value: fetched into BX, the record
 // becomes a value of the same type. A value or constant is left as it is.
 void to_value(Compilation& c, ExprRecord& r);
+// A constant record's value loaded: into BX, or DX:BX for a long.
+void load_constant(Compilation& c, const ExprRecord& r);
+// A value or constant converted to the integer or pointer type `to`: an
+// int widened to a long with its sign (zeros for an unsigned or a
+// pointer), a long cut to its low word, a char to its low byte.
+void convert_value(Compilation& c, ExprRecord& r, TypeId to);
+// A long value made a truth value in BX (an int): for conditions and the
+// operands of "!", "&&" and "||".
+void to_truth(Compilation& c, ExprRecord& r);
+// Compiles an expression to a value (a constant loaded) of its type.
+void evaluate_record(Compilation& c, ExprRecord& r);
 // Stores BX into the object an lvalue record (as it was before to_value)
 // names; DX holds its address when that is indirect.
 void store_value(Compilation& c, const ExprRecord& target);

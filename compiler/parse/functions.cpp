@@ -63,6 +63,33 @@ int parameter_words(const Compilation& c, TypeId type) {
   return size > 2 ? (size + 1) / 2 : 1;
 }
 
+// The bytes an argument of the type takes on the stack.
+int argument_bytes(const Compilation& c, TypeId type) { return 2 * parameter_words(c, type); }
+
+// The stack offset of an argument at entry, from the bytes of all of them
+// and of those before it: the arguments are pushed first to last, so the
+// last lies just above the return address.
+int argument_offset(int top, int position, int bytes) { return 2 + top - position - bytes; }
+
+// The names of an identifier list, declared: each entry's value, its
+// position in the list, becomes its stack offset (the first argument
+// entries of the local table, in the order of the list).
+void place_arguments(Compilation& c, int count) {
+  int top = 0;
+  uint8_t* entry = local_start(c);
+  for (int i = 0; i < count && entry < c.symbols.local_top; ++i, entry = next_local_entry(entry)) {
+    top += argument_bytes(c, local_symbol_type(c, entry));
+  }
+  int position = 0;
+  entry = local_start(c);
+  for (int i = 0; i < count && entry < c.symbols.local_top; ++i, entry = next_local_entry(entry)) {
+    const int bytes = argument_bytes(c, local_symbol_type(c, entry));
+    set_value(entry, argument_offset(top, position, bytes));
+    position += bytes;
+  }
+  c.function.argument_top = top;
+}
+
 // A parameter list ending in "...": the named parameters are copied below
 // the return address at the entry (variadic_entry) and become locals there,
 // the first the highest, as in the caller's pushes; the hidden local
@@ -103,17 +130,19 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
     }
     return;
   }
-  const int top = 2 * static_cast<int>(list.parameters.size());
+  int top = 0;
+  for (const Parameter& p : list.parameters) top += argument_bytes(c, p.type);
   int position = 0;
   for (const Parameter& p : list.parameters) {
+    const int bytes_taken = argument_bytes(c, p.type);
     if (p.name[0] == 0) {
       error(c, "illegal argument name");
     } else if (find_local(c, p.name) != nullptr) {
       already_defined(c);
     } else {
-      enter_local(c, p.name, p.type, top - position);
+      enter_local(c, p.name, p.type, argument_offset(top, position, bytes_taken));
     }
-    position += 2;
+    position += bytes_taken;
   }
   // Declared already: no declarations follow for them.
   c.function.argument_top = top;
@@ -163,7 +192,6 @@ void undeclared_arguments_are_int(Compilation& c) {
     if (identity(entry) == kLabel && storage_class(entry) == kAutomatic) {
       set_identity(entry, kVariable);
       set_type(entry, kIntType);
-      set_value(entry, c.function.argument_top - value(entry));
     }
   }
   c.function.argument_counter = 0;
@@ -173,6 +201,7 @@ void undeclared_arguments_are_int(Compilation& c) {
 // `returns_zero`: the end of the body returns 0 (an int main written with
 // its type).
 void function_body(Compilation& c, bool returns_zero) {
+  const int names = c.function.argument_counter / 2;  // of an identifier list
   while (c.function.argument_counter != 0 && at_specifier(c)) {
     Specifiers specifiers;
     read_specifiers(c, specifiers);
@@ -180,6 +209,7 @@ void function_body(Compilation& c, bool returns_zero) {
     require_semicolon(c);
   }
   if (c.function.argument_counter != 0) undeclared_arguments_are_int(c);
+  if (names != 0) place_arguments(c, names);
   compile_statement(c);
   if (c.function.last_statement != kReturnStatement &&
       c.function.last_statement != kGotoStatement) {
@@ -265,7 +295,6 @@ void declare_arguments(Compilation& c, TypeId base) {
         const RecordBytes bytes = record_bytes(c.types, type);
         set_identity(entry, bytes.identity);
         set_type(entry, bytes.type);
-        set_value(entry, c.function.argument_top - value(entry));
         remember_type(c, entry, type);
       } else {
         error(c, "not an argument");

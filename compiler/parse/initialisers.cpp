@@ -282,9 +282,10 @@ class Walker {
     InitialCell& cell = image_.cells[offset];
     cell.width = size == 1 ? 1 : 2;
     cell.value = value;
-    if (size == 4) {  // the high word of a long
+    if (size == 4) {  // a long's 32-bit value, the low word first
+      cell.value = int16_t(uint16_t(value & 0xFFFF));
       InitialCell& high = image_.cells[offset + 2];
-      high.value = value < 0 ? -1 : 0;
+      high.value = int16_t(uint16_t(uint32_t(value) >> 16));
     }
   }
 
@@ -299,19 +300,31 @@ class Walker {
     return find_local(c_, std::string(p, static_cast<size_t>(end - p)).c_str()) != nullptr;
   }
 
+  // Whether the cursor is at "&" and a name, or at the name of a
+  // file-level array or function (or of none, a function of elsewhere):
+  // an address that static data can hold.
+  bool at_address_name() {
+    const char* p = cursor_text(c_);
+    if (*p == '&') return true;
+    const char* end = p;
+    while (is_alnum(char_at(end))) ++end;
+    const uint8_t* entry = find_global(c_, std::string(p, static_cast<size_t>(end - p)).c_str());
+    return entry == nullptr || identity(entry) == kArray || identity(entry) == kFunction;
+  }
+
   // A scalar's value: a constant (or an address) in static data, else in
   // an automatic object the code that stores it.
   void scalar(TypeId type, int offset) {
     skip_blanks(c_);
     if (c_.types.is_pointer(type)) {
       // A string is data of its own; in static data so is the address of a
-      // named object or function. In an automatic object of C a name is
-      // an expression like any other (an array's or function's gives its
-      // address); the dialect takes the named object's address.
+      // named object or function, and in an automatic object the address
+      // of a file-level one. A local's name, and in C a file-level
+      // variable's (its value), is an expression stored by code.
       const bool named = (c_.source.ch == '&' && is_alpha(c_.source.nch)) ||
                          (is_alpha(c_.source.ch) && !at_enum_name(c_));
       if (level_ == nullptr || c_.source.ch == '"' ||
-          (named && !c_.options.c_mode && !at_local_name())) {
+          (named && !at_local_name() && (!c_.options.c_mode || at_address_name()))) {
         InitialCell cell;
         PointedString s;
         address_element(c_, cell, &s.bytes);
@@ -332,7 +345,10 @@ class Walker {
     }
     if (level_ == nullptr) {
       int value = 0;
-      if (!constant_expression(c_, value)) value = 0;
+      const bool is_long = c_.types.is_long(type);
+      if (!(is_long ? long_constant_expression(c_, value) : constant_expression(c_, value))) {
+        value = 0;
+      }
       put_number(type, offset, value);
       return;
     }

@@ -218,9 +218,18 @@ void return_statement(Compilation& c) {
   if (!at_statement_end(c)) {
     const TypeId type = c.function.return_type;
     if (type == basic::kVoid) error(c, "void function returns a value");
-    expression_statement(c);
-    // A char function gives a char: the low byte, with its sign or without.
-    if (c.types.kind(type) == TypeKind::kChar) narrow_to_char(c.emit, c.types.is_unsigned(type));
+    const TypeId given = expression_statement(c);
+    if (c.types.is_long(type) || c.types.is_long(given)) {
+      // A long function gives a long, in DX:AX as well; an int one the low
+      // word of a long.
+      ExprRecord value;
+      value.type = given;
+      convert_value(c, value, type);
+      if (c.types.is_long(type)) long_result(c.emit);
+    } else if (c.types.kind(type) == TypeKind::kChar) {
+      // A char function gives a char: the low byte, with its sign or without.
+      narrow_to_char(c.emit, c.types.is_unsigned(type));
+    }
   }
   const int level = c.function.stack_level;
   adjust_stack(c.emit, c.function, 0);
@@ -359,14 +368,13 @@ void compound_statement(Compilation& c) {
 }
 
 // expressions: expression { "," expression }
-void expression_statement(Compilation& c) {
+TypeId expression_statement(Compilation& c) {
   for (;;) {
     StageMark mark = set_stage(c.emit);
-    bool constant = false;
-    int value = 0;
-    evaluate_to_value(c, constant, value);
+    ExprRecord r;
+    evaluate_record(c, r);
     commit_stage(c.emit, mark);
-    if (!match(c, ",")) break;
+    if (!match(c, ",")) return r.type;
   }
 }
 

@@ -48,6 +48,14 @@ using StepRoutine = void (*)(Emitter&, int);
 // value in BX. `step` is the element size of a pointer, else 1.
 void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
   const ExprRecord target = r;
+  if (c.types.is_long(r.type)) {
+    // The long store takes an indirect target's address from the stack.
+    if (r.kind == ExprKind::kIndirectLvalue) push_primary(c.emit, c.function);
+    to_value(c, r);
+    step_long(c.emit, step, step_op == increment_by);
+    store_value(c, target);
+    return;
+  }
   if (r.kind == ExprKind::kIndirectLvalue) {
     if (r.secondary_busy) {
       push_primary(c.emit, c.function);
@@ -117,15 +125,7 @@ void cast_operand(Compilation& c, ExprRecord& r) {
   need_token(c, ")");
   unary_level(c, r);
   to_value(c, r);
-  if (c.types.kind(type) == TypeKind::kChar && r.type != type) {
-    const bool is_unsigned = c.types.is_unsigned(type);
-    if (r.constant()) {
-      r.value = is_unsigned ? (r.value & 0xFF) : int8_t(r.value & 0xFF);
-    } else {
-      narrow_to_char(c.emit, is_unsigned);
-    }
-  }
-  r.type = type;
+  convert_value(c, r, type);
   r.symbol = nullptr;
   r.through_star = false;
   r.zero_test = nullptr;
@@ -208,12 +208,18 @@ void unary_level(Compilation& c, ExprRecord& r) {
   }
   if (match(c, "~")) {
     unary_operand(c, r);
+    if (c.types.is_long(r.type)) {
+      complement_long(c.emit);
+      r.value = ~r.value;
+      return;
+    }
     complement_primary(c.emit);
     r.value = wrap16(~long(r.value));
     return;
   }
   if (match(c, "!")) {
     unary_operand(c, r);
+    to_truth(c, r);
     logical_not_primary(c.emit);
     r.value = r.value == 0 ? 1 : 0;
     if (c.options.c_mode) r.type = basic::kInt;  // the dialect keeps the operand's type
@@ -221,6 +227,11 @@ void unary_level(Compilation& c, ExprRecord& r) {
   }
   if (match(c, "-")) {
     unary_operand(c, r);
+    if (c.types.is_long(r.type)) {
+      negate_long(c.emit);
+      r.value = wrap32(-int64_t(r.value));
+      return;
+    }
     negate_primary(c.emit);
     r.value = wrap16(-long(r.value));
     return;
@@ -277,12 +288,21 @@ void unary_level(Compilation& c, ExprRecord& r) {
     }
     // Step the object, then undo the step in BX: the value is the old one.
     const int step = pointer_step(c, r);
+    const bool is_long = c.types.is_long(r.type);
     if (post_increment) {
       step_lvalue(c, increment_by, step, r);
-      decrement_by(c.emit, step);
+      if (is_long) {
+        step_long(c.emit, step, false);
+      } else {
+        decrement_by(c.emit, step);
+      }
     } else {
       step_lvalue(c, decrement_by, step, r);
-      increment_by(c.emit, step);
+      if (is_long) {
+        step_long(c.emit, step, true);
+      } else {
+        increment_by(c.emit, step);
+      }
     }
   }
 }
@@ -405,27 +425,45 @@ TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee) {
   // What is called: a function, or what a pointer points at.
   if (c.types.is_pointer(callee)) callee = c.types.target(callee);
   const bool known = c.types.is_function(callee);
+  const bool prototyped = known && c.types[callee].prototyped;
   int bytes = 0;
+  int given = 0;
   for (;;) {
     skip_blanks(c);
     if (c.source.ch == ')' || at_statement_end(c)) break;
-    bool constant = false;
-    int value = 0;
+    ExprRecord argument;
+    if (function == nullptr) push_primary(c.emit, c.function);
+    evaluate_record(c, argument);
+    argument.kind = ExprKind::kValue;  // a constant is loaded by now
+    // A prototype's parameter of a long, or a long for one of an int: the
+    // argument takes the parameter's type (of the others the called
+    // function reads what its parameter holds).
+    if (prototyped && given < static_cast<int>(c.types[callee].parameters.size())) {
+      const TypeId parameter = c.types[callee].parameters[static_cast<size_t>(given)];
+      if ((c.types.is_long(parameter) || c.types.is_long(argument.type)) &&
+          (c.types.is_integer(parameter) || c.types.is_pointer(parameter))) {
+        convert_value(c, argument, parameter);
+      }
+    }
+    const bool is_long = c.types.is_long(argument.type);
     if (function != nullptr) {
-      evaluate_to_value(c, constant, value);
-      push_primary(c.emit, c.function);
+      if (is_long) {
+        push_long(c.emit, c.function);
+      } else {
+        push_primary(c.emit, c.function);
+      }
+    } else if (is_long) {
+      swap_stack_top_long(c.emit, c.function);
     } else {
-      push_primary(c.emit, c.function);
-      evaluate_to_value(c, constant, value);
       swap_stack_top(c.emit);
     }
-    bytes += 2;
+    bytes += is_long ? 4 : 2;
+    ++given;
     if (!match(c, ",")) break;
   }
   need_token(c, ")");
-  if (known && c.types[callee].prototyped) {
+  if (prototyped) {
     const int wanted = static_cast<int>(c.types[callee].parameters.size());
-    const int given = bytes / 2;
     if (given < wanted || (given > wanted && !c.types[callee].variadic)) {
       error(c, "wrong number of arguments");
     }

@@ -248,7 +248,14 @@ namespace {
     std::replace(at + (first - at), at + n, '\0', ' ');
   }
   if (c.options.listing_unit != 0) {
-    // Listed into the module, the line becomes an assembler comment.
+    // Listed into the module, the line becomes an assembler comment; it
+    // waits behind the definitions that wait for the module's next text.
+    if (c.options.listing_unit == c.emit.output_unit && !c.module.tentatives.empty()) {
+      TentativeDefinition line;
+      line.listing = at;
+      c.module.tentatives.push_back(std::move(line));
+      return n;
+    }
     if (c.options.listing_unit == c.emit.output_unit)
       write_char(c.emit, ';', c.options.listing_unit);
     write_str(c.emit, at, c.options.listing_unit);

@@ -105,6 +105,8 @@ class TypeTable {
   }
   bool is_function(TypeId id) const { return kind(id) == TypeKind::kFunction; }
   bool is_unsigned(TypeId id) const { return (*this)[id].is_unsigned; }
+  // A long or unsigned long: a value of two words.
+  bool is_long(TypeId id) const { return kind(id) == TypeKind::kLong; }
   // The size of what a pointer or array value points at: the step of its
   // arithmetic (0 for anything else).
   int element_size(TypeId id) const { return is_address(id) ? size(target(id)) : 0; }

@@ -123,6 +123,21 @@ const Form kForms[] = {
     {"AND BX,%n", nullptr, false, true},
     {"OR BX,%n", nullptr, false, true},
     {"XOR BX,%n", nullptr, false, true},
+    // The frame pointer of -O: locals and arguments at [BP+n].
+    {"PUSH BP", nullptr, false},
+    {"MOV BP,SP", nullptr, false},
+    {"POP BP", nullptr, false},
+    {"LEA BX,[BP+%n]", nullptr, false},
+    {"MOV BX,[BP+%n]", nullptr, false},
+    {"MOV AL,[BP+%n]", nullptr, false},
+    {"MOV [BP+%n],BX", nullptr, false},
+    {"MOV [BP+%n],BL", nullptr, false},
+    {"XCHG [BP+%n],BX", nullptr, false},
+    {"INC WORD PTR [BP+%n]", "INC WORD [BP+%1]", false},
+    {"DEC WORD PTR [BP+%n]", "DEC WORD [BP+%1]", false},
+    {"CMP BX,[BP+%n]", nullptr, false},
+    {"ADD BX,[BP+%n]", nullptr, false},
+    {"SUB BX,[BP+%n]", nullptr, false},
     // A conditional jump to a label -O has found in its reach.
     {"JZ %m", "JZ SHORT %1", false},
     {"JNZ %m", "JNZ SHORT %1", false},
@@ -168,6 +183,14 @@ bool classify_operand(const std::string& text, std::string* shape,
   if (u.size() > 5 && u.compare(0, 4, "[SI+") == 0 && u.back() == ']') {
     values->push_back(u.substr(4, u.size() - 5));
     *shape = size_word + "[SI+%n]";
+    return true;
+  }
+  // [BP+n] and [BP-n], the frame pointer's locals and arguments: one shape,
+  // the number with its sign ("[BP+-4]" in NASM).
+  if (u.size() > 5 && u.compare(0, 3, "[BP") == 0 && (u[3] == '+' || u[3] == '-') &&
+      u.back() == ']') {
+    values->push_back((u[3] == '-' ? "-" : "") + u.substr(4, u.size() - 5));
+    *shape = size_word + "[BP+%n]";
     return true;
   }
   if (!size_word.empty()) return false;

@@ -116,7 +116,7 @@ TEST(Constants, HexadecimalAndSuffixesInBothModes) {
       stored("hexadecimal", "0x1F", 31),
       stored("capital X, small digits", "0X1f", 31),
       stored("all ones", "0xffff", -1),
-      stored("hexadecimal wraps to 16 bits", "0x12345", 0x2345),
+      stored("a wider hexadecimal is a long: an int keeps its low word", "0x12345", 0x2345),
       stored("negative hexadecimal", "-0x10", -16),
       stored("leading zeros after 0x", "0x0007", 7),
       stored("L", "10L", 10),
@@ -129,7 +129,7 @@ TEST(Constants, HexadecimalAndSuffixesInBothModes) {
       stored("uL", "10uL", 10),
       stored("Lu", "10Lu", 10),
       stored("hexadecimal with a suffix", "0xFFu", 255),
-      stored("a long value wraps until long exists", "65537L", 1),
+      stored("a long stored in an int keeps its low word", "65537L", 1),
       stored("a suffix ends the constant", "10L+1", 11),
   };
   for (const TextCase& c : kCases) {
@@ -184,6 +184,65 @@ TEST(Constants, BadOctalDigitsAndEscapesAreReported) {
     // The dialect has neither: 08 is 8, \x the letter.
     EXPECT_EQ(compile_string(k.source).status, 0) << k.source;
   }
+}
+
+// The type a constant gets, told by its size and by the sign of its
+// negation (folded, hand-worked): C's first type that holds it with a
+// 16-bit int, and in the dialect the 16-bit types it has always had.
+TEST(Constants, TypesOfConstantsInBothModes) {
+  struct Case {
+    const char* name;
+    const char* value;
+    int dialect;
+    int c;
+  };
+  const Case kCases[] = {
+      {"32767 is an int", "sizeof(32767)", 2, 2},
+      {"32768 is a long in C", "sizeof(32768)", 2, 4},
+      {"-32768 is a long too", "sizeof(-32768)", 2, 4},
+      {"65535 is a long", "sizeof(65535)", 2, 4},
+      {"0xFFFF is an unsigned", "sizeof(0xFFFF)", 2, 2},
+      {"0x10000 is a long", "sizeof(0x10000)", 4, 4},
+      {"octal 0177777 is an unsigned", "sizeof(0177777)", 2, 2},
+      {"10L", "sizeof(10L)", 2, 4},
+      {"70000L", "sizeof(70000L)", 4, 4},
+      {"10U", "sizeof(10U)", 2, 2},
+      {"70000U is an unsigned long", "sizeof(70000U)", 4, 4},
+      {"10UL", "sizeof(10UL)", 2, 4},
+      {"2147483648 is an unsigned long", "sizeof(2147483648)", 2, 4},
+      {"0xFFFF is unsigned: its negation is 1", "-0xFFFF > 0", 1, 1},
+      {"65535 is signed in C", "-65535 > 0", 1, 0},
+      {"-2147483648 is an unsigned long", "-2147483648 > 0", 0, 1},
+      {"0xFFFFFFFF is an unsigned long", "0xFFFFFFFF > 0", 1, 1},
+      {"an int -1 becomes the unsigned long 0xFFFFFFFF", "4294967295 == -1", 1, 1},
+      {"a long sum keeps its carry", "(0x1FFFFL + 1L) == 0x20000L", 1, 1},
+      {"unsigned long order across 0x80000000", "0x80000000 > 0x7FFFFFFF", 1, 1},
+      {"long order across 0x80000000", "(long)0x80000000 < 0x7FFFFFFFL", 1, 1},
+  };
+  for (const Case& k : kCases) {
+    expect_text(stored(k.name, k.value, k.dialect));
+    expect_c_text(stored(k.name, k.value, k.c));
+  }
+}
+
+TEST(Constants, WiderThan32BitsIsAnError) {
+  struct Case {
+    const char* source;
+    bool in_dialect;  // reported in the dialect too
+  };
+  const Case kCases[] = {
+      {"int g;\nt() { g = 4294967296; }", false},  // the dialect's decimal wraps
+      {"int g;\nt() { g = 0x100000000; }", true},
+      {"int g;\nt() { g = 040000000000L; }", true},
+      {"int g;\nt() { g = 99999999999999999999U; }", true},
+  };
+  for (const Case& k : kCases) {
+    const CompileResult r = compile_string(k.source, {"-c"});
+    EXPECT_TRUE(reported(r, "constant too large for a long")) << k.source << "\n" << r.console;
+    EXPECT_EQ(r.status, 1) << k.source;
+    EXPECT_EQ(compile_string(k.source).status, k.in_dialect ? 1 : 0) << k.source;
+  }
+  EXPECT_EQ(compile_string("int g;\nt() { g = 4294967295; }", {"-c"}).status, 0);
 }
 
 TEST(StringLiterals, AdjacentLiteralsAreOneInBothModes) {

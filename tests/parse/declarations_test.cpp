@@ -101,6 +101,39 @@ TEST(GlobalDeclarations, CExternsWaitForAUse) {
   }
 }
 
+// The data an aggregate initialiser writes: the given parts as values, the
+// others as zero runs of the element's width; C's definition without
+// initialiser waits for the module's next text, so that one with an
+// initialiser may follow it.
+TEST(GlobalDeclarations, AggregateDataAndTentativeDefinitionsInC) {
+  const TextCase kCases[] = {
+      {"rows in braces", "int m[2][3] = {{1}, {4, 5, 6}};",
+       module(" PUBLIC _m\n_m DW 1\n DW 0,0\n DW 4,5,6\n")},
+      {"rows without braces", "int m[2][2] = {1, 2, 3};",
+       module(" PUBLIC _m\n_m DW 1,2,3\n DW 0\n")},
+      {"strings into char rows", "char w[2][3] = {\"ab\", \"cde\"};",
+       module(" PUBLIC _w\n_w DB 97,98,0,99,100,101\n")},
+      {"designators", "int v[5] = {[3] = 7, 8, [1] = 2};",
+       module(" PUBLIC _v\n_v DW 0\n DW 2\n DW 0\n DW 7,8\n")},
+      {"tentative then defined", "int x; int x = 5;", module(" PUBLIC _x\n_x DW 5\n")},
+      {"the others keep their order", "int x, y; static int s; int x = 5;",
+       module(" PUBLIC _y\n_y DW 0\n_s DW 0\n PUBLIC _x\n_x DW 5\n")},
+      {"defined, then declared again", "int z = 3; extern int z; int z;",
+       module(" PUBLIC _z\n_z DW 3\n")},
+  };
+  for (const TextCase& c : kCases) expect_c_text(c);
+}
+
+// An automatic aggregate: its constant image copied from hidden data, the
+// part that is no constant stored after the copy (v lies at SP, n above it).
+TEST(LocalDeclarations, AggregateCopiedThenStored) {
+  expect_c_text({"automatic", "t() { int n; int v[2] = {1, n}; }",
+                 function_t(" SUB SP,2\n JMP _VEK4\n_VEK3 DW 1\n DW 0\n_VEK4:\n SUB SP,4\n"
+                            " MOV SI,OFFSET _VEK3\n MOV DI,0\n ADD DI,SP\n MOV CX,4\n"
+                            " REP MOVSB\n MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n MOV BX,4\n"
+                            " ADD BX,SP\n MOV BX,[BX]\n MOV SI,DX\n MOV [SI],BX\n ADD SP,6\n")});
+}
+
 TEST(GlobalDeclarations, UnsizedArrayBecomesAPointer) {
   // a[] without data is a pointer: its value is fetched before indexing;
   // b[2] is an array: its address is the base.

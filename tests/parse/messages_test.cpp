@@ -31,6 +31,8 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"int x; int y = x;", "must be constant expression"},
       {"int x", "no semicolon"},
       {"float f;", "float is not supported"},
+      {"long long n;", "long long is not supported"},
+      {"t() { unsigned long long n; }", "long long is not supported"},
       {"t() { double d; }", "double is not supported"},
       {"struct s *p;", "struct is not supported"},
       {"t() { union u *p; }", "union is not supported"},
@@ -39,6 +41,7 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"char s[2] = \"abc\";", "initialiser string too long"},
       {"int m[2][2] = {{1}, [2] = 3};", "designator outside the array"},
       {"t() { int n; static int v[2] = {1, n}; }", "must be constant expression"},
+      {"int f(); t() { extern int f; }", "conflicting types for f"},
       {"short char c;", "invalid combination of type words"},
       {"char int x;", "invalid combination of type words"},
       {"size_t n;", "unknown type name size_t"},
@@ -118,6 +121,11 @@ TEST(Messages, OfInitialisersAndDeclarationsInC) {
       {"int v[3] = {[-1] = 1};", "designator outside the array"},
       {"int x; int v[2] = {1, x};", "must be constant expression"},
       {"t() { int n; int v[] = {1, n}; }", "must be constant expression"},
+      {"int x; char x;", "conflicting types for x"},
+      {"int v[2]; int v[3];", "conflicting types for v"},
+      {"int f(int); char f(int);", "conflicting types for f"},
+      {"int n; t() { extern char *n; }", "conflicting types for n"},
+      {"int n; t() { } int n = 1;", "already defined"},
   };
   for (const MessageCase& c : kCases) {
     const CompileResult r = compile_string(std::string(c.source) + kAfter, {"-c"});

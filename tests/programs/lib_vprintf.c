@@ -93,7 +93,7 @@ main()
 	fill();
 	show(snprintf(buf, 4, "%ld", 1, 0));
 	fill();
-	show(sprintf(buf, "%x|%c", 48879, 'z'));
+	show(sprintf(buf, "%x|%c", 0xBEEF, 'z'));
 	fill();
 	show(tells("%s=%d", "ab", -3));
 	fill();
@@ -101,7 +101,7 @@ main()
 	printf("%d\n", tell("%d %s %u\n", -1, "two", -1));
 	printf("%d\n", tellf("%ld|%05d\n", 2, 0, 42));
 	p = 4660;
-	printf("[%p] [%p] [%8p] [%-6p|]\n", p, 0, 10, 65535);
+	printf("[%p] [%p] [%8p] [%-6p|]\n", p, 0, 10, 0xFFFF);
 	printf("[%*y %d] [%.*y|%d] [%ly|%d] [%-5q|%s]\n", 7, 8, 9, "s");
 	printf("[%c%c%c] [%5%] [%3c|%-3c|]\n", 'a', 'b', 'c', 'x', 'y');
 	printf("[%*d|%-*d] [%.*d] [%*.*d]\n", 4, 1, 4, 2, 3, 7, -6, 2, 5);

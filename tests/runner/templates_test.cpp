@@ -115,6 +115,36 @@ const std::function<void(Compilation&)> kRoutines[] = {
       }
     },
     [](Compilation& c) {
+      uint8_t* s = vek::add_symbol(c, "gl", vek::kVariable, vek::kIntType, 0, vek::kGlobalTable,
+                                   vek::kStatic);
+      vek::fetch_static_long(c.emit, s);
+      vek::store_static_long(c.emit, s);
+      vek::fetch_indirect_long(c.emit);
+      vek::store_indirect_long(c.emit, c.function);
+      vek::load_long_const(c.emit, -100000);
+      vek::push_long(c.emit, c.function);
+      vek::push_long_const(c.emit, c.function, 70000);
+      for (bool is_unsigned : {false, true}) {
+        vek::widen_primary(c.emit, is_unsigned);
+        vek::widen_pushed_left(c.emit, c.function, is_unsigned);
+      }
+      vek::pop_long_low_word(c.emit, c.function);
+      for (vek::LongRoutine op :
+           {vek::long_or, vek::long_xor, vek::long_and, vek::long_equal, vek::long_not_equal,
+            vek::long_less_equal, vek::long_greater_equal, vek::long_less, vek::long_greater,
+            vek::long_below_equal, vek::long_above_equal, vek::long_below, vek::long_above,
+            vek::long_add, vek::long_subtract}) {
+        op(c.emit, c.module);
+      }
+      vek::negate_long(c.emit);
+      vek::complement_long(c.emit);
+      vek::long_to_truth(c.emit);
+      vek::step_long(c.emit, 1, true);
+      vek::step_long(c.emit, 4, false);
+      vek::swap_stack_top_long(c.emit, c.function);
+      vek::long_result(c.emit);
+    },
+    [](Compilation& c) {
       const vek::StageMark mark = vek::set_stage(c.emit);
       vek::push_primary(c.emit, c.function);
       vek::unpush(c.emit, c.function, mark.start);
