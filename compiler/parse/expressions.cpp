@@ -397,6 +397,8 @@ inline bool level_operator_may_follow(Compilation& c, int level) {
 
 void binary_levels(Compilation& c, int top, ExprRecord& r);
 
+void record_operand(Compilation& c) { error(c, "invalid operands of a struct or union"); }
+
 // The right operand of an operator of level L: an operand of the next
 // tighter level.
 template <int L>
@@ -448,11 +450,14 @@ void binary_levels(Compilation& c, int top, ExprRecord& r) {
     OperatorMatch m = next_operator(c, operators.list);
     if (m.found) {
       to_value(c, r);
+      // A struct or union is no operand: its value is only its address.
+      if (c.types.is_record(r.type)) record_operand(c);
       do {
         move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
         ExprRecord right;
         apply_binary(c, &kBinaryOperators[operators.base + m.index], kTighterOperand[level], r,
                      right);
+        if (c.types.is_record(right.type)) record_operand(c);
       } while (level_operator_may_follow(c, level) && (m = next_operator(c, operators.list)).found);
     }
     if (level == top) return;
@@ -739,7 +744,7 @@ void assignment_level(Compilation& c, ExprRecord& r) {
 void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
   if (op != nullptr && c.types.is_record(target.type)) {
-    error(c, "invalid operands of a struct or union");
+    record_operand(c);
     op = nullptr;
   }
   if (c.types.is_long(target.type)) {

@@ -120,8 +120,10 @@ class TypeTable {
     return kind(id) == TypeKind::kPointer || kind(id) == TypeKind::kArray;
   }
   bool is_function(TypeId id) const { return kind(id) == TypeKind::kFunction; }
+  // The basic types, most values' types, are told apart without a look at
+  // the table.
   bool is_record(TypeId id) const {
-    return kind(id) == TypeKind::kStruct || kind(id) == TypeKind::kUnion;
+    return id >= basic::kCount && (kind(id) == TypeKind::kStruct || kind(id) == TypeKind::kUnion);
   }
   bool is_unsigned(TypeId id) const { return (*this)[id].is_unsigned; }
   // A long or unsigned long: a value of two words. They are the only types

@@ -3,8 +3,9 @@
    struct value, records passed by value among other arguments (odd-sized
    ones too, to prototyped and old-style definitions and through a
    function pointer), changed by the callee without touching the caller's,
-   returned by value and used at once (make(1, 2).y), a linked list built
-   with malloc, and an array of records sorted by qsort with a comparator.
+   returned by value and used at once (make(1, 2).y), long members, a
+   linked list built with malloc, and an array of records sorted by qsort
+   with a comparator.
    Expected output from host gcc: nothing printed depends on the width of
    int or on the layout. */
 #include <stdio.h>
@@ -71,6 +72,17 @@ struct rect grow(struct rect r, int by)
 	return r;
 }
 
+struct account {
+	char tag;
+	long total;
+	unsigned long hits;
+};
+
+long with_extra(struct account a, long extra)
+{
+	return a.total + extra;
+}
+
 struct item {
 	char key[8];
 	int weight;
@@ -91,6 +103,7 @@ int main()
 	union cell u, v;
 	struct item table[5], *list, *it;
 	int (*through)(int, struct rect, int) = area;
+	struct account acc, copy, *ap = &acc;
 	int i;
 
 	a = make(3, 4);
@@ -123,6 +136,15 @@ int main()
 	spell(n, 'z');
 	printf("kept %s\n", n.text);
 	old_style(5, a, n);
+
+	acc.tag = 'a';
+	acc.total = 100000L;
+	ap->total += 70000L;
+	ap->hits = 4000000000UL;
+	copy = acc;
+	copy.total++;
+	printf("long members %c %ld %lu %ld\n", copy.tag, copy.total, copy.hits,
+	       with_extra(acc, -1L));
 
 	u.letters[0] = 'h';
 	u.letters[1] = 'i';
