@@ -1,6 +1,5 @@
 /* stdlib.h for C: the library's header (the one the dialect reads), whole,
-   then the prototypes of its routines. atol, strtol, strtoul and labs give a long,
-   which vek does not compile yet: they stay undeclared. */
+   then the prototypes of its routines. */
 /* stdlib.h: atoi itoa abs rand srand qsort malloc calloc realloc free exit.
    Sizes are unsigned; malloc gives NULL when a request does not fit. */
 #ifndef NULL
@@ -12,6 +11,10 @@
 #define EXIT_FAILURE 1
 #endif
 int atoi(const char *s);
+long atol(const char *s);
+long strtol(const char *s, char **endp, int base);
+unsigned long strtoul(const char *s, char **endp, int base);
+long labs(long n);
 char *itoa(int n, char *s, int base);
 int abs(int n);
 int rand(void);
