@@ -36,7 +36,7 @@ uint64_t read_digits(Compilation& c, int base, bool& too_large) {
   if (base == 10) {  // most constants: the digits alone
     while (is_digit(c.source.ch)) {
       n = n * 10 + uint64_t(take_char(c) - '0');
-      if (n > kLimit) too_large = true;
+      too_large |= n > kLimit;
     }
     return n;
   }
@@ -184,10 +184,12 @@ int parse_number(Compilation& c, int& value, TypeId& type) {
     decimal = true;
   }
   const Suffix suffix = read_suffix(c);
-  type = number_type(c, n, decimal, suffix);
+  // Most constants are small ints without a suffix.
+  const bool plain = n <= 0x7FFF && !suffix.is_unsigned && !suffix.is_long;
+  type = plain ? basic::kInt : number_type(c, n, decimal, suffix);
   if (too_large && type != basic::kInt) error(c, "constant too large for a long");
   if (negative) n = 0 - n;
-  value = c.types.is_long(type) ? wrap32(int64_t(n)) : wrap16(long(n));
+  value = TypeTable::is_long(type) ? wrap32(int64_t(n)) : wrap16(long(n));
   return 1;
 }
 

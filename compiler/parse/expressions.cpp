@@ -92,10 +92,14 @@ bool is_long(const Compilation& c, const ExprRecord& r) { return c.types.is_long
 // Whether the operator works on longs: C's usual conversions make a long of
 // an int or unsigned beside a long (a shift takes its left operand's type
 // alone); with a pointer the operation is on addresses.
+// Most operations have no long operand, which the type indices tell at once.
+// (Asked only where an operand is a long, which the type indices tell at
+// once: most operations have none.)
 bool long_operation(const Compilation& c, const BinaryOperator* op, const ExprRecord& left,
                     const ExprRecord& right) {
-  if (op == nullptr || is_address(c, left) || is_address(c, right)) return false;
-  return is_long(c, left) || (op->level != Level::kShift && is_long(c, right));
+  if (op == nullptr) return false;
+  if (!is_long(c, left) && op->level == Level::kShift) return false;
+  return !is_address(c, left) && !is_address(c, right);
 }
 
 // The long type of the operation: an unsigned long wins over a long, and a
@@ -117,8 +121,9 @@ int long_constant_value(const Compilation& c, const ExprRecord& r) {
 // the stack (pushed as an int or a long) unless it is a constant, the right
 // one in BX or DX:BX unless it is a constant (its text cut). Both are made
 // longs where they are not, and the row's long routine combines them.
-void apply_long(Compilation& c, const BinaryOperator& op, ExprRecord& left, ExprRecord& right,
-                const StageMark& mark) {
+// Kept out of line: apply_binary, which runs for every operator, stays lean.
+[[gnu::noinline]] void apply_long(Compilation& c, const BinaryOperator& op, ExprRecord& left,
+                                  ExprRecord& right, const StageMark& mark) {
   const TypeId type = long_operation_type(op, left, right);
   const bool is_unsigned = type == basic::kUnsignedLong;
   const bool shift = op.level == Level::kShift;
@@ -164,8 +169,9 @@ void apply_long(Compilation& c, const BinaryOperator& op, ExprRecord& left, Expr
 // the usual conversions' type; after "+" or "-" a difference of two pointers
 // is a number and a number plus a pointer is a pointer; otherwise the left
 // operand's type stays.
-void result_type(Compilation& c, const BinaryOperator& op, bool is_unsigned, ExprRecord& left,
-                 const ExprRecord& right) {
+[[gnu::always_inline]] inline void result_type(Compilation& c, const BinaryOperator& op,
+                                               bool is_unsigned, ExprRecord& left,
+                                               const ExprRecord& right) {
   if (op.comparison) {
     if (c.options.c_mode) left.type = basic::kInt;
   } else if (c.types.is_integer(left.type) && c.types.is_integer(right.type)) {
@@ -181,74 +187,25 @@ void result_type(Compilation& c, const BinaryOperator& op, bool is_unsigned, Exp
 
 }  // namespace
 
-// Compiles the right operand of a binary operator and applies the operator;
-// `op` null only brings the left operand into DX and the right one into BX.
-void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, ExprRecord& left,
-                  ExprRecord& right) {
-  StageMark mark = set_stage(c.emit);
-  left.secondary_busy = true;
-  left.through_star = false;
-  left.zero_mark = 0;
-  // A long left operand is pushed whole; a long right one has used DX.
-  const bool left_long = !left.constant() && is_long(c, left);
-  auto restore_left = [&] {
-    if (left_long) {
-      pop_long_low_word(c.emit, c.function);
-    } else if (right.secondary_busy || (is_long(c, right) && !right.constant())) {
-      pop_secondary(c.emit, c.function);
-    } else {
-      unpush(c.emit, c.function, mark.start);
-    }
-  };
-  if (left.constant()) {
-    // The left operand's text is gone: load it after the right operand.
-    staged_level(c, next, right);
-    to_value(c, right);
-    if (long_operation(c, op, left, right)) {
-      apply_long(c, *op, left, right, mark);
-      return;
-    }
-    if (left.value == 0 &&
-        (is_operator(op, Operator::kEqual) || is_operator(op, Operator::kNotEqual))) {
-      left.zero_mark = stage_position(c.emit);
-    }
-    load_secondary_const(c.emit, scaled(left.value, scale_size(c, op, right, left)));
-  } else {
-    if (left_long) {
-      push_long(c.emit, c.function);
-    } else {
-      push_primary(c.emit, c.function);
-    }
-    staged_level(c, next, right);
-    to_value(c, right);
-    if (long_operation(c, op, left, right)) {
-      apply_long(c, *op, left, right, mark);
-      return;
-    }
-    if (right.constant()) {
-      if (right.value == 0) left.zero_mark = mark.start;
-      const int right_value = scaled(right.value, scale_size(c, op, left, right));
-      if (is_operator(op, Operator::kAdd) && !left_long) {
-        // Addition commutes: drop the push and the constant's text, and add
-        // the constant from DX.
-        c.function.stack_level += 2;
-        discard_stage(c.emit, mark);
-        load_secondary_const(c.emit, right_value);
-      } else {
-        load_primary_const(c.emit, right_value);
-        restore_left();
-      }
-    } else {
-      restore_left();
-      scale_primary(c.emit, scale_size(c, op, left, right));
-      const int left_scale = scale_size(c, op, right, left);
-      if (left_scale != 1) {
-        swap_registers(c.emit);
-        scale_primary(c.emit, left_scale);
-        if (is_operator(op, Operator::kSubtract)) swap_registers(c.emit);
-      }
-    }
+namespace {
+
+// The right operand in BX and the left one in DX: pointer arithmetic scales
+// the number beside an address by its element size.
+[[gnu::always_inline]] inline void scale_operands(Compilation& c, const BinaryOperator* op,
+                                                  const ExprRecord& left, const ExprRecord& right) {
+  scale_primary(c.emit, scale_size(c, op, left, right));
+  const int left_scale = scale_size(c, op, right, left);
+  if (left_scale != 1) {
+    swap_registers(c.emit);
+    scale_primary(c.emit, left_scale);
+    if (is_operator(op, Operator::kSubtract)) swap_registers(c.emit);
   }
+}
+
+// The operator applied to DX and BX, or folded on two constants.
+[[gnu::always_inline]] inline void combine_operands(Compilation& c, const BinaryOperator* op,
+                                                    ExprRecord& left, ExprRecord& right,
+                                                    const StageMark& mark) {
   if (op == nullptr) return;
   const bool on_pointers = is_address(c, left) || is_address(c, right);
   // A shift takes the type of its left operand alone.
@@ -292,6 +249,93 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
       op_divide(c.emit);
     }
   }
+}
+
+// A binary operator whose left operand is a long value: pushed whole, then
+// combined with the right one as longs, or, beside an address, as the
+// number its low word is.
+[[gnu::noinline]] void apply_to_long(Compilation& c, const BinaryOperator* op, LevelRoutine next,
+                                     ExprRecord& left, ExprRecord& right, const StageMark& mark) {
+  push_long(c.emit, c.function);
+  staged_level(c, next, right);
+  to_value(c, right);
+  if (long_operation(c, op, left, right)) {
+    apply_long(c, *op, left, right, mark);
+    return;
+  }
+  if (right.constant()) {
+    load_primary_const(c.emit, scaled(right.value, scale_size(c, op, left, right)));
+    pop_long_low_word(c.emit, c.function);
+  } else {
+    pop_long_low_word(c.emit, c.function);
+    scale_operands(c, op, left, right);
+  }
+  combine_operands(c, op, left, right, mark);
+}
+
+}  // namespace
+
+// Compiles the right operand of a binary operator and applies the operator;
+// `op` null only brings the left operand into DX and the right one into BX.
+void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, ExprRecord& left,
+                  ExprRecord& right) {
+  StageMark mark = set_stage(c.emit);
+  left.secondary_busy = true;
+  left.through_star = false;
+  left.zero_mark = 0;
+  if (TypeTable::is_long(left.type) && !left.constant()) {
+    apply_to_long(c, op, next, left, right, mark);
+    return;
+  }
+  // A long right operand has used DX.
+  auto restore_left = [&] {
+    if (right.secondary_busy || (TypeTable::is_long(right.type) && !right.constant())) {
+      pop_secondary(c.emit, c.function);
+    } else {
+      unpush(c.emit, c.function, mark.start);
+    }
+  };
+  if (left.constant()) {
+    // The left operand's text is gone: load it after the right operand.
+    staged_level(c, next, right);
+    to_value(c, right);
+    if ((TypeTable::is_long(left.type) || TypeTable::is_long(right.type)) &&
+        long_operation(c, op, left, right)) {
+      apply_long(c, *op, left, right, mark);
+      return;
+    }
+    if (left.value == 0 &&
+        (is_operator(op, Operator::kEqual) || is_operator(op, Operator::kNotEqual))) {
+      left.zero_mark = stage_position(c.emit);
+    }
+    load_secondary_const(c.emit, scaled(left.value, scale_size(c, op, right, left)));
+  } else {
+    push_primary(c.emit, c.function);
+    staged_level(c, next, right);
+    to_value(c, right);
+    if (TypeTable::is_long(right.type) && long_operation(c, op, left, right)) {
+      apply_long(c, *op, left, right, mark);
+      return;
+    }
+    if (right.constant()) {
+      if (right.value == 0) left.zero_mark = mark.start;
+      const int right_value = scaled(right.value, scale_size(c, op, left, right));
+      if (is_operator(op, Operator::kAdd)) {
+        // Addition commutes: drop the push and the constant's text, and add
+        // the constant from DX.
+        c.function.stack_level += 2;
+        discard_stage(c.emit, mark);
+        load_secondary_const(c.emit, right_value);
+      } else {
+        load_primary_const(c.emit, right_value);
+        restore_left();
+      }
+    } else {
+      restore_left();
+      scale_operands(c, op, left, right);
+    }
+  }
+  combine_operands(c, op, left, right, mark);
 }
 
 namespace {
@@ -614,14 +658,6 @@ void store_value(Compilation& c, const ExprRecord& target) {
     store_indirect(c.emit, object_code(c, target.type));
   } else if (target.kind == ExprKind::kStaticLvalue) {
     store_static(c.emit, target.symbol);
-  }
-}
-
-void load_constant(Compilation& c, const ExprRecord& r) {
-  if (c.types.is_long(r.type)) {
-    load_long_const(c.emit, r.value);
-  } else {
-    load_primary_const(c.emit, r.value);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compiler/compilation.h"
+#include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/operators.h"
 
@@ -42,7 +43,13 @@ void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, E
 // becomes a value of the same type. A value or constant is left as it is.
 void to_value(Compilation& c, ExprRecord& r);
 // A constant record's value loaded: into BX, or DX:BX for a long.
-void load_constant(Compilation& c, const ExprRecord& r);
+inline void load_constant(Compilation& c, const ExprRecord& r) {
+  if (TypeTable::is_long(r.type)) {
+    load_long_const(c.emit, r.value);
+  } else {
+    load_primary_const(c.emit, r.value);
+  }
+}
 // A value or constant converted to the integer or pointer type `to`: an
 // int widened to a long with its sign (zeros for an unsigned or a
 // pointer), a long cut to its low word, a char to its low byte.

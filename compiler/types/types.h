@@ -43,6 +43,7 @@ constexpr TypeId kUnsigned = 6;
 constexpr TypeId kLong = 7;
 constexpr TypeId kUnsignedLong = 8;
 constexpr TypeId kCount = 9;
+static_assert(kUnsignedLong == kLong + 1, "the long types side by side");
 }  // namespace basic
 
 // A member of a struct or union, at its byte offset.
@@ -105,8 +106,12 @@ class TypeTable {
   }
   bool is_function(TypeId id) const { return kind(id) == TypeKind::kFunction; }
   bool is_unsigned(TypeId id) const { return (*this)[id].is_unsigned; }
-  // A long or unsigned long: a value of two words.
-  bool is_long(TypeId id) const { return kind(id) == TypeKind::kLong; }
+  // A long or unsigned long: a value of two words. They are the only types
+  // of their kind, at fixed indices, so the index tells without a look at
+  // the table (the test runs for every operand of every operator).
+  static constexpr bool is_long(TypeId id) {
+    return static_cast<unsigned>(id - basic::kLong) <= basic::kUnsignedLong - basic::kLong;
+  }
   // The size of what a pointer or array value points at: the step of its
   // arithmetic (0 for anything else).
   int element_size(TypeId id) const { return is_address(id) ? size(target(id)) : 0; }

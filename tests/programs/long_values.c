@@ -48,6 +48,7 @@ int main(void)
 	L x = 65535L;
 	UL u = 65535UL;
 	L *p = row;
+	L one = 1L;
 	L local[3];
 	int i = -2;
 	int k;
@@ -58,6 +59,8 @@ int main(void)
 	PL(big); PL(neg); PU(top); PL(zeroed);
 	PL(row[0]); PL(row[1]); PL(row[2]); PL(row[3]);
 	PL(p[2]); PL(*(p + 3)); PL(p[1 + 1] + 1);
+	/* A long beside an address is a number of elements. */
+	PL(p[2L]); PL(*(p + 1L)); PL(*(1L + p)); PL(*(one + p)); PL(*(p + one));
 	local[0] = 7L; local[1] = -8L; local[2] = local[0] - local[1];
 	PL(local[2]);
 	PL((L)sizeof(L) + (L)sizeof local);
@@ -68,6 +71,7 @@ int main(void)
 	PL(~big); PU(~top); PL(-x);
 
 	/* Conversions: int, unsigned and char widened, longs cut. */
+	PL(100000L + i); PL(70000L - w); PL(i - 100000L); PL(w + one);
 	PL(i); PL(widen(i)); PU(widen_unsigned(w)); PL(ch);
 	x = i; PL(x);
 	x = w; PL(x);

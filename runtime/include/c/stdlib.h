@@ -1,6 +1,5 @@
 /* stdlib.h for C: the library's header (the one the dialect reads), whole,
-   then the prototypes of its routines. atol, strtol, strtoul and labs give a long,
-   which vek does not compile yet: they stay undeclared. */
+   then the prototypes of its routines. */
 /* stdlib.h: atoi itoa abs rand srand qsort malloc calloc realloc free exit.
    Sizes are unsigned; malloc gives NULL when a request does not fit. */
 #ifndef NULL
@@ -12,8 +11,12 @@
 #define EXIT_FAILURE 1
 #endif
 int atoi(const char *s);
+long atol(const char *s);
+long strtol(const char *s, char **end, int base);
+unsigned long strtoul(const char *s, char **end, int base);
 char *itoa(int n, char *s, int base);
 int abs(int n);
+long labs(long n);
 int rand(void);
 void srand(unsigned seed);
 void qsort(void *base, unsigned n, unsigned size, int (*compare)());
