@@ -10,6 +10,10 @@
 #   - printf("%ld\n", ...) over 1,000 longs, the high word from -32768 up:
 #     per call;
 #   - sscanf("-12345", "%d", &c): per call;
+#   - the long operations the run time's routines do (longops.asm), each
+#     statement d = l OP r with l 123456789 and r a one-word (1000) or a
+#     two-word (3000000) long, or a shift count: per statement, the loads,
+#     the call and the store included;
 #   - fgetc over a 100 KB text file (lines of 62 bytes and CR LF): per byte.
 # Usage: bench/library_counts.sh [BUILD_DIR]   (default build)
 set -euo pipefail
@@ -39,6 +43,8 @@ program() {
 #include <stdio.h>
 #include <string.h>
 char a[1001], b[1001];
+long l = 123456789L, m = 1000L, w = 3000000L, d;
+int k = 5;
 main()
 {
 	FILE *fp;
@@ -75,3 +81,11 @@ per 'printf("%d\n", n) (a call)' 1000 1000 'printf("%d\n", n += 65)'
 per 'printf("%ld\n", l) (a call)' 1000 1000 'printf("%ld\n", n += 65, i)'
 per 'sscanf("-12345", "%d") (a call)' 1000 1000 'sscanf("-12345", "%d", &c)'
 per "fgetc, 100 KB text (a byte)" 1 102400 "while ((c = fgetc(fp)) != EOF) n++"
+per "d = l * m (one-word m)" 1000 1000 "d = l * m"
+per "d = l * w (two-word w)" 1000 1000 "d = l * w"
+per "d = l / m (one-word m)" 1000 1000 "d = l / m"
+per "d = l / w (two-word w)" 1000 1000 "d = l / w"
+per "d = l % m (one-word m)" 1000 1000 "d = l % m"
+per "d = -l % w (two-word w)" 1000 1000 "d = -l % w"
+per "d = l << k (k 5)" 1000 1000 "d = l << k"
+per "d = l >> 20" 1000 1000 "d = l >> 20"

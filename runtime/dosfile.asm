@@ -3,9 +3,9 @@
 ; _dopen(name, mode): opens the file (mode 0 read, 1 write, 2 both); the handle.
 ; _dcreat(name): creates or truncates the file; the handle.
 ; _dclose(h): closes the handle; 0.
-; _dseek(h, offset, origin): moves the position by the offset from the start
-;   (0; unsigned, 0 to 65535), or signed from the position (1) or the end
-;   (2); 0, and the new position's low word in _dpos.
+; _dlseek(h, offset, origin): moves the position by the long offset from the
+;   start (0), the position (1) or the end (2); 0, and the new position in
+;   _dpos (a long, low word first).
 ; _ddel(name): deletes the file; 0.
 ; _dren(old, new): renames the file; 0.
 ; _fls(fp): writes the buffered bytes of the stream (see fputc.asm); 0.
@@ -27,23 +27,17 @@ _@_dclose:
         mov bx,[si+2]
         mov ah,3Eh
         jmp _@_dos0
-_@_dseek:
+_@_dlseek:
         mov si,sp
-        mov bx,[si+6]
+        mov bx,[si+8]
+        mov cx,[si+6]           ; the offset, pushed high word first
         mov dx,[si+4]
-        mov ax,dx
-        cwd
-        mov cx,dx               ; the offset's sign in the high word
-        mov dx,ax
         mov al,[si+2]
-        or al,al
-        jnz .signed
-        xor cx,cx               ; from the start: 0 to 65535
-.signed:
         mov ah,42h
         int 21h
         jc _@_dos.error
         mov [_@_dpos],ax
+        mov [_@_dpos+2],dx
         jmp _@_zero
 _@_ddel:
         mov si,sp
@@ -90,4 +84,4 @@ _@_zero:
         xor bx,bx
         xor cx,cx
         ret
-_@_dpos: dw 0
+_@_dpos: dw 0,0

@@ -88,6 +88,11 @@ void write_str(Emitter& e, const char* s, int unit) {
   for (; *s != 0; ++s) write_char(e, *s, unit);
 }
 
+void write_first_text(Emitter& e, const char* s, int unit) {
+  flush_output(e);
+  if (!e.platform.write_bytes(unit, s, std::strlen(s))) output_failed(e);
+}
+
 void write_line(Emitter& e, const char* s, int unit) {
   write_str(e, s, unit);
   write_char(e, '\n', unit);

@@ -34,6 +34,12 @@ void set_output_unit(Emitter& e, int unit);
 void write_char(Emitter& e, int ch, int unit);
 void write_str(Emitter& e, const char* s, int unit);
 void write_line(Emitter& e, const char* s, int unit);
+// The first text of a unit other than the output unit (the banner), in one
+// block: the unit's buffer is empty, so it holds the text just as it would
+// one character at a time. A later text goes character by character: the
+// unit's buffer then fills and is written at the points it always was,
+// and those points decide how two units sent to one file interleave.
+void write_first_text(Emitter& e, const char* s, int unit);
 
 // The console poll, before every source line and every emitted line: a key
 // may pause (Ctrl-S, the output so far written first) or end the run

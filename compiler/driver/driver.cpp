@@ -111,7 +111,7 @@ void close_output(Compilation& c) {
 
 void compile(Compilation& c) {
   set_output_unit(c.emit, dos::kStdout);  // until a named source gives a file
-  if (banner_wanted(c)) write_str(c.emit, kBanner, dos::kConsole);
+  if (banner_wanted(c)) write_first_text(c.emit, kBanner, dos::kConsole);
   read_options(c);
   // C, as a C89 compiler names it; the headers declare their prototypes then.
   if (c.options.c_mode) {

@@ -591,9 +591,10 @@ size_t most_bytes(std::string_view line) {
   for (char ch : mnemonic) {
     if (!std::isupper(static_cast<unsigned char>(ch))) return kUnknownSize;
   }
-  for (std::string_view known : {"MOV", "ADD", "SUB",  "CMP",  "AND", "OR",  "XOR", "XCHG", "INC",
-                                 "DEC", "NEG", "NOT",  "SAR",  "SAL", "SHR", "SHL", "PUSH", "POP",
-                                 "CBW", "CWD", "IMUL", "IDIV", "MUL", "DIV", "LEA", "TEST"}) {
+  for (std::string_view known :
+       {"MOV",  "ADD",  "SUB", "CMP", "AND", "OR",   "XOR",  "XCHG", "INC", "DEC",
+        "NEG",  "NOT",  "SAR", "SAL", "SHR", "SHL",  "PUSH", "POP",  "CBW", "CWD",
+        "IMUL", "IDIV", "MUL", "DIV", "LEA", "TEST", "ADC",  "SBB"}) {
     if (mnemonic != known) continue;
     if (space == std::string_view::npos) return 1;
     std::string_view operands = code.substr(space + 1);
@@ -649,6 +650,23 @@ constexpr const char kFramePush[] = " PUSH BP";
 constexpr const char kFrameSet[] = " MOV BP,SP";
 constexpr const char kFramePop[] = " POP BP";
 constexpr long kUnknownDepth = -1;
+constexpr long kSiPointer = -2;  // SI holds what the code loaded, not SP
+
+// The lines that read the stack through SI holding SP, which the frame
+// rewrites to BP: the peephole rules' [SI+n] forms and the swap of the
+// stack's top word.
+bool reads_stack_through_si(std::string_view line) {
+  constexpr const char* kForms[] = {
+      " MOV BX,[SI+#1]",       " MOV AL,[SI+#1]",       " MOV [SI+#1],BX", " MOV [SI+#1],BL",
+      " INC WORD PTR [SI+#1]", " DEC WORD PTR [SI+#1]", " CMP BX,[SI+#1]", " ADD BX,[SI+#1]",
+      " SUB BX,[SI+#1]",       " XCHG [SI],BX",
+  };
+  for (const char* form : kForms) {
+    Holes holes;
+    if (match_line(form, line, holes)) return true;
+  }
+  return false;
+}
 
 bool is_compiler_label(std::string_view line) {
   constexpr std::string_view kPrefix = "_VEK";
@@ -783,16 +801,20 @@ class FrameWalk {
       }
       std::string written = line;
       const size_t base = line.find("[SI+");
-      if (base != std::string::npos) {
-        long offset;
-        size_t n;
-        if (si_depth == kUnknownDepth || !number_at(line, base + 4, &offset, &n) ||
-            base + 4 + n >= line.size() || line[base + 4 + n] != ']')
+      const size_t at = line.find("[SI]");
+      if (si_depth >= 0 && (base != std::string::npos || at != std::string::npos)) {
+        long offset = 0;
+        size_t n = 0;
+        if (!reads_stack_through_si(line) ||
+            (base != std::string::npos && !number_at(line, base + 4, &offset, &n)))
           return false;
-        written.replace(base, 4 + n + 1, frame_operand(offset, si_depth));
-      } else if (const size_t at = line.find("[SI]");
-                 at != std::string::npos && si_depth != kUnknownDepth) {
-        written.replace(at, 4, frame_operand(0, si_depth));
+        if (base != std::string::npos) {
+          written.replace(base, 4 + n + 1, frame_operand(offset, si_depth));
+        } else {
+          written.replace(at, 4, frame_operand(0, si_depth));
+        }
+      } else if (base != std::string::npos && si_depth != kSiPointer) {
+        return false;  // SI unknown here
       }
       if (!follow(written, after_skip(lines_, i), &depth, &si_depth, &switch_table)) return false;
       if (line == " RET") {
@@ -816,7 +838,7 @@ class FrameWalk {
     }
     if (starts_with(line, " POP ")) {
       *depth -= 2;
-      if (names_register(line, "SI")) *si_depth = kUnknownDepth;
+      if (names_register(line, "SI")) *si_depth = kSiPointer;
       return *depth >= 2;
     }
     if (starts_with(line, " SUB SP,") && number_at(line, 8, &amount, &n) && 8 + n == line.size()) {
@@ -841,6 +863,13 @@ class FrameWalk {
     }
     if (starts_with(line, " CALL ")) {
       *si_depth = kUnknownDepth;
+      // The run time's long routines remove their 4 pushed bytes; another
+      // run-time name may do anything with the stack.
+      if (starts_with(line, " CALL __l")) {
+        *depth -= 4;
+        return *depth >= 2;
+      }
+      if (starts_with(line, " CALL __")) return false;
       *switch_table = line == " CALL _VEKSWITCH";
       return true;
     }
@@ -851,10 +880,10 @@ class FrameWalk {
     if (most_bytes(line) == kUnknownSize) return false;
     // SI holding SP is read only as [SI+n] or [SI], made [BP+m] before.
     if (starts_with(line, " MOV SI,")) {
-      *si_depth = kUnknownDepth;
+      *si_depth = kSiPointer;
       return !names_register(std::string_view(line).substr(8), "SI");
     }
-    return *si_depth == kUnknownDepth || !names_register(line, "SI");
+    return *si_depth < 0 || !names_register(line, "SI");
   }
 
   // A label or a jump's target met at a distance: the one it is known at is

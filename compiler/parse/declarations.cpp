@@ -111,6 +111,12 @@ DataShape data_shape(const Compilation& c, TypeId type, bool as_pointer) {
   return s;
 }
 
+// The zeros of `count` values of `unit` bytes (none for a count below 1):
+// a long's data is two words.
+void zero_values(Compilation& c, int unit, int count) {
+  if (count > 0) dump_zeros(c.emit, unit == 4 ? 2 : unit, unit == 4 ? 2 * count : count);
+}
+
 // File-level data written where a block's declaration stands, under a
 // label of its own (the returned hidden name "VEKn", written as the label),
 // and jumped over. The function's string literals are kept aside meanwhile.
@@ -141,6 +147,15 @@ bool is_pointer_array(const Compilation& c, TypeId type) {
 bool at_initialiser(Compilation& c) {
   skip_blanks(c);
   return c.source.ch == '=' && c.source.nch != '=';
+}
+
+// Whether "=" and "{" follow on the line: a scalar's value in braces.
+bool at_braced_initialiser(Compilation& c) {
+  skip_blanks(c);
+  if (c.source.ch != '=') return false;
+  const char* p = cursor_text(c) + 1;
+  while (*p == ' ') ++p;
+  return *p == '{';
 }
 
 // The label and data of a static aggregate with an initialiser (at its
@@ -329,10 +344,8 @@ void write_tentatives(Compilation& c) {
     const DataShape shape = data_shape(c, t.type, false);
     if (shape.identity == kPointer) {
       dump_zeros(c.emit, 2, 1);
-    } else if (shape.unit == 4) {
-      dump_zeros(c.emit, 2, 2 * shape.dimension);  // a long is two words
     } else {
-      dump_zeros(c.emit, shape.element >> 2, shape.dimension);
+      zero_values(c, shape.unit, shape.dimension);
     }
   }
   c.module.tentatives.clear();
@@ -497,8 +510,7 @@ DataWritten global_initialiser(Compilation& c, int size, int identity, int dimen
     identity = kPointer;
   }
   dump_values(c.emit, c.function, size);
-  // A long's data is two words.
-  if (counter > 0) dump_zeros(c.emit, size == 4 ? 2 : size, size == 4 ? 2 * counter : counter);
+  zero_values(c, size, counter);
   return {identity, c.function.literal_index + (counter > 0 ? counter * size : 0)};
 }
 
@@ -600,7 +612,7 @@ void declare_local(Compilation& c) {
       if (!match(c, ",")) return;
       continue;
     }
-    if (is_aggregate(c, type) && at_initialiser(c)) {
+    if ((is_aggregate(c, type) || at_braced_initialiser(c)) && at_initialiser(c)) {
       initialised_local_aggregate(c, d, type);
       if (!match(c, ",")) return;
       continue;

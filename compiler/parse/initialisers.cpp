@@ -343,30 +343,41 @@ class Walker {
       c_.function.literal_index = first;
       return;
     }
+    const bool is_long = c_.types.is_long(type);
     if (level_ == nullptr) {
       int value = 0;
-      const bool is_long = c_.types.is_long(type);
       if (!(is_long ? long_constant_expression(c_, value) : constant_expression(c_, value))) {
         value = 0;
       }
       put_number(type, offset, value);
       return;
     }
-    // The part's address, then the value stored through it; a constant
-    // leaves no code and goes into the image.
+    // The part's address, then the value stored through it, as an
+    // assignment stores it; a constant leaves no code and goes into the
+    // image.
     const StageMark mark = set_stage(c_.emit);
     load_stack_address(c_.emit, c_.function, *level_ + offset);
     ExprRecord target;
     target.kind = ExprKind::kIndirectLvalue;
     target.type = type;
-    ExprRecord r = target;
     ExprRecord right;
-    apply_binary(c_, nullptr, assignment_level, r, right);
+    if (is_long) {
+      // The address waits on the stack, where the long store takes it from.
+      push_primary(c_.emit, c_.function);
+      staged_level(c_, assignment_level, right);
+      to_value(c_, right);
+    } else {
+      ExprRecord r = target;
+      apply_binary(c_, nullptr, assignment_level, r, right);
+    }
     if (right.constant()) {
+      if (is_long) c_.function.stack_level += 2;  // the push goes with the stage
       discard_stage(c_.emit, mark);
+      convert_value(c_, right, type);
       put_number(type, offset, right.value);
       return;
     }
+    if (is_long) convert_value(c_, right, type);
     store_value(c_, target);
     image_.stores.append(stage_at(c_.emit, mark.start),
                          static_cast<size_t>(stage_position(c_.emit) - mark.start));

@@ -6,6 +6,7 @@
    The stream records are described in iob.asm. */
 #include "../include/errno.h"
 extern int _iob[];
+int _dlseek(int h, long offset, int origin);
 
 fopen(name, mode)
 char *name, *mode;
@@ -44,7 +45,7 @@ char *name, *mode;
 		if (h == -1)
 			h = _dcreat(name);
 		else
-			_dseek(h, 0, 2);  /* so that ftell starts at the end */
+			_dlseek(h, 0L, 2);  /* so that ftell starts at the end */
 	} else {
 		errno = EINVAL;
 		return 0;

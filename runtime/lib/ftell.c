@@ -1,11 +1,13 @@
-/* ftell(fp): the stream's position in bytes from the start of the file,
-   modulo 65536 (an int has 16 bits); -1 when it cannot be told. */
-extern int _dpos;
+/* ftell(fp): the stream's position in bytes from the start of the file, a
+   long; -1 when it cannot be told. A dialect program takes the int result,
+   the low word: the position modulo 65536. */
+extern long _dpos;
+int _dlseek(int h, long offset, int origin);
 
-ftell(fp)
+long ftell(fp)
 int *fp;
 {
-	if (_dseek(fp[5], 0, 1))
+	if (_dlseek(fp[5], 0L, 1))
 		return -1;
 	if (fp[1])
 		return _dpos - (fp[1] - fp[0]);

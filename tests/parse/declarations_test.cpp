@@ -120,6 +120,8 @@ TEST(GlobalDeclarations, AggregateDataAndTentativeDefinitionsInC) {
        module(" PUBLIC _y\n_y DW 0\n_s DW 0\n PUBLIC _x\n_x DW 5\n")},
       {"defined, then declared again", "int z = 3; extern int z; int z;",
        module(" PUBLIC _z\n_z DW 3\n")},
+      {"longs waiting, one defined", "long t; long a[3]; long t = 70000L;",
+       module(" PUBLIC _a\n_a DW 0,0,0,0,0,0\n PUBLIC _t\n_t DW 4464,1\n")},
   };
   for (const TextCase& c : kCases) expect_c_text(c);
 }

@@ -60,6 +60,36 @@ static void automatic(int k)
     a[0][0] = 99; /* the next call starts afresh */
 }
 
+/* Static locals keep their data; a scalar's value may stand in braces. */
+static void statics(int k)
+{
+    static char *names[] = {"a", "bc", [3] = "d"};
+    static int grid[][2] = {{1, 2}, {3}};
+    static char w[2][3] = {"xy", "z"};
+    int x = {k};
+    grid[1][1] += k;
+    printf("%s %s %d %s %d %d %s %s %d\n", names[0], names[1], names[2] == 0, names[3],
+           (int)(sizeof grid / sizeof grid[0]), grid[1][1], w[0], w[1], x);
+}
+
+/* Longs: two words each, their values converted to long, in static
+   data and stored by code. */
+long lg[3] = {100000L, -2};
+long lm[2][2] = {{65535U, -1}, {[1] = 0x12345678L}};
+unsigned long lu[] = {4000000000UL, 1};
+
+static void longs(int k)
+{
+    long a[3] = {k * 100000L, 70000L, -k};
+    long b[2][2] = {{1, 2}, [1][1] = a[0] + 1};
+    static long s[2] = {123456789L};
+    printf("%ld %ld %ld\n", lg[0], lg[1], lg[2]);
+    printf("%ld %ld %ld %ld\n", lm[0][0], lm[0][1], lm[1][0], lm[1][1]);
+    printf("%lu %lu %d\n", lu[0], lu[1], (int)(sizeof lu / sizeof lu[0]));
+    printf("%ld %ld %ld\n", a[0], a[1], a[2]);
+    printf("%ld %ld %ld %ld %ld\n", b[0][0], b[0][1], b[1][0], b[1][1], s[0]);
+}
+
 int main(void)
 {
     int i, j;
@@ -86,5 +116,8 @@ int main(void)
     printf(" %d\n", counter());
     automatic(3);
     automatic(5);
+    statics(1);
+    statics(2);
+    longs(3);
     return 0;
 }

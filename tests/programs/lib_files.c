@@ -74,7 +74,7 @@ writing()
 	fprintf(fp, "%d\n", 42);
 	printf("fclose: %d\n", fclose(fp));
 	fp = fopen("text.txt", "a");
-	printf("ftell at the end: %d\n", ftell(fp));
+	printf("ftell at the end: %ld\n", ftell(fp));
 	fputc('g', fp);
 	fputs("amma\n", fp);
 	fclose(fp);
@@ -119,7 +119,7 @@ text()
 	fclose(fp);
 	fp = fopen("edge.txt", "rb");
 	fseek(fp, 508, SEEK_SET);
-	printf("edge bytes: %d %d %d %d %d, ftell %d\n", fgetc(fp), fgetc(fp), fgetc(fp),
+	printf("edge bytes: %d %d %d %d %d, ftell %ld\n", fgetc(fp), fgetc(fp), fgetc(fp),
 	    fgetc(fp), fgetc(fp), ftell(fp));
 	fclose(fp);
 	fp = fopen("edge.txt", "r");
@@ -141,10 +141,10 @@ records()
 	fp = fopen("rec.dat", "w+b");
 	for (i = 0; i < 100; i++)
 		fwrite(&i, 2, 1, fp);
-	printf("ftell after 100 records: %d\n", ftell(fp));
+	printf("ftell after 100 records: %ld\n", ftell(fp));
 	fseek(fp, 20, SEEK_SET);
 	fread(&n, 2, 1, fp);
-	printf("record at 20: %d, ftell %d\n", n, ftell(fp));
+	printf("record at 20: %d, ftell %ld\n", n, ftell(fp));
 	fseek(fp, -4, SEEK_END);
 	fread(&n, 2, 1, fp);
 	printf("second last: %d\n", n);
@@ -162,13 +162,13 @@ records()
 	printf("kept: %d, then %d records\n", n, fread(big, 2, 300, fp));
 	fclose(fp);
 
-	/* Past 32767 bytes: an offset from the start is unsigned. */
+	/* Past 32767 bytes: C passes the offset as a long. */
 	fp = fopen("long.dat", "w+b");
 	for (i = 0; i < 200; i++)
 		for (n = 0; n < 200; n++)
 			putc(n, fp);
 	printf("fseek to 39013: %d", fseek(fp, 39013, SEEK_SET));
-	printf(", byte %d, ftell %u\n", getc(fp), ftell(fp));
+	printf(", byte %d, ftell %ld\n", getc(fp), ftell(fp));
 	fclose(fp);
 	remove("long.dat");
 	return 0;

@@ -9,7 +9,7 @@
                     and whether the bytes past MAX were left alone
    A struct tm is held as nine ints, a time_t as two (low word first).
    The expected output comes from the host's C library under TZ=UTC
-   (host/time_host.c, checked by time_host.sh), with a 32-bit time_t: an
+   (host/time_host.c, checked by host_oracle.sh), with a 32-bit time_t: an
    instant outside it is mktime's -1. */
 #include <stdio.h>
 #include <string.h>

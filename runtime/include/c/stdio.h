@@ -1,7 +1,7 @@
 /* stdio.h for C: the library's header (the one the dialect reads), whole,
-   then the prototypes of its routines. The library's fseek takes its offset
-   as an int (0 to 65535 from the start): a long offset is cut to its low
-   word. ftell gives an int, the position modulo 65536, and stays undeclared. */
+   then the prototypes of its routines. C's fseek takes a long offset, two
+   words where the dialect's fseek takes one: in C the name fseek stands
+   for the library's _fseekl, which takes the long. */
 /* stdio.h: streams, formatted output and files of the vek library.
    A FILE * points at a stream's record. Routines: printf sprintf fprintf
    putchar getchar puts fputs fputc putc fgetc getc ungetc fgets fopen
@@ -50,7 +50,9 @@ void clearerr(FILE *stream);
 int fflush(FILE *stream);
 unsigned fread(void *p, unsigned size, unsigned n, FILE *stream);
 unsigned fwrite(const void *p, unsigned size, unsigned n, FILE *stream);
-int fseek(FILE *stream, int offset, int origin);
+long ftell(FILE *stream);
+#define fseek _fseekl
+int fseek(FILE *stream, long offset, int origin);
 void rewind(FILE *stream);
 int remove(const char *name);
 int rename(const char *old, const char *new);

@@ -12,11 +12,11 @@
 #endif
 int atoi(const char *s);
 long atol(const char *s);
-long strtol(const char *s, char **endp, int base);
-unsigned long strtoul(const char *s, char **endp, int base);
-long labs(long n);
+long strtol(const char *s, char **end, int base);
+unsigned long strtoul(const char *s, char **end, int base);
 char *itoa(int n, char *s, int base);
 int abs(int n);
+long labs(long n);
 int rand(void);
 void srand(unsigned seed);
 void qsort(void *base, unsigned n, unsigned size, int (*compare)());

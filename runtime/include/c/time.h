@@ -1,0 +1,34 @@
+/* time.h for C: the library's header (the one the dialect reads), whole,
+   then its types and the prototypes of its routines. time_t and clock_t
+   are longs; difftime gives a long count of seconds. A struct tm is nine
+   ints, which C programs hold as int tm[9] until the language has struct:
+   the routines take and give its address as an int pointer. */
+/* time.h: the time routines. A time_t is a long (4 bytes, low word first)
+   counting seconds since 1970-01-01 00:00:00 local time; DOS knows no time
+   zone, so localtime and gmtime are the same. A struct tm is nine ints, in
+   order tm_sec tm_min tm_hour tm_mday tm_mon tm_year tm_wday tm_yday
+   tm_isdst (18 bytes; today's programs hold it as int tm[9]). Routines:
+   time(tp), localtime(tp), gmtime(tp), mktime(tm), difftime(a, b) (a long
+   count of seconds: there is no floating point), asctime(tm), ctime(tp),
+   strftime(buf, max, fmt, tm), and clock, which counts hundredths of a
+   second from the program's first call of it, in a long. */
+#ifndef CLOCKS_PER_SEC
+#define CLOCKS_PER_SEC 100
+#endif
+#ifndef NULL
+#define NULL 0
+#endif
+#ifndef _VEK_TIME_T
+#define _VEK_TIME_T
+typedef long time_t;
+typedef long clock_t;
+#endif
+time_t time(time_t *tp);
+clock_t clock(void);
+long difftime(time_t a, time_t b);
+time_t mktime(int *tm);
+int *localtime(const time_t *tp);
+int *gmtime(const time_t *tp);
+char *asctime(const int *tm);
+char *ctime(const time_t *tp);
+unsigned strftime(char *s, unsigned max, const char *format, const int *tm);
