@@ -79,16 +79,13 @@ Suffix read_suffix(Compilation& c) {
 // The type of a constant, as C gives it with a 16-bit int: the first of
 // the types its form allows that holds its value; an unsuffixed decimal is
 // an int, a long or an unsigned long, a hexadecimal or octal one may be
-// unsigned too. The dialect's constants of 16 bits keep the types they have
-// always had there, so that its programs compile as they always have: an
-// int, or an unsigned with a "U" or as a hexadecimal one above 0x7FFF; an
-// unsuffixed decimal is an int that wraps whatever its size.
+// unsigned too. The dialect's programs compile as they always have: there
+// an unsuffixed decimal is an int that wraps whatever its size, and a
+// constant with an "L" that an int holds stays an int (unsigned with "UL").
 TypeId number_type(const Compilation& c, uint64_t n, bool decimal, Suffix suffix) {
   if (!c.options.c_mode) {
     if (decimal && !suffix.is_unsigned && !suffix.is_long) return basic::kInt;
-    if (n <= 0xFFFF) {
-      return suffix.is_unsigned || (!decimal && n > 0x7FFF) ? basic::kUnsigned : basic::kInt;
-    }
+    if (suffix.is_long && n <= 0x7FFF) return suffix.is_unsigned ? basic::kUnsigned : basic::kInt;
   }
   if (!suffix.is_unsigned && !suffix.is_long) {
     if (n <= 0x7FFF) return basic::kInt;
