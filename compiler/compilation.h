@@ -386,10 +386,12 @@ struct SymbolArea {
   // so that a record's address stays valid; indexed by the name's
   // significant characters.
   std::deque<std::array<uint8_t, kGlobalSlotSize>> more_globals;
-  std::unordered_map<std::string, uint8_t*> more_globals_index;
+  std::unordered_map<std::string, uint16_t> more_globals_index;  // to its global number
   // The global slot last found for a name, by a hash of the name
-  // (symbols/symbols.cpp); a faster path to the same slot.
-  ZeroedArray<uint8_t*, kGlobalHints> global_hints;
+  // (symbols/symbols.cpp); a faster path to the same slot. Each holds a
+  // global number (0: none): two bytes, so that the hints a program uses
+  // lie on two pages rather than eight.
+  ZeroedArray<uint16_t, kGlobalHints> global_hints;
   // The pairs of spellings the dialect has warned about, each once.
   std::set<std::string> warned_spellings;
 };

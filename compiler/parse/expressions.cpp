@@ -631,7 +631,7 @@ int object_code(const Compilation& c, TypeId type) {
 void to_value(Compilation& c, ExprRecord& r) {
   if (!r.lvalue()) return;
   const bool unsigned_char = r.type == basic::kUnsignedChar;
-  if (c.types.is_long(r.type)) {
+  if (__builtin_expect(TypeTable::is_long(r.type), 0)) {
     if (r.kind == ExprKind::kStaticLvalue) {
       fetch_static_long(c.emit, r.symbol);
     } else {
@@ -656,7 +656,7 @@ void to_value(Compilation& c, ExprRecord& r) {
 }
 
 void store_value(Compilation& c, const ExprRecord& target) {
-  if (c.types.is_long(target.type)) {
+  if (__builtin_expect(TypeTable::is_long(target.type), 0)) {
     if (target.kind == ExprKind::kIndirectLvalue) {
       store_indirect_long(c.emit, c.function);
     } else if (target.kind == ExprKind::kStaticLvalue) {
