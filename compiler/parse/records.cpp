@@ -22,6 +22,12 @@ bool at_end_of_input(Compilation& c) {
   return c.source.ch == 0 && c.source.end_of_input;
 }
 
+// A tag or member name as its characters that count: the dialect tells
+// names apart by their first 8, as it does every other name.
+std::string significant(const Compilation& c, const char* name) {
+  return std::string(name).substr(0, static_cast<size_t>(significant_characters(c)));
+}
+
 const char* kind_word(TypeKind kind) { return kind == TypeKind::kUnion ? "union" : "struct"; }
 
 // Binds the tag to the type at the current block depth; a binding of an
@@ -92,7 +98,7 @@ void member_declaration(Compilation& c, TypeId record, std::vector<Member>& memb
     } else {
       Declarator d;
       read_declarator(c, specifiers.type, d, false);
-      m.name = d.name;
+      m.name = significant(c, d.name);
       m.type = d.type;
       if (match(c, ":")) {
         m.width = bit_width(c, m.type, true);
@@ -132,7 +138,8 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
     illegal_symbol(c);
     return basic::kInt;
   }
-  const TypeId type = tagged ? tagged_record(c, tag, kind, defines) : c.types.new_record(kind, "");
+  const TypeId type =
+      tagged ? tagged_record(c, significant(c, tag), kind, defines) : c.types.new_record(kind, "");
   if (!defines) return type;
   std::vector<Member> members;
   while (!match(c, "}")) {
@@ -185,7 +192,8 @@ void member_access(Compilation& c, ExprRecord& r, bool arrow) {
     r.type = basic::kInt;
     return;
   }
-  const Member* m = c.types[record].complete ? c.types.find_member(record, name) : nullptr;
+  const Member* m =
+      c.types[record].complete ? c.types.find_member(record, significant(c, name)) : nullptr;
   if (!c.types[record].complete) {
     error(c, (record_name(c, record) + " is incomplete").c_str());
   } else if (m == nullptr) {
