@@ -60,6 +60,7 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"struct p { int x; } s;\nt() { s->x = 1; }", "-> needs a pointer to a struct or union"},
       {"t() { int *q; q->x = 1; }", "-> needs a pointer to a struct or union"},
       {"struct p { int x; };\nstruct p { int y; };", "redefinition of struct p"},
+      {"struct p { int x; };\nstruct p { int x; };", "redefinition of struct p"},
       {"struct p { int x; };\nunion p *q;", "struct p is not a union"},
       {"struct p { int x; int x; };", "duplicate member x"},
       {"struct p { struct q m; };", "member m has an incomplete type"},
