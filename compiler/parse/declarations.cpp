@@ -553,13 +553,7 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
   for (int i = 0; i < words; ++i) {
     if (i != 0) out_byte(c.emit, ',');
     const Element* e = i < static_cast<int>(elements.size()) ? &elements[size_t(i)] : nullptr;
-    if (e != nullptr && e->cell.label != 0) {
-      put_label(c.emit, e->cell.label);
-    } else if (e != nullptr && !e->cell.name.empty()) {
-      out_name(c.emit, e->cell.name.c_str());
-    } else {
-      out_dec(c.emit, e != nullptr ? e->cell.value : 0);
-    }
+    write_cell(c.emit, e != nullptr ? &e->cell : nullptr, 2);
   }
   new_line(c.emit);
   for (const Element& e : elements) {

@@ -470,11 +470,15 @@ void layout(const Compilation& c, const ObjectImage& image, TypeId type, int off
   }
 }
 
-void write_item(Emitter& e, const InitialCell* cell, int width) {
+}  // namespace
+
+void write_cell(Emitter& e, const InitialCell* cell, int width) {
   if (cell != nullptr && cell->label != 0) {
     put_label(e, cell->label);
   } else if (cell != nullptr && !cell->name.empty()) {
     out_name(e, cell->name.c_str());
+    if (cell->addend > 0) out_byte(e, '+');
+    if (cell->addend != 0) out_dec(e, cell->addend);
   } else if (cell == nullptr) {
     out_byte(e, '0');
   } else {
@@ -482,13 +486,15 @@ void write_item(Emitter& e, const InitialCell* cell, int width) {
   }
 }
 
+namespace {
+
 // Data lines of the values of a run of slots, kItemsPerLine a line.
 void write_values(Emitter& e, const std::vector<const InitialCell*>& cells, int width) {
   for (size_t i = 0; i < cells.size(); i += kItemsPerLine) {
     data_directive(e, width);
     for (size_t k = i; k < cells.size() && k < i + kItemsPerLine; ++k) {
       if (k != i) out_byte(e, ',');
-      write_item(e, cells[k], width);
+      write_cell(e, cells[k], width);
     }
     new_line(e);
   }
@@ -516,7 +522,8 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
   } else if ((c.source.ch == '&' && is_alpha(c.source.nch)) ||
              (is_alpha(c.source.ch) && !at_enum_name(c))) {
     // "&name" and "name" of an array or function both give its address.
-    if (c.source.ch == '&') take_char(c);
+    const bool ampersand = c.source.ch == '&';
+    if (ampersand) take_char(c);
     char symbol[kSymbolNameSize] = {};
     scan_symbol_name(c, symbol);
     uint8_t* entry = find_global(c, symbol);
@@ -527,6 +534,25 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
       set_storage_class(entry, identity(entry) == kFunction ? kImplicitExternal : kUsedExternal);
     }
     cell.name = symbol;
+    // An element's address: "&a[2][1]", or "a + 2" of an array.
+    TypeId type =
+        entry != nullptr && identity(entry) != kFunction ? symbol_type(c, entry) : kNoType;
+    while (ampersand && type != kNoType && c.types.kind(type) == TypeKind::kArray &&
+           match(c, "[")) {
+      int index = 0;
+      if (!constant_expression(c, index)) index = 0;
+      need_token(c, "]");
+      type = c.types.target(type);
+      cell.addend += index * c.types.size(type);
+    }
+    skip_blanks(c);
+    if (!ampersand && type != kNoType && c.types.kind(type) == TypeKind::kArray &&
+        (c.source.ch == '+' || c.source.ch == '-') && c.source.nch != c.source.ch) {
+      const int sign = take_char(c) == '-' ? -1 : 1;
+      int count = 0;
+      if (!constant_expression(c, count)) count = 0;
+      cell.addend += sign * count * c.types.size(c.types.target(type));
+    }
   } else if (!constant_expression(c, cell.value)) {
     cell.value = 0;
   }
@@ -552,7 +578,7 @@ void write_object_data(Compilation& c, const ObjectImage& image, bool one_row) {
     data_directive(e, 2);
     for (size_t i = 0; i < row.size(); ++i) {
       if (i != 0) out_byte(e, ',');
-      write_item(e, row[i], 2);
+      write_cell(e, row[i], 2);
     }
     new_line(e);
   } else {
