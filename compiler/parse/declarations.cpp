@@ -250,8 +250,11 @@ void initialised_local_aggregate(Compilation& c, const Declarator& d, TypeId typ
   const int past = new_label(c.module);
   match(c, "=");
   const int level_before = c.function.stack_level;
+  // A struct or union takes whole words of the stack, as other locals of
+  // its type do.
+  auto room = [&c](TypeId t) { return c.types.is_record(t) ? stack_size(c, t) : c.types.size(t); };
   // The code storing the parts addresses the object where it will lie.
-  int level = level_before - c.types.size(type);
+  int level = level_before - room(type);
   const bool sized = c.types.size(type) > 0;
   if (sized) c.function.stack_level = level;
   const ObjectImage image = read_initialiser(c, type, sized ? &level : nullptr);
@@ -262,7 +265,7 @@ void initialised_local_aggregate(Compilation& c, const Declarator& d, TypeId typ
   define_label(c.emit, past);
   type = image.type;
   const int size = c.types.size(type);
-  adjust_stack(c.emit, c.function, level_before - size);
+  adjust_stack(c.emit, c.function, level_before - room(type));
   const RecordBytes bytes = record_bytes(c.types, type);
   uint8_t* entry = add_symbol(c, d.name, bytes.identity, bytes.type, c.function.stack_level,
                               kLocalTable, kAutomatic);

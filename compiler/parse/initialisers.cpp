@@ -11,6 +11,7 @@
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/records.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
@@ -81,8 +82,11 @@ class Walker {
   }
 
   // The part `index` of an aggregate: its type and offset; false when the
-  // aggregate has no such part.
-  bool part(TypeId type, int index, TypeId& part_type, int& offset) {
+  // aggregate has no such part. A struct's unnamed bit-fields take no
+  // value: the index passes them. The member found is kept for the element
+  // read next (a bit-field's value goes into its bits).
+  bool part(TypeId type, int& index, TypeId& part_type, int& offset) {
+    part_member_ = nullptr;
     if (c_.types.kind(type) == TypeKind::kArray) {
       const int length = c_.types[type].length;
       if (length >= 0 && index >= length) return false;
@@ -91,10 +95,13 @@ class Walker {
       return true;
     }
     const std::vector<Member>& members = c_.types[type].members;
-    if (index >= static_cast<int>(members.size())) return false;
+    const int count = static_cast<int>(members.size());
+    while (index < count && members[size_t(index)].name.empty()) ++index;
+    if (index >= count) return false;
     if (c_.types.kind(type) == TypeKind::kUnion && index > 0 && !union_designated_) return false;
-    part_type = members[size_t(index)].type;
-    offset = members[size_t(index)].offset;
+    part_member_ = &members[size_t(index)];
+    part_type = part_member_->type;
+    offset = part_member_->offset;
     return true;
   }
 
@@ -121,9 +128,7 @@ class Walker {
       for (size_t i = 0; i < t.members.size(); ++i) {
         if (t.members[i].name == name) return static_cast<int>(i);
       }
-      error(c_, (std::string("no member ") + name + " in " +
-                 (t.kind == TypeKind::kUnion ? "union " : "struct ") + t.tag)
-                    .c_str());
+      error(c_, (std::string("no member ") + name + " in " + record_name(c_, type)).c_str());
     } else {
       error(c_, "designator outside the array");
     }
@@ -133,7 +138,7 @@ class Walker {
   // designation: designator { designator } "=" initialiser
   // The index of the outermost part it names (-1: none).
   int designation(TypeId type, int offset) {
-    const int index = designator(type);
+    int index = designator(type);
     TypeId t = type;
     int at = offset;
     bool found = index >= 0;
@@ -151,7 +156,7 @@ class Walker {
         take_char(c_);
         continue;
       }
-      const int inner = designator(t);
+      int inner = designator(t);
       TypeId inner_type = kNoType;
       int inner_at = 0;
       union_designated_ = true;
@@ -218,6 +223,8 @@ class Walker {
   // One element of a list: braced, a string for a char array, the
   // elements of a sub-aggregate written without braces, or a scalar.
   void element(TypeId type, int offset) {
+    const Member* field = part_member_;
+    part_member_ = nullptr;
     skip_blanks(c_);
     if (match(c_, "{")) {
       braced(type, offset, false);
@@ -226,7 +233,7 @@ class Walker {
     } else if (is_aggregate(c_, type)) {
       elided(type, offset);
     } else {
-      scalar(type, offset);
+      scalar(type, offset, field != nullptr && field->width != 0 ? field : nullptr);
     }
   }
 
@@ -277,7 +284,15 @@ class Walker {
     c_.function.literal_index = first;
   }
 
-  void put_number(TypeId type, int offset, int value) {
+  void put_number(TypeId type, int offset, int value, const Member* field) {
+    if (field != nullptr) {
+      // A bit-field's value in its bits of the word at the offset.
+      const int mask = int((1u << field->width) - 1u) << field->bit;
+      InitialCell& unit = image_.cells[offset];
+      unit.width = 2;
+      unit.value = (unit.value & ~mask) | ((value << field->bit) & mask);
+      return;
+    }
     const int size = c_.types.size(type);
     InitialCell& cell = image_.cells[offset];
     cell.width = size == 1 ? 1 : 2;
@@ -314,7 +329,7 @@ class Walker {
 
   // A scalar's value: a constant (or an address) in static data, else in
   // an automatic object the code that stores it.
-  void scalar(TypeId type, int offset) {
+  void scalar(TypeId type, int offset, const Member* field = nullptr) {
     skip_blanks(c_);
     if (c_.types.is_pointer(type)) {
       // A string is data of its own; in static data so is the address of a
@@ -349,7 +364,7 @@ class Walker {
       if (!(is_long ? long_constant_expression(c_, value) : constant_expression(c_, value))) {
         value = 0;
       }
-      put_number(type, offset, value);
+      put_number(type, offset, value, field);
       return;
     }
     // The part's address, then the value stored through it, as an
@@ -360,6 +375,10 @@ class Walker {
     ExprRecord target;
     target.kind = ExprKind::kIndirectLvalue;
     target.type = type;
+    if (field != nullptr) {
+      target.bit = static_cast<uint8_t>(field->bit);
+      target.width = static_cast<uint8_t>(field->width);
+    }
     ExprRecord right;
     if (is_long) {
       // The address waits on the stack, where the long store takes it from.
@@ -374,7 +393,7 @@ class Walker {
       if (is_long) c_.function.stack_level += 2;  // the push goes with the stage
       discard_stage(c_.emit, mark);
       convert_value(c_, right, type);
-      put_number(type, offset, right.value);
+      put_number(type, offset, right.value, field);
       return;
     }
     if (is_long) convert_value(c_, right, type);
@@ -415,8 +434,9 @@ class Walker {
   ObjectImage& image_;
   const int* level_;
   bool comma_taken_ = false;
-  bool union_designated_ = false;  // a designator may name any member of a union
-  int top_length_ = 0;             // the elements of an unsized array given
+  bool union_designated_ = false;        // a designator may name any member of a union
+  const Member* part_member_ = nullptr;  // the struct member part() found last
+  int top_length_ = 0;                   // the elements of an unsized array given
 };
 
 // One scalar of an object's layout.
@@ -442,6 +462,8 @@ void layout(const Compilation& c, const ObjectImage& image, TypeId type, int off
     case TypeKind::kStruct: {
       int at = offset;
       for (const Member& m : t.members) {
+        // Bit-fields after the first share its word.
+        if (offset + m.offset < at) continue;
         add_padding(out, at, offset + m.offset);
         layout(c, image, m.type, offset + m.offset, out);
         at = std::max(at, offset + m.offset + c.types.size(m.type));
