@@ -321,11 +321,12 @@ bool compatible_types(const Compilation& c, TypeId a, TypeId b) {
   return false;
 }
 
-// The objects whose definition may wait: scalars, pointers and arrays of a
-// known size.
+// The objects whose definition may wait: scalars, pointers, and arrays,
+// structs and unions of a known size.
 bool is_tentative_type(const Compilation& c, TypeId type) {
   if (c.types.is_integer(type) || c.types.is_pointer(type)) return true;
-  return c.types.kind(type) == TypeKind::kArray && c.types.size(type) > 0;
+  return (c.types.kind(type) == TypeKind::kArray || c.types.is_record(type)) &&
+         c.types.size(type) > 0;
 }
 
 // The waiting definition of the name, taken from the list: a definition

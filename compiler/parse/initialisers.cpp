@@ -556,16 +556,33 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
       set_storage_class(entry, identity(entry) == kFunction ? kImplicitExternal : kUsedExternal);
     }
     cell.name = symbol;
-    // An element's address: "&a[2][1]", or "a + 2" of an array.
+    // An element's or member's address: "&a[2][1]", "&s.m", "&v[1].y",
+    // or "a + 2" of an array.
     TypeId type =
         entry != nullptr && identity(entry) != kFunction ? symbol_type(c, entry) : kNoType;
-    while (ampersand && type != kNoType && c.types.kind(type) == TypeKind::kArray &&
-           match(c, "[")) {
-      int index = 0;
-      if (!constant_expression(c, index)) index = 0;
-      need_token(c, "]");
-      type = c.types.target(type);
-      cell.addend += index * c.types.size(type);
+    while (ampersand && type != kNoType) {
+      skip_blanks(c);
+      if (c.types.kind(type) == TypeKind::kArray && match(c, "[")) {
+        int index = 0;
+        if (!constant_expression(c, index)) index = 0;
+        need_token(c, "]");
+        type = c.types.target(type);
+        cell.addend += index * c.types.size(type);
+      } else if (c.types.is_record(type) && c.source.ch == '.' && is_alpha(c.source.nch)) {
+        take_char(c);
+        char member_name[kSymbolNameSize] = {};
+        scan_symbol_name(c, member_name);
+        const Member* m = c.types.find_member(type, member_name);
+        if (m == nullptr) {
+          error(c,
+                (std::string("no member ") + member_name + " in " + record_name(c, type)).c_str());
+          break;
+        }
+        cell.addend += m->offset;
+        type = m->type;
+      } else {
+        break;
+      }
     }
     skip_blanks(c);
     if (!ampersand && type != kNoType && c.types.kind(type) == TypeKind::kArray &&
