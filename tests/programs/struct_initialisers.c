@@ -29,6 +29,13 @@ struct flags { unsigned a : 3; int b : 5; unsigned c : 8; int d; };
 struct flags fl = {5, -3, 200, 77};
 struct flags fls[2] = {{1, 2, 3, 4}, {.c = 9, .a = 7}};
 struct odd { char x, y, z; };
+/* Tables of records, as programs keep commands and names. */
+typedef struct { int a; char *s; } E;
+E tab[] = {{1, "x"}, {2, "y"}, 3, "z"};
+static int inc(int v) { return v + 1; }
+static int dbl(int v) { return v * 2; }
+struct cmd { char *name; int (*fn)(int); };
+struct cmd cmds[] = {{"inc", inc}, {"dbl", dbl}, {0}};
 
 static void show_rect(const char *label, struct rect *q)
 {
@@ -79,6 +86,17 @@ int main(void)
     printf("fl %u %d %u %d\n", fl.a, fl.b, fl.c, fl.d);
     for (i = 0; i < 2; i++)
         printf("fls %u %d %u %d\n", fls[i].a, fls[i].b, fls[i].c, fls[i].d);
+    for (i = 0; i < (int)(sizeof tab / sizeof tab[0]); i++)
+        printf("%d%s ", tab[i].a, tab[i].s);
+    for (i = 0; cmds[i].name; i++)
+        printf("%s:%d ", cmds[i].name, cmds[i].fn(10));
+    {
+        struct cmd local[] = {{"dbl", dbl}, {"inc", inc}};
+        E one = {5, "five"};
+        for (i = 0; i < 2; i++)
+            printf("%s:%d ", local[i].name, local[i].fn(3));
+        printf("%d %s\n", one.a, one.s);
+    }
     automatic(2);
     automatic(7);
     return 0;
