@@ -230,11 +230,75 @@ class Walker {
       braced(type, offset, false);
     } else if (is_char_array(c_, type) && c_.source.ch == '"') {
       string_into(type, offset, false);
+    } else if (level_ != nullptr && c_.types.is_record(type)) {
+      record_or_first_part(type, offset);
     } else if (is_aggregate(c_, type)) {
       elided(type, offset);
     } else {
       scalar(type, offset, field != nullptr && field->width != 0 ? field : nullptr);
     }
+  }
+
+  // A struct's or union's part of an automatic object without its braces:
+  // the expression is the whole part when it is a value of the part's type
+  // (copied as an assignment copies it), else the first scalar of the
+  // part, whose other parts follow in the list.
+  void record_or_first_part(TypeId type, int offset) {
+    TypeId first = type;
+    const Member* field = nullptr;
+    for (int index = 0; is_aggregate(c_, first); index = 0) {
+      TypeId t = kNoType;
+      int at = 0;
+      if (!part(first, index, t, at) || at != 0) return elided(type, offset);
+      field = part_member_ != nullptr && part_member_->width != 0 ? part_member_ : nullptr;
+      first = t;
+    }
+    part_member_ = nullptr;
+    if (c_.types.is_long(first)) return elided(type, offset);
+    const StageMark mark = set_stage(c_.emit);
+    const ExprRecord target = part_lvalue(first, offset, field);
+    ExprRecord r = target;
+    ExprRecord right;
+    apply_binary(c_, nullptr, assignment_level, r, right);
+    if (right.type == type) {
+      ExprRecord whole;
+      whole.kind = object_kind(c_, type);
+      whole.type = type;
+      store_value(c_, whole);
+      keep_stores(mark);
+      return;
+    }
+    if (right.constant()) {
+      discard_stage(c_.emit, mark);
+      convert_value(c_, right, first);
+      put_number(first, offset, right.value, field);
+    } else {
+      if (c_.types.is_record(right.type)) error(c_, "incompatible types in assignment");
+      store_value(c_, target);
+      keep_stores(mark);
+    }
+    elided(type, offset, true);
+  }
+
+  // The scalar part of the automatic object at the offset (a bit-field's
+  // bits when `field`), its address loaded: an lvalue to store through.
+  ExprRecord part_lvalue(TypeId type, int offset, const Member* field) {
+    load_stack_address(c_.emit, c_.function, *level_ + offset);
+    ExprRecord target;
+    target.kind = ExprKind::kIndirectLvalue;
+    target.type = type;
+    if (field != nullptr) {
+      target.bit = static_cast<uint8_t>(field->bit);
+      target.width = static_cast<uint8_t>(field->width);
+    }
+    return target;
+  }
+
+  // The code staged since the mark, kept aside for after the copy.
+  void keep_stores(StageMark mark) {
+    image_.stores.append(stage_at(c_.emit, mark.start),
+                         static_cast<size_t>(stage_position(c_.emit) - mark.start));
+    discard_stage(c_.emit, mark);
   }
 
   // Whether another element of a list without braces follows: a comma,
@@ -252,13 +316,19 @@ class Walker {
   }
 
   // A sub-aggregate written without its braces takes as many elements of
-  // the enclosing list as it has parts.
-  void elided(TypeId type, int offset) {
+  // the enclosing list as it has parts; `first_given` when its first scalar
+  // (at any depth) has been read already.
+  void elided(TypeId type, int offset, bool first_given = false) {
     TypeId t = kNoType;
     int at = 0;
     for (int index = 0; part(type, index, t, at); ++index) {
-      if (index > 0 && !next_in_list()) return;
-      element(t, offset + at);
+      if (index == 0 && first_given) {
+        part_member_ = nullptr;
+        if (is_aggregate(c_, t)) elided(t, offset + at, true);
+      } else {
+        if (index > 0 && !next_in_list()) return;
+        element(t, offset + at);
+      }
       if (c_.types.kind(type) == TypeKind::kUnion) return;
     }
   }
@@ -371,14 +441,7 @@ class Walker {
     // assignment stores it; a constant leaves no code and goes into the
     // image.
     const StageMark mark = set_stage(c_.emit);
-    load_stack_address(c_.emit, c_.function, *level_ + offset);
-    ExprRecord target;
-    target.kind = ExprKind::kIndirectLvalue;
-    target.type = type;
-    if (field != nullptr) {
-      target.bit = static_cast<uint8_t>(field->bit);
-      target.width = static_cast<uint8_t>(field->width);
-    }
+    const ExprRecord target = part_lvalue(type, offset, field);
     ExprRecord right;
     if (is_long) {
       // The address waits on the stack, where the long store takes it from.
@@ -396,11 +459,10 @@ class Walker {
       put_number(type, offset, right.value, field);
       return;
     }
+    if (c_.types.is_record(right.type)) error(c_, "incompatible types in assignment");
     if (is_long) convert_value(c_, right, type);
     store_value(c_, target);
-    image_.stores.append(stage_at(c_.emit, mark.start),
-                         static_cast<size_t>(stage_position(c_.emit) - mark.start));
-    discard_stage(c_.emit, mark);
+    keep_stores(mark);
   }
 
   // The rest of a list after an element too many, up to its "}".

@@ -153,6 +153,8 @@ TEST(Messages, OfInitialisersAndDeclarationsInC) {
       {"struct point { int x, y; };\nstruct point p = {1, 2, 3};", "too many initialisers"},
       {"union u { int i; char c; };\nt() { union u v = {1, 2}; }", "too many initialisers"},
       {"struct { int x; } s = {[0] = 1};", "designator outside the array"},
+      {"struct p { int x; };\nt() { struct p a; int v[2] = {a, 1}; }",
+       "incompatible types in assignment"},
       {"int x; char x;", "conflicting types for x"},
       {"int v[2]; int v[3];", "conflicting types for v"},
       {"int f(int); char f(int);", "conflicting types for f"},

@@ -57,12 +57,20 @@ static void automatic(int k)
     struct flags h = {6, -k, 255, k};
     struct odd o = {'a', 'b', 'c'};
     struct odd o2[2] = {{'d'}, {'e', k + 'f'}};
+    /* Whole records as parts: copied as assignments copy them. */
+    struct line { struct point a, b; int w; } l = {p, {k}, 5};
+    struct point arr[3] = {two[1], p, [2] = p1};
+    struct line flat = {k, 2, k + 1, 4, 5}, consts = {1, 2, 3, 4, 5};
     struct tagged tg = {'z', {k}, {[1] = k, calls()}};
     printf("p %d %d\n", p.x, p.y);
     show_rect("q", &q);
     printf("two %d %d %d %d\n", two[0].x, two[0].y, two[1].x, two[1].y);
     printf("u %d tg %c %d %d %d %d\n", u.i, tg.kind, tg.u.i, tg.list[0], tg.list[1], tg.list[2]);
     printf("h %u %d %u %d\n", h.a, h.b, h.c, h.d);
+    printf("l %d %d %d %d %d\n", l.a.x, l.a.y, l.b.x, l.b.y, l.w);
+    printf("arr %d %d %d %d %d %d\n", arr[0].x, arr[0].y, arr[1].x, arr[1].y, arr[2].x, arr[2].y);
+    printf("flat %d %d %d %d %d consts %d %d %d %d %d\n", flat.a.x, flat.a.y, flat.b.x, flat.b.y,
+           flat.w, consts.a.x, consts.a.y, consts.b.x, consts.b.y, consts.w);
     printf("o %c%c%c %c%d %c%c\n", o.x, o.y, o.z, o2[0].x, o2[0].y, o2[1].x, o2[1].y);
 }
 
