@@ -8,7 +8,8 @@ unsigned long objects, typedef names, an enum, a two-dimensional array and an ar
 strings; the bodies declare their locals with initialisers, after statements and in
 `for (int k = 0; ...)`, keep a static local, and their expressions add casts, sizeof, ?:,
 the comma operator, enum constants, unsigned division, remainder, shifts and comparisons,
-and long arithmetic, compound assignments, shifts and comparisons.
+long arithmetic, compound assignments, shifts and comparisons, and the members of a
+struct (global, in an array, through a pointer and a local one) and of a union.
 
 Every statement and brace stands on a line of its own, the names stay distinct in their
 first 8 characters, and the program is accepted by gcc -std=c99, tcc and vek -c. The output
@@ -59,6 +60,9 @@ class TypedGlobals(gen_program.Globals):
             out.append("%s %s = %dL;" % ("unsigned long" if name[0] == "u" else "long", name,
                                          r.below(2000000000)))
         out.append("int grid[8][16];")
+        out.append("struct rec { int count; char tag[8]; long total; struct rec *next; };")
+        out.append("struct rec recs[8], *rp = recs;")
+        out.append("union cell { int i; char c[2]; } cells[4];")
         out.append("enum mode gmode = M_ON;")
         out.append("static const char *names[] = {%s};" %
                    ", ".join('"%s"' % w for w in WORDS[:8]))
@@ -115,8 +119,17 @@ class TypedGenerator(gen_program.Generator):
                                super().atom(b))
         if c < 29:
             return "names[%s]" % self.index(b, 8) + "[0]"
-        if r.chance(50):
+        x = r.below(8)
+        if x < 2:
             return "(int)(%s >> %d)" % (r.pick(g.longs), r.below(24))
+        if x < 3:
+            return "recs[%s].count" % self.index(b, 8)
+        if x < 4:
+            return "rp->%s" % r.pick(("count", "tag[%s]" % self.index(b, 8), "next->count"))
+        if x < 5:
+            return "cells[%s].%s" % (self.index(b, 4), r.pick(("i", "c[0]", "c[1]")))
+        if x < 6:
+            return "own.%s" % r.pick(("count", "tag[%s]" % self.index(b, 8)))
         return "st"
 
     def expr(self, b, depth=0):
@@ -162,10 +175,19 @@ class TypedGenerator(gen_program.Generator):
 
     def simple(self, b, ind, comments=True):
         r = self.r
-        c = r.below(22)
+        c = r.below(24)
         if c < 15:
             return super().simple(b, ind, comments)
         g = self.g
+        if c < 16:
+            return [ind + r.pick(("rp = &recs[%s];" % self.index(b, 8),
+                                  "rp->count = %s;" % self.expr(b),
+                                  "recs[%s].total += %s;" % (self.index(b, 8), self.atom(b)),
+                                  "rp->next = rp + 1;",
+                                  "own.next = rp;",
+                                  "own.count += %s;" % self.atom(b),
+                                  "cells[%s].i = %s;" % (self.index(b, 4), self.expr(b))))]
+        c -= 2
         if c < 16:
             return [ind + "%s = %s %s %s;" % (r.pick(g.longs), r.pick(g.longs),
                                               r.pick(("+", "-", "*", "/", "%", "&", "|", "^")),
@@ -214,6 +236,8 @@ class TypedGenerator(gen_program.Generator):
         lines.append(IND + "static int st = 0;")
         lines.append(IND + "st++;")
         lines.append(IND + "uword uu = %du;" % r.below(65535))
+        lines.append(IND + "struct rec own;")
+        lines.append(IND + "own.count = st;")
         goal = budget - 2
         while len(lines) < goal:
             if goal - len(lines) < 60:
