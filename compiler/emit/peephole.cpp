@@ -151,6 +151,16 @@ constexpr Rule kFrameRules[] = {
     // An argument pushed from memory.
     {{" MOV BX,%1", " PUSH BX  ;"}, {" PUSH WORD PTR %1"}, Needs::kBxDeadAtCall},
     {{" MOV BX,@1", " PUSH BX  ;"}, {" PUSH WORD PTR @1"}, Needs::kBxDeadAtCall},
+    // A memory operand loaded straight into DX.
+    {{" MOV BX,%1", " MOV DX,BX"}, {" MOV DX,%1"}, Needs::kBxLoadedNext},
+    {{" MOV BX,@1", " MOV DX,BX"}, {" MOV DX,@1"}, Needs::kBxLoadedNext},
+    // A store through an address in BX: the address to SI at once.
+    {{" XCHG DX,BX", " MOV BX,%2", " MOV SI,DX", " MOV [SI],BX"},
+     {" MOV SI,BX", " MOV BX,%2", " MOV [SI],BX"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,@2", " MOV SI,DX", " MOV [SI],BX"},
+     {" MOV SI,BX", " MOV BX,@2", " MOV [SI],BX"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,%2", " MOV SI,DX", " MOV [SI],BL"},
+     {" MOV SI,BX", " MOV BX,%2", " MOV [SI],BL"}, Needs::kNothing},
     // A value stored and read back at once.
     {{" MOV %1,BX", " MOV BX,%1"}, {" MOV %1,BX"}, Needs::kNothing},
     {{" MOV @1,BX", " MOV BX,@1"}, {" MOV @1,BX"}, Needs::kNothing},
@@ -548,6 +558,11 @@ size_t keep_left_operand_in_dx(const std::vector<std::string>& lines, size_t i,
   out.emplace_back(" MOV DX,BX");
   for (std::string& line : right) out.push_back(std::move(line));
   return end + 1;
+}
+
+void apply_frame_rules(std::vector<std::string>& lines) {
+  for (int walk = 0; walk < 4 && apply_rules(lines, kFrameRules); ++walk) {
+  }
 }
 
 // Every rule, walk after walk while they change anything (a few walks).
@@ -1022,6 +1037,55 @@ class FrameWalk {
   bool has_loop_ = false;
 };
 
+// Whether the lines from `from` to `to` run straight through and leave SI,
+// SP and the stack alone (no more than kLongestPlainRun of them).
+constexpr size_t kLongestPlainRun = 48;
+bool plain_run(const std::vector<std::string>& lines, size_t from, size_t to) {
+  if (to - from > kLongestPlainRun) return false;
+  for (size_t i = from; i < to; ++i) {
+    const std::string& line = lines[i];
+    if (line.empty() || line[0] != ' ' || most_bytes(line) == kUnknownSize) return false;
+    // (An XCHG may swap with the word on the stack's top, at BP too.)
+    for (std::string_view head : {" PUSH", " POP", " CALL", " RET", " XCHG", " J"}) {
+      if (starts_with(line, head)) return false;
+    }
+    if (names_register(line, "SI") || names_register(line, "SP")) return false;
+  }
+  return true;
+}
+
+// A store through an address that waits on the stack while the value is
+// made: PUSH BX / value / POP DX / MOV SI,DX / MOV [SI],BX (or BL) takes
+// the address to SI instead, where the value's code leaves SI alone:
+// MOV SI,BX / value / MOV [SI],BX. An address that is a local's (LEA BX,
+// [BP+n] before the push) and a value that loads BX first: the value, then
+// MOV [BP+n],BX. At line i: where the walk goes on, or 0.
+size_t store_through_si(const std::vector<std::string>& lines, size_t i,
+                        std::vector<std::string>& out) {
+  if (lines[i] != " PUSH BX  ;") return 0;
+  size_t end = i + 1;
+  while (end < lines.size() && end <= i + 1 + kLongestPlainRun && lines[end] != " POP DX") ++end;
+  if (end + 2 >= lines.size() || lines[end] != " POP DX" || lines[end + 1] != " MOV SI,DX" ||
+      (lines[end + 2] != " MOV [SI],BX" && lines[end + 2] != " MOV [SI],BL") ||
+      !plain_run(lines, i + 1, end)) {
+    return 0;
+  }
+  const std::string source = lines[end + 2].substr(std::string_view(" MOV [SI],").size());
+  Holes holes;
+  const std::vector<std::string> value(lines.begin() + i + 1, lines.begin() + end);
+  if (!out.empty() && match_line(" LEA BX,%1", out.back(), holes) && bx_loaded_first(value)) {
+    const std::string target(holes.text[1]);
+    out.pop_back();
+    for (const std::string& line : value) out.push_back(line);
+    out.push_back(" MOV " + target + "," + source);
+    return end + 3;
+  }
+  out.emplace_back(" MOV SI,BX");
+  for (const std::string& line : value) out.push_back(line);
+  out.push_back(lines[end + 2]);
+  return end + 3;
+}
+
 // The function's locals and arguments at [BP+n] where that saves more than
 // the frame costs.
 void use_frame_pointer(std::vector<std::string>& lines) {
@@ -1049,8 +1113,10 @@ std::string peephole(const std::string& text) {
   tidy_jumps(lines);
   drop_repeated_si_loads(lines);
   use_frame_pointer(lines);
-  for (int walk = 0; walk < 4 && apply_rules(lines, kFrameRules); ++walk) {
-  }
+  apply_frame_rules(lines);
+  if (walk_with(lines, store_through_si)) apply_frame_rules(lines);
+  // The frame's operands leave more right sides without DX.
+  if (walk_with(lines, keep_left_operand_in_dx)) apply_frame_rules(lines);
   shorten_skips(lines);
   std::string out;
   out.reserve(text.size());
