@@ -716,7 +716,7 @@ size_t most_bytes(std::string_view line) {
   for (std::string_view known :
        {"MOV",  "ADD",  "SUB", "CMP", "AND", "OR",   "XOR",  "XCHG", "INC", "DEC",
         "NEG",  "NOT",  "SAR", "SAL", "SHR", "SHL",  "PUSH", "POP",  "CBW", "CWD",
-        "IMUL", "IDIV", "MUL", "DIV", "LEA", "TEST", "ADC",  "SBB"}) {
+        "IMUL", "IDIV", "MUL", "DIV", "LEA", "TEST", "ADC",  "SBB",  "RET", "CALL"}) {
     if (mnemonic != known) continue;
     if (space == std::string_view::npos) return 1;
     std::string_view operands = code.substr(space + 1);
@@ -1095,9 +1095,96 @@ void use_frame_pointer(std::vector<std::string>& lines) {
   if (walk.rewrite(&out)) lines.swap(out);
 }
 
+// Calls of the functions that never read the count pass none: the
+// " MOV AL,n" or " XOR AL,AL" right before " CALL _name" goes.
+void drop_unread_counts(std::vector<std::string>& lines, const std::set<std::string>& countless) {
+  if (countless.empty()) return;
+  constexpr std::string_view kCall = " CALL ";
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const bool count = line == " XOR AL,AL" || (starts_with(line, " MOV AL,") &&
+                                                hole_length('#', line, 8) == line.size() - 8);
+    if (count && i + 1 < lines.size() && starts_with(lines[i + 1], kCall) &&
+        countless.count(lines[i + 1].substr(kCall.size())) != 0) {
+      continue;
+    }
+    out.push_back(line);
+  }
+  lines.swap(out);
+}
+
 }  // namespace
 
-std::string peephole(const std::string& text) {
+namespace {
+
+bool names_accumulator(std::string_view text) {
+  return names_register(text, "AL") || names_register(text, "AX") || names_register(text, "AH");
+}
+
+// How a line uses AL and AX: it writes them without reading them (a load,
+// a POP AX, XOR AL,AL), reads them (named otherwise, or read by CBW, CWD,
+// a multiply or a divide), or leaves them alone.
+enum class Accumulator { kWritten, kRead, kUntouched };
+Accumulator accumulator_use(std::string_view line) {
+  if (line == " XOR AL,AL" || line == " POP AX") return Accumulator::kWritten;
+  if (starts_with(line, " MOV AL,") || starts_with(line, " MOV AX,")) {
+    return names_accumulator(line.substr(8)) ? Accumulator::kRead : Accumulator::kWritten;
+  }
+  for (std::string_view head : {" CBW", " CWD", " IMUL", " IDIV", " MUL", " DIV"}) {
+    if (starts_with(line, head)) return Accumulator::kRead;
+  }
+  return names_accumulator(line) ? Accumulator::kRead : Accumulator::kUntouched;
+}
+
+}  // namespace
+
+// A function reads its count where a line reads AL or AX with no write of
+// them before it in its straight run of code (the count is all AL holds
+// from the entry on), where it calls VEKARGC, or where a line's effect is
+// unknown (a macro, a string instruction).
+std::string countless_function(const std::string& text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text.data() + start, end - start);
+    start = end + 1;
+  }
+  size_t entry = 0;
+  while (entry < lines.size() && !(is_label(lines[entry]) && !is_compiler_label(lines[entry]))) {
+    if (!lines[entry].empty() && lines[entry][0] == ' ' && !starts_with(lines[entry], " PUBLIC"))
+      return "";
+    ++entry;
+  }
+  if (entry == lines.size()) return "";
+  for (size_t i = entry + 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (is_label(line)) {
+      if (!is_compiler_label(line)) return "";  // a second function
+      continue;
+    }
+    if (line.empty() || line[0] != ' ') return "";
+    if (starts_with(line, " DB ") || starts_with(line, " DW ")) continue;
+    if (starts_with(line, " CALL _VEKARGC") || most_bytes(line) == kUnknownSize) return "";
+    if (accumulator_use(line) != Accumulator::kRead) continue;
+    size_t back = i;
+    Accumulator before = Accumulator::kRead;
+    while (back > entry + 1) {
+      const std::string_view previous = lines[--back];
+      if (is_label(previous) || starts_with(previous, " J") || starts_with(previous, " CALL") ||
+          starts_with(previous, " RET"))
+        break;
+      before = accumulator_use(previous);
+      if (before == Accumulator::kWritten) break;
+    }
+    if (before != Accumulator::kWritten) return "";
+  }
+  return std::string(lines[entry].substr(0, lines[entry].size() - 1));
+}
+
+std::string peephole(const std::string& text, const std::set<std::string>& countless) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -1117,6 +1204,7 @@ std::string peephole(const std::string& text) {
   if (walk_with(lines, store_through_si)) apply_frame_rules(lines);
   // The frame's operands leave more right sides without DX.
   if (walk_with(lines, keep_left_operand_in_dx)) apply_frame_rules(lines);
+  drop_unread_counts(lines, countless);
   shorten_skips(lines);
   std::string out;
   out.reserve(text.size());
@@ -1171,8 +1259,12 @@ void end_function_text(Compilation& c) {
   Emitter& e = c.emit;
   if (!e.collecting) return;
   e.collecting = false;
-  const std::string text =
-      e.function_has_asm ? std::move(e.function_text) : peephole(e.function_text);
+  if (!e.function_has_asm) {
+    const std::string name = countless_function(e.function_text);
+    if (!name.empty()) e.countless_functions.insert(name);  // its own calls too
+  }
+  const std::string text = e.function_has_asm ? std::move(e.function_text)
+                                              : peephole(e.function_text, e.countless_functions);
   e.function_text.clear();
   emit_bytes(e, text.data(), text.size());
 }

@@ -302,6 +302,34 @@ TEST(Peephole, LocalsAndArgumentsAtTheFramePointer) {
   for (const char* text : kKept) EXPECT_EQ(peephole(text), text) << text;
 }
 
+// Calls of a module's function that never reads its argument count pass
+// none under -O; a function that calls VEKARGC, or reads AL before it
+// writes it (a variadic definition), or has #asm, still gets its count.
+TEST(Peephole, CallsPassNoCountToFunctionsThatNeverReadIt) {
+  const std::string source =
+      "f(a) int a; { return a + 1; }\n"
+      "g() { return VEKARGC(); }\n"
+      "h(c) char *c; { return *c; }\n"
+      "k() {\n#asm\n NOP\n#endasm\n}\n"
+      "main() { f(1); g(); h(\"x\"); k(); return f(2); }\n";
+  const CompileResult optimised = compile_string(source, {"-q", "-O"});
+  ASSERT_EQ(optimised.status, 0) << optimised.console;
+  const std::string main_text = optimised.text.substr(optimised.text.find("_main:"));
+  EXPECT_NE(main_text.find(" PUSH BX  ;\n CALL _f\n"), std::string::npos) << main_text;
+  EXPECT_NE(main_text.find(" XOR AL,AL\n CALL _g\n"), std::string::npos) << main_text;
+  EXPECT_NE(main_text.find(" PUSH BX  ;\n CALL _h\n"), std::string::npos) << main_text;
+  EXPECT_NE(main_text.find(" XOR AL,AL\n CALL _k\n"), std::string::npos) << main_text;
+  const char* const kReaders[] = {
+      "_f:\n CALL _VEKARGC\n RET\n",
+      "_f:\n MOV BL,AL\n XOR BH,BH\n RET\n",
+      "_f:\n_VEK2:\n CBW\n RET\n",
+      "_f:\n MOV AL,[BX]\n JMP _VEK2\n_VEK2:\n CBW\n RET\n",
+  };
+  for (const char* text : kReaders) EXPECT_EQ(countless_function(text), "") << text;
+  EXPECT_EQ(countless_function(" PUBLIC _f\n_f:\n_VEK2:\n MOV AL,[BX]\n CBW\n MOV BX,AX\n RET\n"),
+            "_f");
+}
+
 TEST(Peephole, RunsOnlyUnderCapitalOAndNotOnAFunctionWithAsm) {
   const std::string source =
       "f(a) int a; { int i; i = a + 1; return i; }\n"
