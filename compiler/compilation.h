@@ -356,6 +356,9 @@ struct Emitter {
   bool collecting = false;
   bool function_has_asm = false;  // an #asm block: the function is written as it stands
   std::string function_text;
+  // The module's functions compiled so far whose code never reads the
+  // argument count in AL: calls of them pass none.
+  std::set<std::string> countless_functions;
 };
 
 // The symbol area (symbols/): the local table and the global records. The
