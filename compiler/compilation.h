@@ -330,6 +330,9 @@ struct Emitter {
   dos::Platform& platform;
   Compilation& owner;
   int output_unit = dos::kStdout;
+  // Cleared once the platform says no key can come: the poll after every
+  // line is then this one test, with no call and no counter.
+  bool polls_keyboard = true;
   // Index 0 is never used, so that position 0 can mean "off". It grows
   // (up to kStageLimit) as an expression's code needs; positions stay.
   std::vector<char> stage = std::vector<char>(kStageSize + 1);
