@@ -156,6 +156,11 @@ struct ExprRecord {
   bool through_star = false;    // an lvalue obtained through "*": a call through
                                 // it needs no further fetch
   bool secondary_busy = false;  // the operand's code used DX or the stack
+  // An indirect lvalue that is a bit-field: `width` bits (0: not a
+  // bit-field) of the 16-bit unit at the address, from bit `bit` up. (Here,
+  // in the bytes the fields around them leave free.)
+  uint8_t bit = 0;
+  uint8_t width = 0;
   // A comparison whose 0 or 1 is built from the flags: the zero test of its
   // row (signed or unsigned column) that a condition may jump on instead,
   // and the stage position the code may be cut back to for it (0: none).
@@ -439,6 +444,9 @@ struct FunctionState {
   int default_label = 0;
   // What the function returns: a value returned is converted to it.
   TypeId return_type = basic::kInt;
+  // A struct or union returned is copied into this label's data, which
+  // follows the function, and its address returned in BX (0: no such data).
+  int result_label = 0;
 };
 
 // What the module as a whole has seen.
