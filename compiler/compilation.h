@@ -483,7 +483,12 @@ struct Compilation {
         zeroed_pages(kZeroedBytes),
         source(zeroed_pages),
         symbols(zeroed_pages),
-        function(zeroed_pages) {}
+        function(zeroed_pages) {
+    // The global records and their hints: every program's names are
+    // looked up there first and then entered.
+    ZeroedPages::bring_in(symbols.globals.data(), decltype(SymbolArea::globals)::kShare);
+    ZeroedPages::bring_in(symbols.global_hints.data(), decltype(SymbolArea::global_hints)::kShare);
+  }
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
   // The host the compilation reads, writes and asks through: the emitter's.
