@@ -210,6 +210,8 @@ constexpr Text kBorrowIn = " SBB DX,CX";
 constexpr Lines kSwapStackTopLong = {" MOV SI,SP", " XCHG [SI],DX", " PUSH BX", " MOV BX,DX",
                                      Text()};
 constexpr Lines kLongResult = {" MOV AX,BX", Text()};
+constexpr Lines kIntValueTest = {" MOV AX,BX", " MOV SI,DX", " CWD",
+                                 " CMP DX,SI", " JZ $+5",    Text()};
 
 // The run-time routines, in the order of their bits in long_routines_used.
 enum LongCall : uint8_t {
@@ -679,6 +681,11 @@ void swap_stack_top_long(Emitter& e, FunctionState& f) {
 }
 
 void long_result(Emitter& e) { out_lines(e, kLongResult); }
+
+void jump_unless_int_value(Emitter& e, int label) {
+  out_lines(e, kIntValueTest);
+  jump_to(e, label);
+}
 
 // Every local offset staged after the push was computed with the pushed
 // word on the stack; with the push gone each is 2 too large. The offsets

@@ -628,24 +628,41 @@ int object_code(const Compilation& c, TypeId type) {
 }
 }  // namespace
 
-void to_value(Compilation& c, ExprRecord& r) {
-  if (!r.lvalue()) return;
-  const bool unsigned_char = r.type == basic::kUnsignedChar;
-  if (__builtin_expect(TypeTable::is_long(r.type), 0)) {
-    if (r.kind == ExprKind::kStaticLvalue) {
+namespace {
+// An unsigned char (widened with zeros) or a long (two words): the types
+// whose fetch is none of the plain ones, told by their indices at once.
+constexpr bool special_fetch(TypeId type) {
+  return type <= basic::kUnsignedLong &&
+         ((1u << basic::kUnsignedChar | 1u << basic::kLong | 1u << basic::kUnsignedLong) >> type &
+          1) != 0;
+}
+
+[[gnu::noinline]] void fetch_special(Compilation& c, ExprRecord& r) {
+  const bool at_symbol = r.kind == ExprKind::kStaticLvalue;
+  if (r.type == basic::kUnsignedChar) {
+    if (at_symbol) {
+      fetch_static_unsigned_char(c.emit, r.symbol);
+    } else {
+      fetch_indirect_unsigned_char(c.emit);
+    }
+  } else {
+    if (at_symbol) {
       fetch_static_long(c.emit, r.symbol);
     } else {
       fetch_indirect_long(c.emit);
     }
     r.secondary_busy = true;
+  }
+  r.kind = ExprKind::kValue;
+}
+}  // namespace
+
+void to_value(Compilation& c, ExprRecord& r) {
+  if (!r.lvalue()) return;
+  if (__builtin_expect(special_fetch(r.type), 0)) {
+    fetch_special(c, r);
   } else if (r.kind == ExprKind::kStaticLvalue) {
-    if (unsigned_char) {
-      fetch_static_unsigned_char(c.emit, r.symbol);
-    } else {
-      fetch_static(c.emit, r.symbol);
-    }
-  } else if (unsigned_char) {
-    fetch_indirect_unsigned_char(c.emit);
+    fetch_static(c.emit, r.symbol);
   } else if (r.width != 0) {
     fetch_bit_field(c.emit, r.bit, r.width, c.types.is_unsigned(r.type));
     r.width = 0;
