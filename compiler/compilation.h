@@ -156,6 +156,11 @@ struct ExprRecord {
   bool through_star = false;    // an lvalue obtained through "*": a call through
                                 // it needs no further fetch
   bool secondary_busy = false;  // the operand's code used DX or the stack
+  // An indirect lvalue that is a bit-field: `width` bits (0: not a
+  // bit-field) of the 16-bit unit at the address, from bit `bit` up. (Here,
+  // in the bytes the fields around them leave free.)
+  uint8_t bit = 0;
+  uint8_t width = 0;
   // A comparison whose 0 or 1 is built from the flags: the zero test of its
   // row (signed or unsigned column) that a condition may jump on instead,
   // and the stage position the code may be cut back to for it (0: none).
@@ -381,10 +386,12 @@ struct SymbolArea {
   // so that a record's address stays valid; indexed by the name's
   // significant characters.
   std::deque<std::array<uint8_t, kGlobalSlotSize>> more_globals;
-  std::unordered_map<std::string, uint8_t*> more_globals_index;
+  std::unordered_map<std::string, uint16_t> more_globals_index;  // to its global number
   // The global slot last found for a name, by a hash of the name
-  // (symbols/symbols.cpp); a faster path to the same slot.
-  ZeroedArray<uint8_t*, kGlobalHints> global_hints;
+  // (symbols/symbols.cpp); a faster path to the same slot. Each holds a
+  // global number (0: none): two bytes, so that the hints a program uses
+  // lie on two pages rather than eight.
+  ZeroedArray<uint16_t, kGlobalHints> global_hints;
   // The pairs of spellings the dialect has warned about, each once.
   std::set<std::string> warned_spellings;
 };
@@ -434,6 +441,9 @@ struct FunctionState {
   int default_label = 0;
   // What the function returns: a value returned is converted to it.
   TypeId return_type = basic::kInt;
+  // A struct or union returned is copied into this label's data, which
+  // follows the function, and its address returned in BX (0: no such data).
+  int result_label = 0;
 };
 
 // What the module as a whole has seen.

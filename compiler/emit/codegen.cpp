@@ -61,6 +61,21 @@ constexpr Text kCopyTarget = " MOV DI,";
 constexpr Text kCopyTargetTail = " ADD DI,SP";
 constexpr Text kCopyCount = " MOV CX,";
 constexpr Text kCopyBytes = " REP MOVSB";
+constexpr Lines kBlockFromPrimary = {" MOV SI,BX", " MOV DI,DX", Text()};
+constexpr Text kBlockTargetBack = " MOV BX,DX";
+constexpr Lines kBlockToStack = {" MOV SI,BX", " MOV DI,SP", Text()};
+constexpr Text kPopTarget = " POP AX";
+constexpr Text kTargetBack = " MOV BX,AX";
+constexpr Text kSecondaryLabel = " MOV DX,OFFSET ";
+constexpr Text kShiftCount = " MOV CL,";
+constexpr Text kFieldLeft = " SAL BX,CL";
+constexpr Text kFieldRightSigned = " SAR BX,CL";
+constexpr Text kFieldRightUnsigned = " SHR BX,CL";
+constexpr Text kShiftCountClear = " XOR CX,CX";
+constexpr Text kFieldMask = " AND BX,";
+constexpr Lines kUnitFetch = {" MOV SI,DX", " MOV AX,[SI]", Text()};
+constexpr Text kUnitClear = " AND AX,";
+constexpr Lines kUnitStore = {" OR AX,BX", " MOV [SI],AX", Text()};
 constexpr Text kDouble = " ADD BX,BX";
 // IMUL writes DX: the left operand waits in SI meanwhile.
 constexpr Text kScaleHead = " MOV SI,DX";
@@ -340,6 +355,80 @@ void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t*
   number_line(e, kCopyCount, bytes);
   out_line(e, kCopyBytes);
 }
+
+namespace {
+void copy_bytes(Emitter& e, int bytes) {
+  number_line(e, kCopyCount, bytes);
+  out_line(e, kCopyBytes);
+}
+}  // namespace
+
+void copy_block(Emitter& e, int bytes) {
+  out_lines(e, kBlockFromPrimary);
+  copy_bytes(e, bytes);
+  out_line(e, kBlockTargetBack);
+}
+
+void push_block(Emitter& e, FunctionState& f, int bytes) {
+  adjust_stack(e, f, f.stack_level - bytes);
+  out_lines(e, kBlockToStack);
+  copy_bytes(e, bytes);
+}
+
+void push_block_under_target(Emitter& e, FunctionState& f, int bytes) {
+  out_line(e, kPopTarget);
+  f.stack_level += 2;
+  push_block(e, f, bytes);
+  out_line(e, kTargetBack);
+}
+
+namespace {
+// The low `width` bits, as the signed word a template writes.
+int field_mask(int width) { return width >= 16 ? -1 : static_cast<int16_t>((1 << width) - 1); }
+
+void shift_primary(Emitter& e, const Text& shift, int count) {
+  if (count == 0) return;
+  number_line(e, kShiftCount, count);
+  out_line(e, shift);
+}
+
+// BX holds the unit with the field in place: the field's value from it
+// (a signed one moved to the top and back with its sign; an unsigned one
+// down, masked when `masked`, that is when the other bits are not zero).
+void field_from_unit(Emitter& e, int bit, int width, bool is_unsigned, bool masked) {
+  if (is_unsigned) {
+    shift_primary(e, kFieldRightUnsigned, bit);
+    if (bit != 0) out_line(e, kShiftCountClear);
+    if (masked && bit + width < 16) number_line(e, kFieldMask, field_mask(width));
+    return;
+  }
+  shift_primary(e, kFieldLeft, 16 - bit - width);
+  shift_primary(e, kFieldRightSigned, 16 - width);
+  if (width != 16) out_line(e, kShiftCountClear);
+}
+}  // namespace
+
+void fetch_bit_field(Emitter& e, int bit, int width, bool is_unsigned) {
+  out_lines(e, kFetchIndirectInt);
+  field_from_unit(e, bit, width, is_unsigned, true);
+}
+
+void store_bit_field(Emitter& e, int bit, int width, bool is_unsigned) {
+  out_lines(e, kUnitFetch);
+  number_line(e, kUnitClear, static_cast<int16_t>(~(field_mask(width) << bit)));
+  if (width < 16) number_line(e, kFieldMask, field_mask(width));
+  shift_primary(e, kFieldLeft, bit);
+  if (bit != 0) out_line(e, kShiftCountClear);
+  out_lines(e, kUnitStore);
+  field_from_unit(e, bit, width, is_unsigned, false);
+}
+
+void load_secondary_label(Emitter& e, int label) {
+  out_text(e, kSecondaryLabel);
+  put_label(e, label);
+  new_line(e);
+}
+
 void double_primary(Emitter& e) { out_line(e, kDouble); }
 
 void scale_primary(Emitter& e, int size) {

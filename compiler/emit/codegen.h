@@ -38,6 +38,24 @@ void swap_stack_top(Emitter& e);
 // Copies `bytes` bytes from the data at the label into the local (REP MOVSB
 // leaves CX zero again).
 void copy_to_local(Emitter& e, const FunctionState& f, int label, const uint8_t* local, int bytes);
+// Structs and unions move as blocks of bytes (REP MOVSB leaves CX zero
+// again). copy_block copies from the address in BX to the one in DX and
+// leaves the target's address in BX; push_block pushes the bytes at the
+// address in BX as the words they are, the first byte lowest (`bytes` is
+// even); push_block_under_target does the same under the call target on
+// the stack top, which it leaves in BX.
+void copy_block(Emitter& e, int bytes);
+void push_block(Emitter& e, FunctionState& f, int bytes);
+void push_block_under_target(Emitter& e, FunctionState& f, int bytes);
+// Bit-fields: `width` bits of a 16-bit unit from bit `bit` up, read with
+// their sign (signed int) or without. fetch_bit_field reads the one at the
+// address in BX into BX; store_bit_field writes BX into the one at the
+// address in DX, the other bits of the unit as they were, and leaves in BX
+// the field's new value as a fetch would read it.
+void fetch_bit_field(Emitter& e, int bit, int width, bool is_unsigned);
+void store_bit_field(Emitter& e, int bit, int width, bool is_unsigned);
+// DX loaded with the address of the data at the label.
+void load_secondary_label(Emitter& e, int label);
 void double_primary(Emitter& e);
 // BX times an element size (DX kept): doublings for 2 and 4, else a
 // multiplication.

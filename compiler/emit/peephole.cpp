@@ -33,7 +33,12 @@ namespace {
 // their place. In a pattern, "#k" stands for a decimal number and "@k" for
 // a name (k from 1 to 3); the same hole holds the same text wherever it
 // stands, and the replacement takes it where it names it.
-enum class Needs { kNothing, kBxLoadedNext };
+// What a rule needs of the code after its lines: nothing; BX loaded before
+// it is read (kBxLoadedNext); that, or an argument count and a call of a
+// module's or the library's function, which reads its arguments from the
+// stack (kBxDeadAtCall); a skip that reads the flags, with BX loaded afresh
+// on both of its ways (kSkipNext).
+enum class Needs { kNothing, kBxLoadedNext, kBxDeadAtCall, kSkipNext };
 struct Rule {
   const char* find[9];
   const char* replace[4];
@@ -140,6 +145,56 @@ constexpr Rule kRules[] = {
     {{" MOV BX,CX", " JBE $+3", " INC BX", " OR BX,BX", " JZ $+5", " JMP @1"},
      {" JBE $+5", " JMP @1"}, Needs::kNothing},
 };
+// The rules on the frame pointer's operands, after the frame is made: "%k"
+// stands for a local or an argument at BP ("[BP+4]", "[BP-2]").
+constexpr Rule kFrameRules[] = {
+    // An argument pushed from memory.
+    {{" MOV BX,%1", " PUSH BX  ;"}, {" PUSH WORD PTR %1"}, Needs::kBxDeadAtCall},
+    {{" MOV BX,@1", " PUSH BX  ;"}, {" PUSH WORD PTR @1"}, Needs::kBxDeadAtCall},
+    // A value stored and read back at once.
+    {{" MOV %1,BX", " MOV BX,%1"}, {" MOV %1,BX"}, Needs::kNothing},
+    {{" MOV @1,BX", " MOV BX,@1"}, {" MOV @1,BX"}, Needs::kNothing},
+    // A constant stored in a word.
+    {{" MOV BX,#2", " MOV %1,BX"}, {" MOV WORD PTR %1,#2"}, Needs::kBxLoadedNext},
+    {{" MOV BX,#2", " MOV @1,BX"}, {" MOV WORD PTR @1,#2"}, Needs::kBxLoadedNext},
+    {{" XCHG DX,BX", " MOV BX,#2", " MOV SI,DX", " MOV [SI],BX"}, {" MOV WORD PTR [BX],#2"},
+     Needs::kBxLoadedNext},
+    // A word changed in memory by a constant.
+    {{" MOV BX,%1", " ADD BX,#2", " MOV %1,BX"}, {" ADD WORD PTR %1,#2"}, Needs::kBxLoadedNext},
+    {{" MOV BX,%1", " SUB BX,#2", " MOV %1,BX"}, {" SUB WORD PTR %1,#2"}, Needs::kBxLoadedNext},
+    {{" MOV BX,@1", " ADD BX,#2", " MOV @1,BX"}, {" ADD WORD PTR @1,#2"}, Needs::kBxLoadedNext},
+    {{" MOV BX,@1", " SUB BX,#2", " MOV @1,BX"}, {" SUB WORD PTR @1,#2"}, Needs::kBxLoadedNext},
+    // A word or char in memory compared and tested where it is.
+    {{" MOV BX,%1", " CMP BX,#2"}, {" CMP WORD PTR %1,#2"}, Needs::kSkipNext},
+    {{" MOV BX,@1", " CMP BX,#2"}, {" CMP WORD PTR @1,#2"}, Needs::kSkipNext},
+    {{" MOV BX,%1", " OR BX,BX"}, {" CMP WORD PTR %1,0"}, Needs::kSkipNext},
+    {{" MOV BX,@1", " OR BX,BX"}, {" CMP WORD PTR @1,0"}, Needs::kSkipNext},
+    {{" MOV AL,[BX]", " CBW", " MOV BX,AX", " OR BX,BX"}, {" CMP BYTE PTR [BX],0"},
+     Needs::kSkipNext},
+    {{" MOV AL,%1", " CBW", " MOV BX,AX", " OR BX,BX"}, {" CMP BYTE PTR %1,0"},
+     Needs::kSkipNext},
+    // The left operand of *, / and % goes to AX at once (DX is written next).
+    {{" XCHG DX,BX", " MOV BX,#1", " MOV AX,DX", " CWD"}, {" MOV AX,BX", " MOV BX,#1", " CWD"},
+     Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,@1", " MOV AX,DX", " CWD"}, {" MOV AX,BX", " MOV BX,@1", " CWD"},
+     Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,%1", " MOV AX,DX", " CWD"}, {" MOV AX,BX", " MOV BX,%1", " CWD"},
+     Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,#1", " MOV AX,DX", " IMUL BX"},
+     {" MOV AX,BX", " MOV BX,#1", " IMUL BX"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,%1", " MOV AX,DX", " IMUL BX"},
+     {" MOV AX,BX", " MOV BX,%1", " IMUL BX"}, Needs::kNothing},
+    // The remainder taken from DX, where the quotient is not wanted.
+    {{" IDIV BX", " MOV BX,AX", " XCHG BX,DX"}, {" IDIV BX", " MOV BX,DX"}, Needs::kNothing},
+    // An element's address: the scaled index plus the array's address or a
+    // pointer, without DX.
+    {{" MOV BX,OFFSET @1", " XCHG DX,BX", " MOV BX,%2", " ADD BX,BX", " ADD BX,DX"},
+     {" MOV BX,%2", " ADD BX,BX", " ADD BX,OFFSET @1"}, Needs::kNothing},
+    {{" MOV BX,%1", " XCHG DX,BX", " MOV BX,%2", " ADD BX,BX", " ADD BX,DX"},
+     {" MOV BX,%2", " ADD BX,BX", " ADD BX,%1"}, Needs::kNothing},
+    {{" MOV BX,OFFSET @1", " ADD BX,%2", " MOV AL,[BX]"}, {" MOV BX,%2", " MOV AL,[BX+@1]"},
+     Needs::kNothing},
+};
 // clang-format on
 
 constexpr int kHoles = 4;  // holes 1 to 3; 0 unused
@@ -167,13 +222,25 @@ size_t hole_length(char kind, std::string_view line, size_t at) {
     while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])) != 0) ++end;
     return end > digits ? end - at : 0;
   }
+  if (kind == '%') {  // [BP+n] or [BP-n]
+    constexpr std::string_view kBase = "[BP";
+    if (line.substr(at, kBase.size()) != kBase) return 0;
+    end += kBase.size();
+    if (end >= line.size() || (line[end] != '+' && line[end] != '-')) return 0;
+    const size_t digits = ++end;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end])) != 0) ++end;
+    if (end == digits || end >= line.size() || line[end] != ']') return 0;
+    return end + 1 - at;
+  }
   // The module's own names all begin with "_": no register is taken.
   if (end >= line.size() || line[end] != '_') return 0;
   while (end < line.size() && is_name_char(line[end])) ++end;
   return end - at;
 }
 
-bool is_hole(const char* p) { return (p[0] == '#' || p[0] == '@') && p[1] >= '1' && p[1] <= '3'; }
+bool is_hole(const char* p) {
+  return (p[0] == '#' || p[0] == '@' || p[0] == '%') && p[1] >= '1' && p[1] <= '3';
+}
 
 bool match_line(const char* pattern, std::string_view line, Holes& holes) {
   size_t at = 0;
@@ -211,6 +278,10 @@ std::string fill(const char* pattern, const Holes& holes) {
 
 bool is_label(std::string_view line) { return !line.empty() && line.back() == ':'; }
 
+bool starts_with(std::string_view line, std::string_view head) {
+  return line.substr(0, head.size()) == head;
+}
+
 // Whether the code that runs after line `next` loads BX before it reads it:
 // the next instruction, past labels and through plain jumps to the
 // function's own labels, is a MOV into BX from anything but [BX].
@@ -233,15 +304,47 @@ bool bx_loaded_next(const std::vector<std::string>& lines, size_t next) {
   return false;
 }
 
-// One walk over the lines with every rule; true when one applied.
-bool apply_rules(std::vector<std::string>& lines) {
+// Whether BX is dead at the code after line `next`: loaded there, or the
+// argument count is set and a function of the module or the library called,
+// which finds its arguments on the stack (not a run-time routine, "__", nor
+// a call through BX).
+bool bx_dead_at_call(const std::vector<std::string>& lines, size_t next) {
+  if (bx_loaded_next(lines, next)) return true;
+  if (next + 1 >= lines.size()) return false;
+  const std::string& count = lines[next];
+  const bool counted = count == " XOR AL,AL" || (starts_with(count, " MOV AL,") &&
+                                                 hole_length('#', count, 8) == count.size() - 8);
+  return counted && starts_with(lines[next + 1], " CALL _") &&
+         !starts_with(lines[next + 1], " CALL __");
+}
+
+bool skip_next(const std::vector<std::string>& lines, size_t next);
+
+bool needs_met(Needs needs, const std::vector<std::string>& lines, size_t next) {
+  switch (needs) {
+    case Needs::kNothing:
+      return true;
+    case Needs::kBxLoadedNext:
+      return bx_loaded_next(lines, next);
+    case Needs::kBxDeadAtCall:
+      return bx_dead_at_call(lines, next);
+    case Needs::kSkipNext:
+      return skip_next(lines, next);
+  }
+  return false;
+}
+
+// One walk over the lines with every rule of the table; true when one
+// applied.
+template <size_t kCount>
+bool apply_rules(std::vector<std::string>& lines, const Rule (&rules)[kCount]) {
   std::vector<std::string> out;
   out.reserve(lines.size());
   bool changed = false;
   size_t i = 0;
   while (i < lines.size()) {
     bool applied = false;
-    for (const Rule& rule : kRules) {
+    for (const Rule& rule : rules) {
       Holes holes;
       size_t n = 0;
       while (n < 9 && rule.find[n] != nullptr && i + n < lines.size() &&
@@ -249,7 +352,7 @@ bool apply_rules(std::vector<std::string>& lines) {
         ++n;
       const bool whole = n == 9 || rule.find[n] == nullptr;
       if (!whole) continue;
-      if (rule.needs == Needs::kBxLoadedNext && !bx_loaded_next(lines, i + n)) continue;
+      if (!needs_met(rule.needs, lines, i + n)) continue;
       for (int r = 0; r < 4 && rule.replace[r] != nullptr; ++r)
         out.push_back(fill(rule.replace[r], holes));
       i += n;
@@ -260,10 +363,6 @@ bool apply_rules(std::vector<std::string>& lines) {
   }
   lines.swap(out);
   return changed;
-}
-
-bool starts_with(std::string_view line, std::string_view head) {
-  return line.substr(0, head.size()) == head;
 }
 
 // Whether SI may hold anything but SP after the line: a label (reached from
@@ -453,7 +552,7 @@ size_t keep_left_operand_in_dx(const std::vector<std::string>& lines, size_t i,
 
 // Every rule, walk after walk while they change anything (a few walks).
 void apply_all_rules(std::vector<std::string>& lines) {
-  for (int walk = 0; walk < 4 && apply_rules(lines); ++walk) {
+  for (int walk = 0; walk < 4 && apply_rules(lines, kRules); ++walk) {
   }
 }
 
@@ -525,6 +624,14 @@ const Condition* skip_condition(std::string_view line) {
 }
 
 bool is_jump_to_label(std::string_view line) { return starts_with(line, " JMP _"); }
+
+// Whether line `next` is a skip over a jump, which reads the flags, and the
+// code on both of its ways loads BX before it reads it.
+bool skip_next(const std::vector<std::string>& lines, size_t next) {
+  return next + 1 < lines.size() && skip_condition(lines[next]) != nullptr &&
+         is_jump_to_label(lines[next + 1]) && bx_loaded_next(lines, next + 1) &&
+         bx_loaded_next(lines, next + 2);
+}
 
 // Whether a "$+n" jump stands right before line i: the bytes it skips must
 // stay as they are.
@@ -942,6 +1049,8 @@ std::string peephole(const std::string& text) {
   tidy_jumps(lines);
   drop_repeated_si_loads(lines);
   use_frame_pointer(lines);
+  for (int walk = 0; walk < 4 && apply_rules(lines, kFrameRules); ++walk) {
+  }
   shorten_skips(lines);
   std::string out;
   out.reserve(text.size());
@@ -956,15 +1065,17 @@ std::string peephole(const std::string& text) {
 
 std::vector<std::string> peephole_lines() {
   std::vector<std::string> lines;
-  for (const Rule& rule : kRules) {
+  auto add_replacements = [&lines](const Rule& rule) {
     for (int r = 0; r < 4 && rule.replace[r] != nullptr; ++r) {
       std::string line = rule.replace[r];
       for (size_t at = 0; at + 1 < line.size(); ++at) {
-        if (is_hole(line.c_str() + at)) line.replace(at, 2, line[at] == '#' ? "2" : "_x");
+        if (!is_hole(line.c_str() + at)) continue;
+        line.replace(at, 2, line[at] == '#' ? "2" : line[at] == '@' ? "_x" : "[BP-2]");
       }
       lines.push_back(line);
     }
-  }
+  };
+  for (const Rule& rule : kRules) add_replacements(rule);
   // The frame pointer's lines: its own, and each [SI+n] of a rule at BP.
   for (size_t i = 0, count = lines.size(); i < count; ++i) {
     std::string line = lines[i];
@@ -974,6 +1085,7 @@ std::vector<std::string> peephole_lines() {
   for (const char* line :
        {kFramePush, kFrameSet, kFramePop, " LEA BX,[BP+2]", " LEA BX,[BP-2]", " XCHG [BP-4],BX"})
     lines.emplace_back(line);
+  for (const Rule& rule : kFrameRules) add_replacements(rule);
   for (const Condition& condition : kConditions) {
     lines.push_back(" " + std::string(condition.jump) + std::string(kSkipJump));
     lines.push_back(" " + std::string(condition.jump) + " _x");

@@ -33,10 +33,17 @@ int hex_digit(int ch) {
 uint64_t read_digits(Compilation& c, int base, bool& too_large) {
   constexpr uint64_t kLimit = 0xFFFFFFFFu;
   uint64_t n = 0;
-  if (base == 10) {  // most constants: the digits alone
-    while (is_digit(c.source.ch)) {
-      n = n * 10 + uint64_t(take_char(c) - '0');
-      too_large |= n > kLimit;
+  if (base == 10) {  // most constants: the digits alone, read in place
+    const char* const start = cursor_text(c);
+    const char* p = start;
+    for (; is_digit(*p); ++p) n = n * 10 + uint64_t(*p - '0');
+    move_cursor_to(c, p);
+    // Up to 19 digits the 64 bits hold the value; the leading zeros of a
+    // longer one do not count.
+    if (p - start > 9) {
+      const char* first = start;
+      while (*first == '0') ++first;
+      too_large = n > kLimit || p - first > 10;
     }
     return n;
   }

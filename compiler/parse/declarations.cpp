@@ -17,6 +17,7 @@
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/functions.h"
 #include "compiler/parse/initialisers.h"
+#include "compiler/parse/records.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -58,7 +59,7 @@ void initialise_local(Compilation& c, uint8_t* entry, TypeId type) {
   StageMark mark = set_stage(c.emit);
   load_local_address(c.emit, c.function, entry);
   ExprRecord target;
-  target.kind = ExprKind::kIndirectLvalue;
+  target.kind = object_kind(c, type);
   target.type = type;
   target.symbol = entry;
   assign(c, nullptr, target);
@@ -78,6 +79,9 @@ int record_dimension(const Compilation& c, TypeId type) {
       return c.types[type].length > 0 ? c.types[type].length : 0;
     case TypeKind::kPointer:
       return 0;
+    case TypeKind::kStruct:
+    case TypeKind::kUnion:
+      return c.types.size(type);
     case TypeKind::kFunction:
       return c.types.is_pointer(c.types.target(type)) ? 0 : 1;
     default:
@@ -267,6 +271,25 @@ void initialised_local_aggregate(Compilation& c, const Declarator& d, TypeId typ
   write_kept_text(c, image.stores);
 }
 
+// An object of a struct or union not yet defined (or an array of one) has
+// no size: reported, it is taken for an int.
+bool incomplete_object(Compilation& c, TypeId type) {
+  TypeId base = type;
+  while (c.types.kind(base) == TypeKind::kArray) base = c.types.target(base);
+  if (!c.types.is_record(base) || c.types[base].complete) return false;
+  error(c, (record_name(c, base) + " is incomplete").c_str());
+  return true;
+}
+
+// At the "=" of a struct or union: whether a value follows on the line
+// rather than braces ("struct p a = b;", assigned in a block).
+bool at_record_value(Compilation& c, TypeId type) {
+  if (!c.types.is_record(type)) return false;
+  const char* p = cursor_text(c) + 1;
+  while (*p == ' ') ++p;
+  return *p != '{';
+}
+
 // Whether a function declarator is followed by a body (or by the
 // declarations of an identifier list): a definition.
 bool at_function_body(Compilation& c) {
@@ -344,6 +367,8 @@ void write_tentatives(Compilation& c) {
     const DataShape shape = data_shape(c, t.type, false);
     if (shape.identity == kPointer) {
       dump_zeros(c.emit, 2, 1);
+    } else if (shape.unit == 4) {
+      dump_zeros(c.emit, 2, 2 * shape.dimension);  // a long is two words
     } else {
       zero_values(c, shape.unit, shape.dimension);
     }
@@ -382,6 +407,7 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
         c.types.is_function(c.types.target(type))) {
       type = c.types.target(type);
     }
+    if (storage_class != kExternal && incomplete_object(c, type)) type = basic::kInt;
     const bool function = c.types.is_function(type);
     uint8_t* known = d.named ? find_global(c, d.name) : nullptr;
     // C's extern declares what is defined elsewhere unless defined here
@@ -597,6 +623,7 @@ void declare_local(Compilation& c) {
       if (!match(c, ",")) return;
       continue;
     }
+    if (incomplete_object(c, type)) type = basic::kInt;
     if (specifiers.storage == kStatic && !c.types.is_function(type)) {
       static_local(c, d, type);
       if (!match(c, ",")) return;
@@ -612,7 +639,8 @@ void declare_local(Compilation& c) {
       if (!match(c, ",")) return;
       continue;
     }
-    if ((is_aggregate(c, type) || at_braced_initialiser(c)) && at_initialiser(c)) {
+    if ((is_aggregate(c, type) || at_braced_initialiser(c)) && at_initialiser(c) &&
+        !at_record_value(c, type)) {
       initialised_local_aggregate(c, d, type);
       if (!match(c, ",")) return;
       continue;
@@ -622,7 +650,8 @@ void declare_local(Compilation& c) {
       type = c.types.pointer_to(c.types.target(type));
     }
     const int size =
-        c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 || c.types.is_long(type)
+        c.types.is_record(type) ? stack_size(c, type)
+        : c.types.kind(type) == TypeKind::kArray || c.types.size(type) == 1 || c.types.is_long(type)
             ? c.types.size(type)
             : 2;
     skip_blanks(c);

@@ -7,6 +7,7 @@
 #include "compiler/diagnostics/diagnostics.h"
 #include "compiler/parse/constants.h"
 #include "compiler/parse/operators.h"
+#include "compiler/parse/records.h"
 #include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -138,10 +139,6 @@ const char* refused_word(Word w) {
       return "float is not supported";
     case Word::kDouble:
       return "double is not supported";
-    case Word::kStruct:
-      return "struct is not supported";
-    case Word::kUnion:
-      return "union is not supported";
     default:
       return nullptr;
   }
@@ -374,6 +371,11 @@ bool read_specifiers(Compilation& c, Specifiers& s) {
       case Word::kEnum:
         read_enum(c);
         named = basic::kInt;
+        break;
+      case Word::kStruct:
+      case Word::kUnion:
+        named = read_record_specifier(
+            c, w->word == Word::kStruct ? TypeKind::kStruct : TypeKind::kUnion);
         break;
       case Word::kVoid:
       case Word::kChar:

@@ -397,6 +397,8 @@ inline bool level_operator_may_follow(Compilation& c, int level) {
 
 void binary_levels(Compilation& c, int top, ExprRecord& r);
 
+void record_operand(Compilation& c) { error(c, "invalid operands of a struct or union"); }
+
 // The right operand of an operator of level L: an operand of the next
 // tighter level.
 template <int L>
@@ -448,11 +450,14 @@ void binary_levels(Compilation& c, int top, ExprRecord& r) {
     OperatorMatch m = next_operator(c, operators.list);
     if (m.found) {
       to_value(c, r);
+      // A struct or union is no operand: its value is only its address.
+      if (c.types.is_record(r.type)) record_operand(c);
       do {
         move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
         ExprRecord right;
         apply_binary(c, &kBinaryOperators[operators.base + m.index], kTighterOperand[level], r,
                      right);
+        if (c.types.is_record(right.type)) record_operand(c);
       } while (level_operator_may_follow(c, level) && (m = next_operator(c, operators.list)).found);
     }
     if (level == top) return;
@@ -626,7 +631,7 @@ int object_code(const Compilation& c, TypeId type) {
 void to_value(Compilation& c, ExprRecord& r) {
   if (!r.lvalue()) return;
   const bool unsigned_char = r.type == basic::kUnsignedChar;
-  if (c.types.is_long(r.type)) {
+  if (__builtin_expect(TypeTable::is_long(r.type), 0)) {
     if (r.kind == ExprKind::kStaticLvalue) {
       fetch_static_long(c.emit, r.symbol);
     } else {
@@ -641,6 +646,9 @@ void to_value(Compilation& c, ExprRecord& r) {
     }
   } else if (unsigned_char) {
     fetch_indirect_unsigned_char(c.emit);
+  } else if (r.width != 0) {
+    fetch_bit_field(c.emit, r.bit, r.width, c.types.is_unsigned(r.type));
+    r.width = 0;
   } else {
     fetch_indirect(c.emit, object_code(c, r.type));
   }
@@ -648,16 +656,21 @@ void to_value(Compilation& c, ExprRecord& r) {
 }
 
 void store_value(Compilation& c, const ExprRecord& target) {
-  if (c.types.is_long(target.type)) {
+  if (__builtin_expect(TypeTable::is_long(target.type), 0)) {
     if (target.kind == ExprKind::kIndirectLvalue) {
       store_indirect_long(c.emit, c.function);
     } else if (target.kind == ExprKind::kStaticLvalue) {
       store_static_long(c.emit, target.symbol);
     }
+  } else if (target.kind == ExprKind::kIndirectLvalue && target.width != 0) {
+    store_bit_field(c.emit, target.bit, target.width, c.types.is_unsigned(target.type));
   } else if (target.kind == ExprKind::kIndirectLvalue) {
     store_indirect(c.emit, object_code(c, target.type));
   } else if (target.kind == ExprKind::kStaticLvalue) {
     store_static(c.emit, target.symbol);
+  } else {
+    // A struct or union, its address in DX: the bytes of the one in BX.
+    copy_block(c.emit, c.types.size(target.type));
   }
 }
 
@@ -721,7 +734,7 @@ void assignment_level(Compilation& c, ExprRecord& r) {
     }
   }
   if (chosen == nullptr) return;
-  if (!r.lvalue()) {
+  if (!r.lvalue() && !c.types.is_record(r.type)) {
     must_be_lvalue(c);
     return;
   }
@@ -730,6 +743,10 @@ void assignment_level(Compilation& c, ExprRecord& r) {
 
 void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
+  if (op != nullptr && c.types.is_record(target.type)) {
+    record_operand(c);
+    op = nullptr;
+  }
   if (c.types.is_long(target.type)) {
     // The address of an indirect target waits on the stack, where the
     // long store takes it from.
@@ -746,7 +763,8 @@ void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
     convert_value(c, r, target.type);
     if (r.constant()) load_constant(c, r);
     r.secondary_busy = true;
-  } else if (target.kind == ExprKind::kIndirectLvalue) {
+  } else if (target.kind != ExprKind::kStaticLvalue) {
+    // An indirect lvalue's address is in BX, and so is a struct's or union's.
     if (op) {
       push_primary(c.emit, c.function);  // keeps the address
       to_value(c, r);
@@ -754,6 +772,11 @@ void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
     ExprRecord right;
     apply_binary(c, op, assignment_level, r, right);
     if (op) pop_secondary(c.emit, c.function);  // the address back into DX
+    // A struct or union takes a value of its own type only.
+    if (right.type != target.type &&
+        (c.types.is_record(target.type) || c.types.is_record(right.type))) {
+      error(c, "incompatible types in assignment");
+    }
   } else if (op) {
     to_value(c, r);
     ExprRecord right;

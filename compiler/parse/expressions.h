@@ -39,6 +39,16 @@ inline void staged_level(Compilation& c, LevelRoutine level, ExprRecord& r) {
 void apply_binary(Compilation& c, const BinaryOperator* op, LevelRoutine next, ExprRecord& left,
                   ExprRecord& right);
 
+// What an object of the type is once its address is in BX: an array, a
+// struct or a union is that address, a value (a record's value is its
+// address); anything else is an lvalue still to fetch.
+inline ExprKind object_kind(const Compilation& c, TypeId type) {
+  const TypeKind k = c.types.kind(type);
+  return k == TypeKind::kArray || k == TypeKind::kStruct || k == TypeKind::kUnion
+             ? ExprKind::kValue
+             : ExprKind::kIndirectLvalue;
+}
+
 // The one way from an lvalue to its value: fetched into BX, the record
 // becomes a value of the same type. A value or constant is left as it is.
 void to_value(Compilation& c, ExprRecord& r);

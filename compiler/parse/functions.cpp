@@ -152,6 +152,7 @@ void enter_parameters(Compilation& c, const ParameterList& list) {
 void begin_function(Compilation& c) {
   begin_function_text(c);  // under -O, for the peephole stage
   c.function.return_type = basic::kInt;
+  c.function.result_label = 0;
   c.function.stack_level = 0;
   c.function.variadic = false;
   c.function.jump_level_set = false;
@@ -220,6 +221,10 @@ void function_body(Compilation& c, bool returns_zero) {
   if (c.function.literal_index != 0) {
     define_label(c.emit, c.function.literal_label);
     dump_values(c.emit, c.function, 1);
+  }
+  if (c.function.result_label != 0) {
+    define_label(c.emit, c.function.result_label);
+    dump_zeros(c.emit, 1, c.types.size(c.function.return_type));
   }
   end_function_text(c);
 }

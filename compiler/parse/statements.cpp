@@ -12,6 +12,7 @@
 #include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/loops.h"
+#include "compiler/parse/records.h"
 #include "compiler/source/preprocessor.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -229,6 +230,12 @@ void return_statement(Compilation& c) {
     } else if (c.types.kind(type) == TypeKind::kChar) {
       // A char function gives a char: the low byte, with its sign or without.
       narrow_to_char(c.emit, c.types.is_unsigned(type));
+    } else if (c.types.is_record(type)) {
+      // A struct or union is copied out of the function's frame: its
+      // address in BX is the copy's.
+      if (c.function.result_label == 0) c.function.result_label = new_label(c.module);
+      load_secondary_label(c.emit, c.function.result_label);
+      copy_block(c.emit, c.types.size(type));
     }
   }
   const int level = c.function.stack_level;
@@ -360,6 +367,7 @@ void compound_statement(Compilation& c) {
     compile_statement(c);
   }
   --c.function.compound_depth;
+  if (!c.symbol_types.hidden_tags.empty()) end_tag_scope(c);
   if (!ends_in_jump(c)) adjust_stack(c.emit, c.function, saved_level);
   c.function.stack_level = saved_level;
   cut_locals_keeping_labels(c, saved_top);

@@ -10,6 +10,7 @@
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/functions.h"
 #include "compiler/parse/operators.h"
+#include "compiler/parse/records.h"
 #include "compiler/source/macros.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -71,6 +72,22 @@ void step_lvalue(Compilation& c, StepRoutine step_op, int step, ExprRecord& r) {
   to_value(c, r);
   step_op(c.emit, step);
   store_value(c, target);
+}
+
+// The same after a bit-field, whose value is the old one: the step stored
+// may have wrapped in the field's width, so the old value is kept aside
+// rather than worked back from the new one.
+void step_bit_field_after(Compilation& c, StepRoutine step_op, ExprRecord& r) {
+  const ExprRecord target = r;
+  push_primary(c.emit, c.function);  // the unit's address
+  to_value(c, r);
+  pop_secondary(c.emit, c.function);
+  push_primary(c.emit, c.function);  // the old value
+  step_op(c.emit, 1);
+  store_value(c, target);
+  pop_secondary(c.emit, c.function);
+  swap_registers(c.emit);
+  r.secondary_busy = true;
 }
 
 // A pointer steps by the size of what it points at, anything else by one.
@@ -150,7 +167,7 @@ bool subscript(Compilation& c, ExprRecord& r) {
   if (c.types.is_address(r.type)) {
     to_value(c, r);
     element = c.types.target(r.type);
-  } else if (r.symbol != nullptr) {
+  } else if (r.symbol != nullptr && !c.types.is_record(r.type)) {
     // The dialect subscripts what a pointer or array named in the
     // expression points at ("(*p)[1]" takes the int *p for an address).
     if (identity(r.symbol) == kPointer) {
@@ -184,7 +201,7 @@ bool subscript(Compilation& c, ExprRecord& r) {
     op_add(c.emit);
   }
   // An element that is an array is its address: a value, to subscript again.
-  r.kind = c.types.kind(element) == TypeKind::kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
+  r.kind = object_kind(c, element);
   r.type = element;
   r.through_star = false;  // an element, still to be fetched
   return true;
@@ -243,18 +260,19 @@ void unary_level(Compilation& c, ExprRecord& r) {
     // The object reached is an array (a row of an array of arrays, what a
     // pointer to an array points at): it is not fetched, its address in BX
     // is its value.
-    r.kind =
-        c.types.kind(r.type) == TypeKind::kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
+    r.kind = object_kind(c, r.type);
     r.through_star = true;
     r.zero_mark = 0;
     return;
   }
   if (match(c, "&")) {
     unary_level(c, r);
-    if (c.options.c_mode && r.kind == ExprKind::kValue &&
-        c.types.kind(r.type) == TypeKind::kArray) {
+    if (r.kind == ExprKind::kValue &&
+        ((c.options.c_mode && c.types.kind(r.type) == TypeKind::kArray) ||
+         c.types.is_record(r.type))) {
       // An array object (a row too) is a value already: its address, in BX.
-      // The dialect refuses it, as it always has.
+      // The dialect refuses it, as it always has; a struct or union is its
+      // address in both modes.
       r.type = c.types.pointer_to(r.type);
       r.symbol = nullptr;
       return;
@@ -262,6 +280,10 @@ void unary_level(Compilation& c, ExprRecord& r) {
     if (!r.lvalue()) {
       error(c, "illegal address");
       return;
+    }
+    if (r.width != 0) {
+      error(c, "cannot take the address of a bit-field");
+      r.width = 0;
     }
     // The address is already in BX for an indirect lvalue.
     if (r.kind == ExprKind::kStaticLvalue) load_static_address(c.emit, r.symbol);
@@ -286,6 +308,10 @@ void unary_level(Compilation& c, ExprRecord& r) {
       must_be_lvalue(c);
       return;
     }
+    if (r.width != 0) {
+      step_bit_field_after(c, post_increment ? increment_by : decrement_by, r);
+      return;
+    }
     // Step the object, then undo the step in BX: the value is the old one.
     const int step = pointer_step(c, r);
     const bool is_long = c.types.is_long(r.type);
@@ -307,12 +333,18 @@ void unary_level(Compilation& c, ExprRecord& r) {
   }
 }
 
-// postfix: primary { "[" expression "]" | "(" arguments ")" }
+// The characters below 64 a postfix operator begins with, a bit each:
+// "(", "." and "-" (only before ">"); "[" is the other.
+constexpr uint64_t kPostfixStarts = uint64_t{1} << '(' | uint64_t{1} << '.' | uint64_t{1} << '-';
+
+// postfix: primary { "[" expression "]" | "(" arguments ")" | "." name | "->" name }
 void postfix_level(Compilation& c, ExprRecord& r) {
   primary_level(c, r);
   uint8_t* symbol = r.symbol;
   skip_blanks(c);
-  if (c.source.ch != '[' && c.source.ch != '(') {
+  const int ch = c.source.ch;
+  if (ch != '[' &&
+      !(ch < 64 && (kPostfixStarts >> ch & 1) != 0 && (ch != '-' || c.source.nch == '>'))) {
     if (symbol != nullptr && identity(symbol) == kFunction) {
       load_static_address(c.emit, symbol);
       r.symbol = nullptr;
@@ -323,9 +355,18 @@ void postfix_level(Compilation& c, ExprRecord& r) {
   for (;;) {
     if (match(c, "[")) {
       if (!subscript(c, r)) return;
+    } else if (c.source.ch == '.') {
+      take_char(c);
+      member_access(c, r, false);
+      symbol = nullptr;
+    } else if (match(c, "->")) {
+      member_access(c, r, true);
+      symbol = nullptr;
     } else if (match(c, "(")) {
       TypeId result;
       if (symbol == nullptr) {
+        // A member that is a pointer to a function is fetched first.
+        if (r.lvalue() && !r.through_star) to_value(c, r);
         result = compile_call(c, nullptr, r.type);
       } else if (identity(symbol) != kFunction) {
         // A pointer's value is fetched unless "*" already did.
@@ -372,7 +413,7 @@ void primary_level(Compilation& c, ExprRecord& r) {
       load_local_address(c.emit, c.function, entry);
       r.symbol = entry;
       r.type = local_symbol_type(c, entry);
-      // An array's address is its value.
+      // An array's address is its value (a struct's or union's too).
       r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
       return;
     }
@@ -446,7 +487,17 @@ TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee) {
       }
     }
     const bool is_long = c.types.is_long(argument.type);
-    if (function != nullptr) {
+    int pushed = is_long ? 4 : 2;
+    if (c.types.is_record(argument.type)) {
+      // A struct or union argument is its bytes, pushed as the words they
+      // are: on the stack it lies as it lies in memory.
+      pushed = stack_size(c, argument.type);
+      if (function != nullptr) {
+        push_block(c.emit, c.function, pushed);
+      } else {
+        push_block_under_target(c.emit, c.function, pushed);
+      }
+    } else if (function != nullptr) {
       if (is_long) {
         push_long(c.emit, c.function);
       } else {
@@ -457,7 +508,7 @@ TypeId compile_call(Compilation& c, uint8_t* function, TypeId callee) {
     } else {
       swap_stack_top(c.emit);
     }
-    bytes += is_long ? 4 : 2;
+    bytes += pushed;
     ++given;
     if (!match(c, ",")) break;
   }

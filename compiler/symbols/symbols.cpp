@@ -33,12 +33,22 @@ int name_length(const char* p, int limit) {
 
 const char* record_name(const uint8_t* e) { return reinterpret_cast<const char*>(e + kNameOffset); }
 
+// A global's number, as a hint holds it (0: none): a hashed slot's byte
+// offset in its table, plus one; above those, kFirstOther for the first
+// record beyond the hashed slots, and so on in their order.
+constexpr int kFirstOther = kGlobalSlots * kGlobalSlotSize + 1;
+static_assert(kFirstOther + kGlobalNames <= UINT16_MAX, "a global's number fits a hint");
+uint8_t* global_record(Compilation& c, uint16_t n) {
+  if (n < kFirstOther) return global_start(c) + (n - 1);
+  return c.symbols.more_globals[n - kFirstOther].data();
+}
+
 // With the global slots nearly full, a search may probe a long run of
 // slots. A global's slot never changes and no two slots hold the same name,
 // so the slot found last for a name is remembered (by a hash of its
 // significant characters) and tried first: when it holds the name, it is
 // the very slot the search would find.
-uint8_t*& found_slot_hint(Compilation& c, const char* name, int significant) {
+uint16_t& found_slot_hint(Compilation& c, const char* name, int significant) {
   uint32_t h = 2166136261u;
   for (int k = 0; k < significant && is_alnum(name[k]); ++k) {
     h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
@@ -112,18 +122,27 @@ void check_global_spelling(Compilation& c, const uint8_t* record, const char* na
 
 SearchResult search_globals(Compilation& c, const char* name) {
   const int significant = significant_characters(c);
-  uint8_t*& hint = found_slot_hint(c, name, significant);
-  if (hint != nullptr && names_equal(record_name(hint), name, significant)) return {hint, true};
+  uint16_t& hint = found_slot_hint(c, name, significant);
+  if (hint != 0) {
+    uint8_t* const slot = global_record(c, hint);
+    if (names_equal(record_name(slot), name, significant)) return {slot, true};
+  }
   uint8_t* table = global_start(c);
   const uint8_t* end_bound = table + (kGlobalSlots - 1) * kGlobalSlotSize;
   SearchResult result = hashed_search(name, table, kGlobalSlotSize, end_bound, kGlobalSlots,
                                       kNameOffset, significant);
-  // A name not in the full hashed slots may be one of the others.
-  if (!result.found && result.slot == nullptr && !c.symbols.more_globals.empty()) {
-    const auto other = c.symbols.more_globals_index.find(global_key(name, significant));
-    if (other != c.symbols.more_globals_index.end()) result = {other->second, true};
+  if (result.found) {
+    hint = static_cast<uint16_t>(result.slot - table + 1);
+    return result;
   }
-  if (result.found) hint = result.slot;
+  // A name not in the full hashed slots may be one of the others.
+  if (result.slot == nullptr && !c.symbols.more_globals.empty()) {
+    const auto other = c.symbols.more_globals_index.find(global_key(name, significant));
+    if (other != c.symbols.more_globals_index.end()) {
+      hint = other->second;
+      return {global_record(c, hint), true};
+    }
+  }
   return result;
 }
 }  // namespace
@@ -197,8 +216,9 @@ uint8_t* new_global_record(Compilation& c, const char* name, const SearchResult&
     error(c, "global symbol table overflow");
     return nullptr;
   }
+  const auto number = static_cast<uint16_t>(kFirstOther + c.symbols.more_globals.size());
   uint8_t* record = c.symbols.more_globals.emplace_back().data();
-  c.symbols.more_globals_index.emplace(global_key(name, significant_characters(c)), record);
+  c.symbols.more_globals_index.emplace(global_key(name, significant_characters(c)), number);
   return record;
 }
 }  // namespace

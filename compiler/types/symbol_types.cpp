@@ -83,6 +83,10 @@ RecordBytes record_bytes(const TypeTable& types, TypeId type) {
       return {kArray, types.element_size(type) == 1 ? kCharType : kIntType};
     case TypeKind::kFunction:
       return {kFunction, kIntType};
+    case TypeKind::kStruct:
+    case TypeKind::kUnion:
+      // A record's object is named by its address, as an array of bytes.
+      return {kArray, kCharType};
     default:
       return {kVariable, types.size(type) == 1 ? kCharType : kIntType};
   }

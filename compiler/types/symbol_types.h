@@ -29,6 +29,19 @@ struct SymbolTypes {
   // (file scope: a later declaration of the name replaces them).
   std::unordered_map<std::string, TypeId> typedefs;
   std::unordered_map<std::string, int> enum_constants;
+  // The struct and union tags in scope, each with the block depth it was
+  // declared at (0: file level); a block's declaration of a tag hides the
+  // outer one until the block ends, and the outer one is kept here.
+  struct Tag {
+    TypeId type = kNoType;
+    int depth = 0;
+  };
+  std::unordered_map<std::string, Tag> tags;
+  struct HiddenTag {
+    std::string name;
+    Tag outer;  // type kNoType: none
+  };
+  std::vector<HiddenTag> hidden_tags;
   // A static local's record and the hidden file-level record of its object.
   std::unordered_map<const uint8_t*, uint8_t*> static_locals;
 };

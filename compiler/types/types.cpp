@@ -1,6 +1,8 @@
 // The type table: the basic types, and derived types made once each.
 #include "compiler/types/types.h"
 
+#include <algorithm>
+
 namespace vek {
 
 namespace {
@@ -88,6 +90,73 @@ TypeId TypeTable::function_type(TypeId result, const std::vector<TypeId>& parame
   t.prototyped = true;
   t.variadic = variadic;
   return add(t);
+}
+
+TypeId TypeTable::new_record(TypeKind kind, const std::string& tag) {
+  Type t;
+  t.kind = kind;
+  t.tag = tag;
+  return add(t);
+}
+
+void TypeTable::complete_record(TypeId record, std::vector<Member> members) {
+  Type& t = types_[static_cast<size_t>(record)];
+  const bool is_union = t.kind == TypeKind::kUnion;
+  int align = 1;
+  int end = 0;  // the first byte past the members laid out so far
+  // The 16-bit unit the last bit-field went into, and the bits it has used.
+  int unit = -1;
+  int used = 16;
+  for (Member& m : members) {
+    const Type& of = (*this)[m.type];
+    if (of.align > align) align = of.align;
+    if (m.width > 0) {
+      align = 2;
+      if (is_union) {
+        m.offset = 0;
+        m.bit = 0;
+        if (end < 2) end = 2;
+        continue;
+      }
+      if (unit < 0 || used + m.width > 16) {
+        unit = (end + 1) & ~1;
+        used = 0;
+        end = unit + 2;
+      }
+      m.offset = unit;
+      m.bit = used;
+      used += m.width;
+      continue;
+    }
+    if (m.name.empty()) {
+      // An unnamed bit-field of width 0: the next one starts a new unit.
+      unit = -1;
+      continue;
+    }
+    unit = -1;
+    if (is_union) {
+      m.offset = 0;
+      if (of.size > end) end = of.size;
+      continue;
+    }
+    m.offset = of.align == 2 ? (end + 1) & ~1 : end;
+    end = m.offset + of.size;
+  }
+  t.align = align;
+  t.size = align == 2 ? (end + 1) & ~1 : end;
+  // The unnamed bit-fields only placed the others.
+  members.erase(std::remove_if(members.begin(), members.end(),
+                               [](const Member& m) { return m.name.empty(); }),
+                members.end());
+  t.members = std::move(members);
+  t.complete = true;
+}
+
+const Member* TypeTable::find_member(TypeId record, const std::string& name) const {
+  for (const Member& m : (*this)[record].members) {
+    if (m.name == name) return &m;
+  }
+  return nullptr;
 }
 
 }  // namespace vek

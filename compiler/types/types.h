@@ -46,11 +46,15 @@ constexpr TypeId kCount = 9;
 static_assert(kUnsignedLong == kLong + 1, "the long types side by side");
 }  // namespace basic
 
-// A member of a struct or union, at its byte offset.
+// A member of a struct or union, at its byte offset. A bit-field takes
+// `width` bits of the 16-bit unit at the offset, from bit `bit` up (width 0:
+// not a bit-field); its type says whether it reads back with its sign.
 struct Member {
   std::string name;
   TypeId type = kNoType;
   int offset = 0;
+  int bit = 0;
+  int width = 0;
 };
 
 struct Type {
@@ -65,9 +69,11 @@ struct Type {
   std::vector<TypeId> parameters;
   bool prototyped = false;  // declared with a parameter list (f(void) has none in it)
   bool variadic = false;    // the list ends in "..."
-  // Structs and unions: the tag and the members in order.
+  // Structs and unions: the tag (empty for none) and the members in order;
+  // complete once the member list has been read.
   std::string tag;
   std::vector<Member> members;
+  bool complete = false;
 };
 
 class TypeTable {
@@ -85,6 +91,15 @@ class TypeTable {
   // A function type without a prototype (K&R), or with the parameter list.
   TypeId function_returning(TypeId result);
   TypeId function_type(TypeId result, const std::vector<TypeId>& parameters, bool variadic);
+  // A struct or union (kind) of the tag, incomplete until complete_record
+  // lays out its members: each struct member in order, a char (or an array
+  // of chars, or a record of them) on any byte, any other on an even
+  // offset; a union's all at 0. The size is rounded up to even when a
+  // member needs an even offset.
+  TypeId new_record(TypeKind kind, const std::string& tag);
+  void complete_record(TypeId record, std::vector<Member> members);
+  // The member of the name, or null.
+  const Member* find_member(TypeId record, const std::string& name) const;
 
   // The types a symbol record of the dialect's kinds stands for (an array
   // of unknown length: the record does not keep it), made with the table.
@@ -105,6 +120,11 @@ class TypeTable {
     return kind(id) == TypeKind::kPointer || kind(id) == TypeKind::kArray;
   }
   bool is_function(TypeId id) const { return kind(id) == TypeKind::kFunction; }
+  // The basic types, most values' types, are told apart without a look at
+  // the table.
+  bool is_record(TypeId id) const {
+    return id >= basic::kCount && (kind(id) == TypeKind::kStruct || kind(id) == TypeKind::kUnion);
+  }
   bool is_unsigned(TypeId id) const { return (*this)[id].is_unsigned; }
   // A long or unsigned long: a value of two words. They are the only types
   // of their kind, at fixed indices, so the index tells without a look at

@@ -24,7 +24,8 @@ struct Form {
   const char* nasm;
   bool byte_value;  // the number must fit in one byte
   // A number that fits in a signed byte is written as one (the sign-extended
-  // immediate forms), a larger one as a word.
+  // immediate forms), a larger one as a word. Both flags are about the last
+  // number of the form, the immediate.
   bool short_immediate = false;
 };
 
@@ -138,6 +139,23 @@ const Form kForms[] = {
     {"CMP BX,[BP+%n]", nullptr, false},
     {"ADD BX,[BP+%n]", nullptr, false},
     {"SUB BX,[BP+%n]", nullptr, false},
+    // -O's rules on memory operands.
+    {"PUSH WORD PTR [BP+%n]", "PUSH WORD [BP+%1]", false},
+    {"PUSH WORD PTR %m", "PUSH WORD [%1]", false},
+    {"MOV WORD PTR [BP+%n],%n", "MOV WORD [BP+%1],%2", false},
+    {"MOV WORD PTR %m,%n", "MOV WORD [%1],%2", false},
+    {"MOV WORD PTR [BX],%n", "MOV WORD [BX],%1", false},
+    {"ADD WORD PTR [BP+%n],%n", "ADD WORD [BP+%1],%2", false, true},
+    {"SUB WORD PTR [BP+%n],%n", "SUB WORD [BP+%1],%2", false, true},
+    {"ADD WORD PTR %m,%n", "ADD WORD [%1],%2", false, true},
+    {"SUB WORD PTR %m,%n", "SUB WORD [%1],%2", false, true},
+    {"CMP WORD PTR [BP+%n],%n", "CMP WORD [BP+%1],%2", false, true},
+    {"CMP WORD PTR %m,%n", "CMP WORD [%1],%2", false, true},
+    {"CMP BYTE PTR [BX],%n", "CMP BYTE [BX],%1", true},
+    {"CMP BYTE PTR [BP+%n],%n", "CMP BYTE [BP+%1],%2", true},
+    {"MOV AX,BX", nullptr, false},
+    {"ADD BX,OFFSET %m", "ADD BX,%1", false},
+    {"MOV AL,[BX+%m]", "MOV AL,[BX+%1]", false},
     // A conditional jump to a label -O has found in its reach.
     {"JZ %m", "JZ SHORT %1", false},
     {"JNZ %m", "JNZ SHORT %1", false},
@@ -167,16 +185,29 @@ bool classify_operand(const std::string& text, std::string* shape,
     *shape = u;
     return true;
   }
-  // [SI+n], and a word in memory named with WORD PTR.
-  constexpr std::string_view kWordPtr = "WORD PTR ";
+  // [SI+n], and a word or byte in memory named with WORD PTR or BYTE PTR.
   std::string size_word;
-  if (u.compare(0, kWordPtr.size(), kWordPtr) == 0) {
-    size_word = std::string(kWordPtr);
-    u = trim(u.substr(kWordPtr.size()));
-    const std::string rest = trim(text.substr(kWordPtr.size()));
+  for (std::string_view size : {"WORD PTR ", "BYTE PTR "}) {
+    if (u.compare(0, size.size(), size) != 0) continue;
+    size_word = std::string(size);
+    u = trim(u.substr(size.size()));
+    const std::string rest = trim(text.substr(size.size()));
     if (is_name(rest)) {
       values->push_back(rest);
       *shape = size_word + "%m";
+      return true;
+    }
+    if (u == "[BX]") {
+      *shape = size_word + u;
+      return true;
+    }
+  }
+  // An element of a named array: [BX+name].
+  if (size_word.empty() && u.size() > 5 && u.compare(0, 4, "[BX+") == 0 && u.back() == ']') {
+    const std::string name = trim(text.substr(4, text.size() - 5));
+    if (is_name(name)) {
+      values->push_back(name);
+      *shape = "[BX+%m]";
       return true;
     }
   }
@@ -238,10 +269,12 @@ bool fill_form(const Form& form, const std::vector<std::string>& values, std::st
   for (size_t i = 0; i < filled.size(); ++i) {
     if (!numeric[i]) {
       filled[i] = nasm_name(values[i]);
-    } else if (long value = 0; !parse_number(values[i], NumberForm::kDecimal, &value, &filled[i]) ||
-                               !fits(value, form.byte_value ? Size::kByte : Size::kWord)) {
+    } else if (long value = 0;
+               !parse_number(values[i], NumberForm::kDecimal, &value, &filled[i]) ||
+               !fits(value,
+                     form.byte_value && i + 1 == filled.size() ? Size::kByte : Size::kWord)) {
       return false;
-    } else if (form.short_immediate) {
+    } else if (form.short_immediate && i + 1 == filled.size()) {
       filled[i] = (value >= -128 && value <= 127 ? "BYTE " : "WORD ") + filled[i];
     }
   }

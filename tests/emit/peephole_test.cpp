@@ -207,10 +207,11 @@ TEST(Peephole, LoopsTestAtTheBottomUnderCapitalO) {
       "_VEK3:\n"
       " INC WORD PTR [BP-2]\n"
       "_VEK5:\n"
-      " MOV BX,[BP-2]\n CMP BX,9\n JL _VEK6\n";
+      " CMP WORD PTR [BP-2],9\n JL _VEK6\n";
+  // g = g - 1 in memory; the test keeps BX, which the function's end may
+  // return.
   const std::string while_loop =
-      " JMP _VEK7\n_VEK9:\n MOV BX,_g\n SUB BX,1\n MOV _g,BX\n"
-      "_VEK7:\n MOV BX,_g\n OR BX,BX\n JNZ _VEK9\n";
+      " JMP _VEK7\n_VEK9:\n SUB WORD PTR _g,1\n_VEK7:\n MOV BX,_g\n OR BX,BX\n JNZ _VEK9\n";
   EXPECT_NE(optimised.text.find(while_loop), std::string::npos) << optimised.text;
 }
 
@@ -233,10 +234,49 @@ TEST(Peephole, LocalsAndArgumentsAtTheFramePointer) {
        "_VEK3:\n MOV [BP+2],BX\n ADD SP,2\n POP BP\n RET\n"},
   };
   expect_rewrites(kCases, sizeof kCases / sizeof kCases[0]);
-  // Left as they are: SP used otherwise; a label reached at two distances;
-  // a return with SP not back at the entry; a line of unknown size; a frame
-  // that costs more than it saves (no loop, three loads of SI).
+  // The rules on memory operands that follow the frame (a function of its
+  // own each: the frame is not made for these few lines).
+  const RewriteCase kOperands[] = {
+      {"arguments pushed from memory before a call",
+       " MOV BX,[BP+4]\n PUSH BX  ;\n"
+       " MOV BX,_g\n PUSH BX  ;\n MOV AL,2\n CALL _f\n",
+       " PUSH WORD PTR [BP+4]\n PUSH WORD PTR _g\n MOV AL,2\n CALL _f\n"},
+      {"a store read back; constants stored (not -1: the XCHG after it reads BX)",
+       " MOV [BP-2],BX\n MOV BX,[BP-2]\n MOV _g,BX\n"
+       " MOV BX,_g\n MOV BX,7\n MOV [BP-4],BX\n MOV BX,-1\n MOV _g,BX\n"
+       " XCHG DX,BX\n MOV BX,3\n MOV SI,DX\n MOV [SI],BX\n MOV BX,0\n",
+       " MOV [BP-2],BX\n MOV _g,BX\n MOV WORD PTR [BP-4],7\n MOV BX,-1\n MOV _g,BX\n"
+       " MOV WORD PTR [BX],3\n MOV BX,0\n"},
+      {"words changed by constants in memory",
+       " MOV BX,[BP-2]\n ADD BX,3\n MOV [BP-2],BX\n"
+       " MOV BX,_g\n SUB BX,1\n MOV _g,BX\n MOV BX,1\n",
+       " ADD WORD PTR [BP-2],3\n SUB WORD PTR _g,1\n MOV BX,1\n"},
+      {"words and chars tested in memory (not _g: the code after its test reads BX)",
+       " MOV BX,[BP-2]\n CMP BX,9\n JL $+5\n JMP _VEK2\n"
+       " MOV BX,_g\n OR BX,BX\n JZ $+5\n JMP _VEK2\n MOV AL,[BX]\n CBW\n MOV BX,AX\n"
+       " OR BX,BX\n JNZ $+5\n JMP _VEK2\n MOV BX,1\n"
+       "_VEK2:\n MOV BX,2\n",
+       " CMP WORD PTR [BP-2],9\n JGE _VEK2\n MOV BX,_g\n OR BX,BX\n JNZ _VEK2\n"
+       " CMP BYTE PTR [BX],0\n JZ _VEK2\n MOV BX,1\n_VEK2:\n MOV BX,2\n"},
+      {"a remainder by a constant, a product by a local",
+       " XCHG DX,BX\n MOV BX,10\n MOV AX,DX\n CWD\n IDIV BX\n MOV BX,AX\n XCHG BX,DX\n"
+       " XCHG DX,BX\n MOV BX,[BP+4]\n MOV AX,DX\n IMUL BX\n MOV BX,AX\n",
+       " MOV AX,BX\n MOV BX,10\n CWD\n IDIV BX\n MOV BX,DX\n"
+       " MOV AX,BX\n MOV BX,[BP+4]\n IMUL BX\n MOV BX,AX\n"},
+      {"elements of a global array and through a pointer",
+       " MOV BX,OFFSET _t\n XCHG DX,BX\n MOV BX,[BP-2]\n ADD BX,BX\n ADD BX,DX\n"
+       " MOV BX,[BP+4]\n XCHG DX,BX\n MOV BX,[BP-2]\n ADD BX,BX\n ADD BX,DX\n"
+       " MOV BX,OFFSET _c\n ADD BX,[BP-2]\n MOV AL,[BX]\n",
+       " MOV BX,[BP-2]\n ADD BX,BX\n ADD BX,OFFSET _t\n"
+       " MOV BX,[BP-2]\n ADD BX,BX\n ADD BX,[BP+4]\n"
+       " MOV BX,[BP-2]\n MOV AL,[BX+_c]\n"},
+  };
+  expect_rewrites(kOperands, sizeof kOperands / sizeof kOperands[0]);
+  // Left as they are: BX read by a call through it; SP used otherwise; a label reached at two
+  // distances; a return with SP not back at the entry; a line of unknown size; a frame that costs
+  // more than it saves (no loop, three loads of SI).
   const char* const kKept[] = {
+      " MOV BX,[BP+4]\n PUSH BX  ;\n MOV AL,1\n CALL BX\n",
       "_f:\n SUB SP,2\n_VEK2:\n MOV SI,SP\n MOV BX,[SI+0]\n MOV DI,2\n ADD DI,SP\n"
       " JMP _VEK2\n",
       "_f:\n_VEK2:\n MOV SI,SP\n MOV BX,[SI+2]\n PUSH BX  ;\n JMP _VEK2\n",

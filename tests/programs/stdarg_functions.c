@@ -1,9 +1,9 @@
 /* Functions of the program's own with a variable number of arguments,
    through stdarg.h: the named parameters are found whatever the count of
-   the others, va_arg steps through ints, unsigneds, pointers and the
-   promoted chars and shorts, and a va_list is what vprintf and its kin
-   take. Expected output from host gcc (host_expect.sh): every value stays
-   within 16 bits. */
+   the others, va_arg steps through ints, unsigneds, longs, pointers and
+   the promoted chars and shorts, and a va_list is what vprintf and its
+   kin take. Expected output from host gcc (host_expect.sh): every int
+   stays within 16 bits and every long within 32. */
 #include <stdio.h>
 #include <stdarg.h>
 
@@ -160,6 +160,37 @@ void promoted(int n, ...)
 	putchar('\n');
 }
 
+/* Longs: four bytes, the high word pushed first, both as variable
+   arguments and as a named parameter before them; ints between them. */
+long long_sum(int n, ...)
+{
+	va_list ap;
+	long s = 0;
+
+	va_start(ap, n);
+	while (n-- > 0)
+		s += va_arg(ap, long);
+	va_end(ap);
+	return s;
+}
+
+void long_pairs(long base, int pairs, ...)
+{
+	va_list ap;
+	long x;
+	int k;
+
+	va_start(ap, pairs);
+	printf("%ld:", base);
+	while (pairs-- > 0) {
+		x = va_arg(ap, long);
+		k = va_arg(ap, int);
+		printf(" %ld", base + x * k);
+	}
+	va_end(ap);
+	putchar('\n');
+}
+
 int main()
 {
 	char c = -5;
@@ -186,5 +217,8 @@ int main()
 	printf("%d\n", nested(3, 1, 1));
 	promoted(4, c, uc, sh, 'z');
 	printf("%d %d\n", fp(3, 1, 2, 3), (*fp)(1, -1));
+	printf("%ld %ld\n", long_sum(3, 100000L, -7L, 70000L), long_sum(1, -2147483647L - 1));
+	long_pairs(123456789L, 3, 5L, 1, -100000L, 2, 65536L, -3);
+	log_line("long", 4, "%ld|%lu|%lx", -305419896L, 4000000000UL, 0x7fff0001L);
 	return 0;
 }

@@ -59,6 +59,23 @@ const std::function<void(Compilation&)> kRoutines[] = {
     [](Compilation& c) { vek::pop_secondary(c.emit, c.function); },
     [](Compilation& c) { vek::swap_stack_top(c.emit); },
     [](Compilation& c) { vek::double_primary(c.emit); },
+    [](Compilation& c) {
+      vek::copy_block(c.emit, 6);
+      vek::push_block(c.emit, c.function, 4);
+      vek::push_block_under_target(c.emit, c.function, 4);
+      vek::load_secondary_label(c.emit, 9);
+    },
+    [](Compilation& c) {
+      // Signed and unsigned, at bit 0 and above it, narrow and 16 bits wide.
+      for (bool is_unsigned : {false, true}) {
+        for (int bit : {0, 3}) {
+          vek::fetch_bit_field(c.emit, bit, 5, is_unsigned);
+          vek::store_bit_field(c.emit, bit, 5, is_unsigned);
+        }
+        vek::fetch_bit_field(c.emit, 0, 16, is_unsigned);
+        vek::store_bit_field(c.emit, 0, 16, is_unsigned);
+      }
+    },
     [](Compilation& c) { vek::variadic_entry(c.emit, c.function, 2); },
     [](Compilation& c) {
       vek::adjust_stack(c.emit, c.function, c.function.stack_level + 4);

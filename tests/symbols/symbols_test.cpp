@@ -88,11 +88,14 @@ TEST(Symbols, TheTableHoldsFourThousandNinetySixNames) {
   EXPECT_EQ(add_symbol(c, "extra", kVariable, kIntType, 1, kGlobalTable, kStatic), nullptr);
   EXPECT_NE(rig.console().find("**** global symbol table overflow\n"), std::string::npos);
   EXPECT_EQ(find_global(c, "extra"), nullptr);
-  // Every record stays where it was put and is found by its name.
-  for (int i = 0; i < kGlobalNames; ++i) {
-    std::string name = "n" + std::to_string(i);
-    ASSERT_EQ(find_global(c, name.c_str()), records[size_t(i)]) << name;
-    EXPECT_EQ(value(records[size_t(i)]), i);
+  // Every record stays where it was put and is found by its name, the
+  // second time through the record remembered for it.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 0; i < kGlobalNames; ++i) {
+      std::string name = "n" + std::to_string(i);
+      ASSERT_EQ(find_global(c, name.c_str()), records[size_t(i)]) << name << " pass " << pass;
+      EXPECT_EQ(value(records[size_t(i)]), i);
+    }
   }
   // The walk of the module tail: the hashed slots in their order, then the
   // others as they came.
