@@ -217,7 +217,7 @@ void offsetof_operand(Compilation& c, ExprRecord& r) {
   need_token(c, "(");
   TypeId type = read_type_name(c);
   need_token(c, ",");
-  int offset = 0;
+  unsigned offset = 0;  // kept unsigned, so that a wild index wraps (cut to 16 bits below)
   bool good = c.types.is_record(type);
   if (!good) error(c, "offsetof needs a struct or union");
   while (good) {
@@ -229,14 +229,14 @@ void offsetof_operand(Compilation& c, ExprRecord& r) {
       break;
     }
     if (m->width != 0) error(c, "offsetof of a bit-field");
-    offset += m->offset;
+    offset += static_cast<unsigned>(m->offset);
     type = m->type;
     while (c.types.kind(type) == TypeKind::kArray && match(c, "[")) {
       int index = 0;
       constant_expression(c, index);
       need_token(c, "]");
       type = c.types.target(type);
-      offset += index * c.types.size(type);
+      offset += static_cast<unsigned>(index) * static_cast<unsigned>(c.types.size(type));
     }
     skip_blanks(c);
     if (c.source.ch != '.') break;
