@@ -417,10 +417,8 @@ void write_tentatives(Compilation& c) {
     const DataShape shape = data_shape(c, t.type, false);
     if (shape.identity == kPointer) {
       dump_zeros(c.emit, 2, 1);
-    } else if (shape.unit == 4) {
-      dump_zeros(c.emit, 2, 2 * shape.dimension);  // a long is two words
     } else {
-      zero_values(c, shape.unit, shape.dimension);
+      zero_values(c, shape.unit, shape.dimension);  // a long as two words
     }
   }
   c.module.tentatives.clear();

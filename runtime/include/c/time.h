@@ -1,8 +1,6 @@
 /* time.h for C: the library's header (the one the dialect reads), whole,
    then its types and the prototypes of its routines. time_t and clock_t
-   are longs; difftime gives a long count of seconds. A struct tm is nine
-   ints, which C programs hold as int tm[9] until the language has struct:
-   the routines take and give its address as an int pointer. */
+   are longs; difftime gives a long count of seconds. */
 /* time.h: the time routines. A time_t is a long (4 bytes, low word first)
    counting seconds since 1970-01-01 00:00:00 local time; DOS knows no time
    zone, so localtime and gmtime are the same. A struct tm is nine ints, in
@@ -22,13 +20,16 @@
 #define _VEK_TIME_T
 typedef long time_t;
 typedef long clock_t;
+struct tm {
+	int tm_sec, tm_min, tm_hour, tm_mday, tm_mon, tm_year, tm_wday, tm_yday, tm_isdst;
+};
 #endif
 time_t time(time_t *tp);
 clock_t clock(void);
 long difftime(time_t a, time_t b);
-time_t mktime(int *tm);
-int *localtime(const time_t *tp);
-int *gmtime(const time_t *tp);
-char *asctime(const int *tm);
+time_t mktime(struct tm *tm);
+struct tm *localtime(const time_t *tp);
+struct tm *gmtime(const time_t *tp);
+char *asctime(const struct tm *tm);
 char *ctime(const time_t *tp);
-unsigned strftime(char *s, unsigned max, const char *format, const int *tm);
+unsigned strftime(char *s, unsigned max, const char *format, const struct tm *tm);
