@@ -148,6 +148,17 @@ std::string record_name(const Compilation& c, TypeId record) {
                        : std::string(kind_word(t.kind)) + " " + t.tag;
 }
 
+const Member* named_member(Compilation& c, TypeId record, const char* name) {
+  const Member* m =
+      c.types[record].complete ? c.types.find_member(record, significant(c, name)) : nullptr;
+  if (!c.types[record].complete) {
+    error(c, (record_name(c, record) + " is incomplete").c_str());
+  } else if (m == nullptr) {
+    error(c, (std::string("no member ") + name + " in " + record_name(c, record)).c_str());
+  }
+  return m;
+}
+
 TypeId read_record_specifier(Compilation& c, TypeKind kind) {
   char tag[kSymbolNameSize] = {};
   const bool tagged = scan_symbol_name(c, tag);
@@ -219,13 +230,7 @@ void member_access(Compilation& c, ExprRecord& r, bool arrow) {
     r.type = basic::kInt;
     return;
   }
-  const Member* m =
-      c.types[record].complete ? c.types.find_member(record, significant(c, name)) : nullptr;
-  if (!c.types[record].complete) {
-    error(c, (record_name(c, record) + " is incomplete").c_str());
-  } else if (m == nullptr) {
-    error(c, (std::string("no member ") + name + " in " + record_name(c, record)).c_str());
-  }
+  const Member* m = named_member(c, record, name);
   if (m == nullptr) {
     r.kind = ExprKind::kIndirectLvalue;
     r.type = basic::kInt;
@@ -237,6 +242,52 @@ void member_access(Compilation& c, ExprRecord& r, bool arrow) {
   r.kind = object_kind(c, m->type);
   r.bit = static_cast<uint8_t>(m->bit);
   r.width = static_cast<uint8_t>(m->width);
+}
+
+// offsetof: "(" type-name "," name { "[" constant "]" } { "." name { "[" constant "]" } } ")"
+// (after the name offsetof stands for). The members' offsets and the
+// elements' sizes added up: a constant, as sizeof gives one. After a
+// fault the designator is skipped to its ")".
+void offsetof_operand(Compilation& c, ExprRecord& r) {
+  need_token(c, "(");
+  TypeId type = read_type_name(c);
+  need_token(c, ",");
+  unsigned offset = 0;  // kept unsigned, so that a wild index wraps (cut to 16 bits below)
+  bool good = c.types.is_record(type);
+  if (!good) error(c, "offsetof needs a struct or union");
+  while (good) {
+    char name[kSymbolNameSize] = {};
+    if (!scan_symbol_name(c, name)) illegal_symbol(c);
+    const Member* m = named_member(c, type, name);
+    if (m == nullptr) {
+      good = false;
+      break;
+    }
+    if (m->width != 0) error(c, "offsetof of a bit-field");
+    offset += static_cast<unsigned>(m->offset);
+    type = m->type;
+    while (c.types.kind(type) == TypeKind::kArray && match(c, "[")) {
+      int index = 0;
+      constant_expression(c, index);
+      need_token(c, "]");
+      type = c.types.target(type);
+      offset += static_cast<unsigned>(index) * static_cast<unsigned>(c.types.size(type));
+    }
+    skip_blanks(c);
+    if (c.source.ch != '.') break;
+    take_char(c);
+    good = c.types.is_record(type);
+    if (!good) error(c, ". needs a struct or union");
+  }
+  if (!good) {
+    while (c.source.ch != ')' && !at_statement_end(c)) take_char(c);
+  }
+  need_token(c, ")");
+  r = ExprRecord{};
+  r.kind = ExprKind::kConstant;
+  r.type = basic::kUnsigned;
+  r.value = wrap16(offset);
+  load_primary_const(c.emit, r.value);
 }
 
 }  // namespace vek

@@ -442,6 +442,10 @@ void primary_level(Compilation& c, ExprRecord& r) {
       }
       return;
     }
+    if (entry == nullptr && std::strcmp(name, kOffsetOf) == 0) {
+      offsetof_operand(c, r);
+      return;
+    }
     if (entry == nullptr && std::strcmp(name, kVariableArguments) == 0) {
       // Only a function whose parameter list ends in "..." has it.
       error(c, "va_start used in a function with fixed arguments");

@@ -165,6 +165,12 @@ TEST(Messages, OfInitialisersAndDeclarationsInC) {
       {"int f(int); char f(int);", "conflicting types for f"},
       {"int n; t() { extern char *n; }", "conflicting types for n"},
       {"int n; t() { } int n = 1;", "already defined"},
+      // offsetof, which stddef.h makes of __offsetof.
+      {"struct p { int x; };\nint n = __offsetof(struct p, y);", "no member y in struct p"},
+      {"struct p { int x; };\nint n = __offsetof(struct p, x.y);", ". needs a struct or union"},
+      {"struct q;\nint n = __offsetof(struct q, y);", "struct q is incomplete"},
+      {"int n = __offsetof(int, y);", "offsetof needs a struct or union"},
+      {"struct p { int a : 3; };\nint n = __offsetof(struct p, a);", "offsetof of a bit-field"},
   };
   for (const MessageCase& c : kCases) {
     const CompileResult r = compile_string(std::string(c.source) + kAfter, {"-c"});
