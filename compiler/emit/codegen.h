@@ -187,6 +187,9 @@ void step_long(Emitter& e, int k, bool increment);
 void swap_stack_top_long(Emitter& e, FunctionState& f);
 // A long return value in DX:AX as well.
 void long_result(Emitter& e);
+// Jumps to the label unless DX:BX is an int's value (DX BX's sign): the
+// switch dispatcher compares BX alone.
+void jump_unless_int_value(Emitter& e, int label);
 
 // Replaces the staged " PUSH BX  ;" at the position by " XCHG DX,BX" and
 // corrects the local offsets staged after it.

@@ -79,16 +79,13 @@ Suffix read_suffix(Compilation& c) {
 // The type of a constant, as C gives it with a 16-bit int: the first of
 // the types its form allows that holds its value; an unsuffixed decimal is
 // an int, a long or an unsigned long, a hexadecimal or octal one may be
-// unsigned too. The dialect's constants of 16 bits keep the types they have
-// always had there, so that its programs compile as they always have: an
-// int, or an unsigned with a "U" or as a hexadecimal one above 0x7FFF; an
-// unsuffixed decimal is an int that wraps whatever its size.
+// unsigned too. The dialect's programs compile as they always have: there
+// an unsuffixed decimal is an int that wraps whatever its size, and a
+// constant with an "L" that an int holds stays an int (unsigned with "UL").
 TypeId number_type(const Compilation& c, uint64_t n, bool decimal, Suffix suffix) {
   if (!c.options.c_mode) {
     if (decimal && !suffix.is_unsigned && !suffix.is_long) return basic::kInt;
-    if (n <= 0xFFFF) {
-      return suffix.is_unsigned || (!decimal && n > 0x7FFF) ? basic::kUnsigned : basic::kInt;
-    }
+    if (suffix.is_long && n <= 0x7FFF) return suffix.is_unsigned ? basic::kUnsigned : basic::kInt;
   }
   if (!suffix.is_unsigned && !suffix.is_long) {
     if (n <= 0x7FFF) return basic::kInt;
@@ -166,14 +163,9 @@ int parse_constant(Compilation& c, ExprRecord& r) {
 // (the signs stay consumed on failure). Octal is C's: in the dialect a
 // leading zero is a decimal digit like any other. The value is the number
 // in its type's width, negated when a "-" came before it.
-int parse_number(Compilation& c, int& value, TypeId& type) {
-  skip_blanks(c);
-  bool negative = false;
-  while (c.source.ch == '+' || c.source.ch == '-') {
-    if (c.source.ch == '-') negative = true;
-    take_char(c);
-  }
-  if (!is_digit(c.source.ch)) return 0;
+namespace {
+// The number at the cursor after its signs, whatever its form.
+[[gnu::noinline]] void any_number(Compilation& c, bool negative, int& value, TypeId& type) {
   uint64_t n;
   bool decimal = false;
   bool too_large = false;
@@ -197,6 +189,30 @@ int parse_number(Compilation& c, int& value, TypeId& type) {
   if (too_large && type != basic::kInt) error(c, "constant too large for a long");
   if (negative) n = 0 - n;
   value = TypeTable::is_long(type) ? wrap32(int64_t(n)) : wrap16(long(n));
+}
+}  // namespace
+
+int parse_number(Compilation& c, int& value, TypeId& type) {
+  skip_blanks(c);
+  bool negative = false;
+  while (c.source.ch == '+' || c.source.ch == '-') {
+    if (c.source.ch == '-') negative = true;
+    take_char(c);
+  }
+  if (!is_digit(c.source.ch)) return 0;
+  // Most numbers are a few decimal digits, an int, with nothing after them.
+  if (c.source.ch != '0') {
+    const char* p = cursor_text(c);
+    int n = 0;
+    for (; is_digit(*p) && n <= 0x7FFF; ++p) n = n * 10 + (*p - '0');
+    if (n <= 0x7FFF && !is_digit(*p) && (*p | 0x20) != 'u' && (*p | 0x20) != 'l') {
+      move_cursor_to(c, p);
+      type = basic::kInt;
+      value = negative ? -n : n;
+      return 1;
+    }
+  }
+  any_number(c, negative, value, type);
   return 1;
 }
 

@@ -397,8 +397,6 @@ inline bool level_operator_may_follow(Compilation& c, int level) {
 
 void binary_levels(Compilation& c, int top, ExprRecord& r);
 
-void record_operand(Compilation& c) { error(c, "invalid operands of a struct or union"); }
-
 // The right operand of an operator of level L: an operand of the next
 // tighter level.
 template <int L>
@@ -451,13 +449,13 @@ void binary_levels(Compilation& c, int top, ExprRecord& r) {
     if (m.found) {
       to_value(c, r);
       // A struct or union is no operand: its value is only its address.
-      if (c.types.is_record(r.type)) record_operand(c);
+      refuse_record(c, r);
       do {
         move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
         ExprRecord right;
         apply_binary(c, &kBinaryOperators[operators.base + m.index], kTighterOperand[level], r,
                      right);
-        if (c.types.is_record(right.type)) record_operand(c);
+        refuse_record(c, right);
       } while (level_operator_may_follow(c, level) && (m = next_operator(c, operators.list)).found);
     }
     if (level == top) return;
@@ -628,24 +626,43 @@ int object_code(const Compilation& c, TypeId type) {
 }
 }  // namespace
 
-void to_value(Compilation& c, ExprRecord& r) {
-  if (!r.lvalue()) return;
-  const bool unsigned_char = r.type == basic::kUnsignedChar;
-  if (__builtin_expect(TypeTable::is_long(r.type), 0)) {
-    if (r.kind == ExprKind::kStaticLvalue) {
+void record_operand(Compilation& c) { error(c, "invalid operands of a struct or union"); }
+
+namespace {
+// An unsigned char (widened with zeros) or a long (two words): the types
+// whose fetch is none of the plain ones, told by their indices at once.
+constexpr bool special_fetch(TypeId type) {
+  return type <= basic::kUnsignedLong &&
+         ((1u << basic::kUnsignedChar | 1u << basic::kLong | 1u << basic::kUnsignedLong) >> type &
+          1) != 0;
+}
+
+[[gnu::noinline]] void fetch_special(Compilation& c, ExprRecord& r) {
+  const bool at_symbol = r.kind == ExprKind::kStaticLvalue;
+  if (r.type == basic::kUnsignedChar) {
+    if (at_symbol) {
+      fetch_static_unsigned_char(c.emit, r.symbol);
+    } else {
+      fetch_indirect_unsigned_char(c.emit);
+    }
+  } else {
+    if (at_symbol) {
       fetch_static_long(c.emit, r.symbol);
     } else {
       fetch_indirect_long(c.emit);
     }
     r.secondary_busy = true;
+  }
+  r.kind = ExprKind::kValue;
+}
+}  // namespace
+
+void to_value(Compilation& c, ExprRecord& r) {
+  if (!r.lvalue()) return;
+  if (__builtin_expect(special_fetch(r.type), 0)) {
+    fetch_special(c, r);
   } else if (r.kind == ExprKind::kStaticLvalue) {
-    if (unsigned_char) {
-      fetch_static_unsigned_char(c.emit, r.symbol);
-    } else {
-      fetch_static(c.emit, r.symbol);
-    }
-  } else if (unsigned_char) {
-    fetch_indirect_unsigned_char(c.emit);
+    fetch_static(c.emit, r.symbol);
   } else if (r.width != 0) {
     fetch_bit_field(c.emit, r.bit, r.width, c.types.is_unsigned(r.type));
     r.width = 0;
@@ -744,7 +761,7 @@ void assignment_level(Compilation& c, ExprRecord& r) {
 void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
   if (op != nullptr && c.types.is_record(target.type)) {
-    record_operand(c);
+    refuse_record(c, target);
     op = nullptr;
   }
   if (c.types.is_long(target.type)) {
@@ -816,6 +833,7 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
     if (!match(c, ",")) break;
     commit_stage(c.emit, mark);
   }
+  refuse_record(c, r);
   to_truth(c, r);
   if (parenthesised) need_token(c, ")");
   if (r.constant()) {

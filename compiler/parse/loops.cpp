@@ -125,7 +125,7 @@ void switch_statement(Compilation& c) {
   push_loop(c, loop);
   c.function.loop_stack[c.function.loop_top - kLoopRecordWords + 1] = 0;  // continue skips a switch
   need_token(c, "(");
-  expression_statement(c);
+  const bool on_long = c.types.is_long(expression_statement(c));
   need_token(c, ")");
   c.function.default_label = 0;
   c.function.switch_context = true;
@@ -135,6 +135,11 @@ void switch_statement(Compilation& c) {
   compile_statement(c);
   jump_to(c.emit, loop.exit_label);
   define_label(c.emit, dispatch);
+  // A long is an int's value or matches no case (the labels are ints).
+  if (on_long) {
+    jump_unless_int_value(
+        c.emit, c.function.default_label != 0 ? c.function.default_label : loop.exit_label);
+  }
   call_switch(c.emit, c.module);
   write_case_table(c, first_case);
   if (c.function.default_label != 0) jump_to(c.emit, c.function.default_label);

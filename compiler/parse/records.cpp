@@ -22,6 +22,12 @@ bool at_end_of_input(Compilation& c) {
   return c.source.ch == 0 && c.source.end_of_input;
 }
 
+// A tag or member name as its characters that count: the dialect tells
+// names apart by their first 8, as it does every other name.
+std::string significant(const Compilation& c, const char* name) {
+  return std::string(name).substr(0, static_cast<size_t>(significant_characters(c)));
+}
+
 const char* kind_word(TypeKind kind) { return kind == TypeKind::kUnion ? "union" : "struct"; }
 
 // Binds the tag to the type at the current block depth; a binding of an
@@ -31,14 +37,30 @@ TypeId declare_tag(Compilation& c, const std::string& tag, TypeKind kind) {
   const int depth = c.function.compound_depth;
   SymbolTypes::Tag& bound = c.symbol_types.tags[tag];
   if (depth > 0) c.symbol_types.hidden_tags.push_back({tag, bound});
-  bound = {type, depth};
+  bound = {type, depth, c.source.argument_index};
   return type;
+}
+
+// Whether two complete records have the same members, each of the same
+// name and type at the same place.
+bool same_members(const Compilation& c, TypeId a, TypeId b) {
+  const std::vector<Member>& x = c.types[a].members;
+  const std::vector<Member>& y = c.types[b].members;
+  if (x.size() != y.size() || c.types.size(a) != c.types.size(b)) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (x[i].name != y[i].name || x[i].type != y[i].type || x[i].offset != y[i].offset ||
+        x[i].bit != y[i].bit || x[i].width != y[i].width) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The tag's type as the specifier uses it. With a body (`defines`) it is
 // the tag of this block's scope, new unless declared here and still
 // incomplete; without one, the tag in scope, or a new incomplete one.
-TypeId tagged_record(Compilation& c, const std::string& tag, TypeKind kind, bool defines) {
+TypeId tagged_record(Compilation& c, const std::string& tag, TypeKind kind, bool defines,
+                     TypeId& defined_before) {
   const auto found = c.symbol_types.tags.find(tag);
   if (found == c.symbol_types.tags.end() ||
       (defines && found->second.depth != c.function.compound_depth)) {
@@ -52,8 +74,10 @@ TypeId tagged_record(Compilation& c, const std::string& tag, TypeKind kind, bool
     return declare_tag(c, tag, kind);
   }
   if (defines && c.types[type].complete) {
-    error(c, ("redefinition of " + record_name(c, type)).c_str());
-    return c.types.new_record(kind, tag);  // its members are read and dropped
+    // Its members are read into a record of their own, then held against
+    // the first definition's.
+    defined_before = type;
+    return c.types.new_record(kind, tag);
   }
   return type;
 }
@@ -92,7 +116,7 @@ void member_declaration(Compilation& c, TypeId record, std::vector<Member>& memb
     } else {
       Declarator d;
       read_declarator(c, specifiers.type, d, false);
-      m.name = d.name;
+      m.name = significant(c, d.name);
       m.type = d.type;
       if (match(c, ":")) {
         m.width = bit_width(c, m.type, true);
@@ -125,7 +149,8 @@ std::string record_name(const Compilation& c, TypeId record) {
 }
 
 const Member* named_member(Compilation& c, TypeId record, const char* name) {
-  const Member* m = c.types[record].complete ? c.types.find_member(record, name) : nullptr;
+  const Member* m =
+      c.types[record].complete ? c.types.find_member(record, significant(c, name)) : nullptr;
   if (!c.types[record].complete) {
     error(c, (record_name(c, record) + " is incomplete").c_str());
   } else if (m == nullptr) {
@@ -142,7 +167,9 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
     illegal_symbol(c);
     return basic::kInt;
   }
-  const TypeId type = tagged ? tagged_record(c, tag, kind, defines) : c.types.new_record(kind, "");
+  TypeId defined_before = kNoType;
+  const TypeId type = tagged ? tagged_record(c, significant(c, tag), kind, defines, defined_before)
+                             : c.types.new_record(kind, "");
   if (!defines) return type;
   std::vector<Member> members;
   while (!match(c, "}")) {
@@ -154,7 +181,15 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
   }
   if (members.empty()) error(c, (record_name(c, type) + " has no members").c_str());
   c.types.complete_record(type, std::move(members));
-  return type;
+  if (defined_before == kNoType) return type;
+  // The files of one run share their declarations: a header's struct,
+  // included by two of them, is defined again the same way, and is the
+  // same type. Defined twice in one file, or otherwise, it is an error.
+  const SymbolTypes::Tag& bound = c.symbol_types.tags[significant(c, tag)];
+  if (bound.source == c.source.argument_index || !same_members(c, defined_before, type)) {
+    error(c, ("redefinition of " + record_name(c, type)).c_str());
+  }
+  return defined_before;
 }
 
 void end_tag_scope(Compilation& c) {

@@ -160,6 +160,7 @@ const std::function<void(Compilation&)> kRoutines[] = {
       vek::step_long(c.emit, 4, false);
       vek::swap_stack_top_long(c.emit, c.function);
       vek::long_result(c.emit);
+      vek::jump_unless_int_value(c.emit, 3);
     },
     [](Compilation& c) {
       const vek::StageMark mark = vek::set_stage(c.emit);
