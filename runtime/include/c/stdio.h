@@ -21,6 +21,10 @@ extern int _iob[];
 #ifndef NULL
 #define NULL 0
 #endif
+#ifndef _VEK_SIZE_T
+#define _VEK_SIZE_T
+typedef unsigned size_t;
+#endif
 #ifndef _VEK_FILE_T
 #define _VEK_FILE_T
 /* In C a stream is a record of the library's own, seven words that its

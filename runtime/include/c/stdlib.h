@@ -11,6 +11,10 @@
 #define EXIT_SUCCESS 0
 #define EXIT_FAILURE 1
 #endif
+#ifndef _VEK_SIZE_T
+#define _VEK_SIZE_T
+typedef unsigned size_t;
+#endif
 int atoi(const char *s);
 long atol(const char *s);
 long strtol(const char *s, char **end, int base);

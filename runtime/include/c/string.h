@@ -5,6 +5,10 @@
 #ifndef NULL
 #define NULL 0
 #endif
+#ifndef _VEK_SIZE_T
+#define _VEK_SIZE_T
+typedef unsigned size_t;
+#endif
 unsigned strlen(const char *s);
 char *strcpy(char *d, const char *s);
 char *strncpy(char *d, const char *s, unsigned n);

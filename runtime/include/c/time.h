@@ -17,6 +17,10 @@
 #ifndef NULL
 #define NULL 0
 #endif
+#ifndef _VEK_SIZE_T
+#define _VEK_SIZE_T
+typedef unsigned size_t;
+#endif
 #ifndef _VEK_TIME_T
 #define _VEK_TIME_T
 typedef long time_t;
