@@ -1,6 +1,5 @@
-/* stddef.h for C: the library's header (the one the dialect reads), with
-   size_t under a guard of its own (stdio.h, stdlib.h, string.h and time.h
-   declare it too), then offsetof(type, member), the offset of a member in a struct or union
+/* stddef.h for C: the library's header (the one the dialect reads), whole,
+   then offsetof(type, member), the offset of a member in a struct or union
    as a constant of type size_t (also of a member's member, a.b, or of an
    element of a member array, a[2]). */
 /* stddef.h: size_t (what sizeof gives), ptrdiff_t (a difference of two
@@ -11,9 +10,12 @@
 #ifndef _VEK_SIZE_T
 #define _VEK_SIZE_T
 typedef unsigned size_t;
+typedef int ptrdiff_t;
 #endif
-#ifndef _VEK_PTRDIFF_T
-#define _VEK_PTRDIFF_T
+/* Another header declared size_t first (stdio.h, stdlib.h, string.h and
+   time.h do), so the guard above passed over ptrdiff_t too. */
+#ifdef _VEK_PTRDIFF_T_DUE
+#undef _VEK_PTRDIFF_T_DUE
 typedef int ptrdiff_t;
 #endif
 #ifndef offsetof
