@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "compiler/diagnostics/console.h"
@@ -295,7 +296,32 @@ bool starts_with(std::string_view line, std::string_view head) {
 // Whether the code that runs after line `next` loads BX before it reads it:
 // the next instruction, past labels and through plain jumps to the
 // function's own labels, is a MOV into BX from anything but [BX].
-bool bx_loaded_next(const std::vector<std::string>& lines, size_t next) {
+// Where each label of the function is defined (its first definition), so
+// that following a jump costs no walk over the lines.
+class LabelIndex {
+ public:
+  explicit LabelIndex(const std::vector<std::string>& lines) : past_labels_(lines.size() + 1) {
+    past_labels_[lines.size()] = lines.size();
+    for (size_t i = lines.size(); i-- > 0;) {
+      past_labels_[i] = is_label(lines[i]) ? past_labels_[i + 1] : i;
+      if (is_label(lines[i]))
+        at_[std::string_view(lines[i]).substr(0, lines[i].size() - 1)] = i;  // the first stays
+    }
+  }
+  // The first line from `line` on that is no label.
+  size_t past_labels(size_t line) const { return past_labels_[line]; }
+  // The line that defines the label, or `none` where the function has none.
+  size_t find(std::string_view name, size_t none) const {
+    const auto found = at_.find(name);
+    return found == at_.end() ? none : found->second;
+  }
+
+ private:
+  std::unordered_map<std::string_view, size_t> at_;
+  std::vector<size_t> past_labels_;
+};
+
+bool bx_loaded_next(const std::vector<std::string>& lines, const LabelIndex& labels, size_t next) {
   constexpr std::string_view kLoad = " MOV BX,";
   constexpr std::string_view kJump = " JMP ";
   for (int hops = 0; hops < 8 && next < lines.size(); ++hops) {
@@ -306,10 +332,7 @@ bool bx_loaded_next(const std::vector<std::string>& lines, size_t next) {
     }
     if (line.substr(0, kLoad.size()) == kLoad) return line.substr(kLoad.size()) != "[BX]";
     if (line.substr(0, kJump.size()) != kJump) return false;
-    const std::string target = std::string(line.substr(kJump.size())) + ":";
-    size_t found = 0;
-    while (found < lines.size() && lines[found] != target) ++found;
-    next = found + 1;
+    next = labels.find(line.substr(kJump.size()), lines.size()) + 1;
   }
   return false;
 }
@@ -318,8 +341,8 @@ bool bx_loaded_next(const std::vector<std::string>& lines, size_t next) {
 // argument count is set and a function of the module or the library called,
 // which finds its arguments on the stack (not a run-time routine, "__", nor
 // a call through BX).
-bool bx_dead_at_call(const std::vector<std::string>& lines, size_t next) {
-  if (bx_loaded_next(lines, next)) return true;
+bool bx_dead_at_call(const std::vector<std::string>& lines, const LabelIndex& labels, size_t next) {
+  if (bx_loaded_next(lines, labels, next)) return true;
   if (next + 1 >= lines.size()) return false;
   const std::string& count = lines[next];
   const bool counted = count == " XOR AL,AL" || (starts_with(count, " MOV AL,") &&
@@ -328,18 +351,19 @@ bool bx_dead_at_call(const std::vector<std::string>& lines, size_t next) {
          !starts_with(lines[next + 1], " CALL __");
 }
 
-bool skip_next(const std::vector<std::string>& lines, size_t next);
+bool skip_next(const std::vector<std::string>& lines, const LabelIndex& labels, size_t next);
 
-bool needs_met(Needs needs, const std::vector<std::string>& lines, size_t next) {
+bool needs_met(Needs needs, const std::vector<std::string>& lines, const LabelIndex& labels,
+               size_t next) {
   switch (needs) {
     case Needs::kNothing:
       return true;
     case Needs::kBxLoadedNext:
-      return bx_loaded_next(lines, next);
+      return bx_loaded_next(lines, labels, next);
     case Needs::kBxDeadAtCall:
-      return bx_dead_at_call(lines, next);
+      return bx_dead_at_call(lines, labels, next);
     case Needs::kSkipNext:
-      return skip_next(lines, next);
+      return skip_next(lines, labels, next);
   }
   return false;
 }
@@ -348,13 +372,24 @@ bool needs_met(Needs needs, const std::vector<std::string>& lines, size_t next) 
 // applied.
 template <size_t kCount>
 bool apply_rules(std::vector<std::string>& lines, const Rule (&rules)[kCount]) {
+  // Each rule's first line up to its first hole: most lines fail there.
+  std::string_view heads[kCount];
+  for (size_t r = 0; r < kCount; ++r) {
+    const char* find = rules[r].find[0];
+    size_t n = 0;
+    while (find[n] != 0 && !is_hole(find + n)) ++n;
+    heads[r] = std::string_view(find, n);
+  }
+  const LabelIndex labels(lines);
   std::vector<std::string> out;
   out.reserve(lines.size());
   bool changed = false;
   size_t i = 0;
   while (i < lines.size()) {
     bool applied = false;
-    for (const Rule& rule : rules) {
+    for (size_t r = 0; r < kCount; ++r) {
+      const Rule& rule = rules[r];
+      if (lines[i].compare(0, heads[r].size(), heads[r]) != 0) continue;
       Holes holes;
       size_t n = 0;
       while (n < 9 && rule.find[n] != nullptr && i + n < lines.size() &&
@@ -362,7 +397,7 @@ bool apply_rules(std::vector<std::string>& lines, const Rule (&rules)[kCount]) {
         ++n;
       const bool whole = n == 9 || rule.find[n] == nullptr;
       if (!whole) continue;
-      if (!needs_met(rule.needs, lines, i + n)) continue;
+      if (!needs_met(rule.needs, lines, labels, i + n)) continue;
       for (int r = 0; r < 4 && rule.replace[r] != nullptr; ++r)
         out.push_back(fill(rule.replace[r], holes));
       i += n;
@@ -573,23 +608,21 @@ void apply_all_rules(std::vector<std::string>& lines) {
 
 // The line a jump to `label` runs first: past the labels after it. The
 // line count when the label is not the function's own.
-size_t landing(const std::vector<std::string>& lines, const std::string& label) {
-  const std::string definition = label + ":";
-  size_t at = 0;
-  while (at < lines.size() && lines[at] != definition) ++at;
-  while (at < lines.size() && is_label(lines[at])) ++at;
-  return at;
+size_t landing(const std::vector<std::string>& lines, const LabelIndex& labels,
+               const std::string& label) {
+  return labels.past_labels(labels.find(label, lines.size()));
 }
 
 // Jumps: a JMP to a JMP goes to where that one goes, and a JMP to the label
 // right after it is dropped, unless a "$+n" jump before it skips it.
 void tidy_jumps(std::vector<std::string>& lines) {
   constexpr std::string_view kJump = " JMP ";
+  const LabelIndex labels(lines);  // the label lines stay as they are
   for (std::string& line : lines) {
     if (!starts_with(line, kJump)) continue;
     std::string target = line.substr(kJump.size());
     for (int hops = 0; hops < 8; ++hops) {
-      const size_t at = landing(lines, target);
+      const size_t at = landing(lines, labels, target);
       if (at >= lines.size() || !starts_with(lines[at], kJump)) break;
       const std::string next = lines[at].substr(kJump.size());
       if (next == target) break;
@@ -602,13 +635,10 @@ void tidy_jumps(std::vector<std::string>& lines) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
     if (starts_with(line, kJump) && (out.empty() || out.back().find("$+") == std::string::npos)) {
-      const std::string definition = line.substr(kJump.size()) + ":";
-      size_t next = i + 1;
-      bool falls_there = false;
-      for (; next < lines.size() && is_label(lines[next]); ++next) {
-        if (lines[next] == definition) falls_there = true;
-      }
-      if (falls_there) continue;
+      // The label among those right after the jump (the lines are as the
+      // index found them: only jumps' targets changed above).
+      const size_t at = labels.find(std::string_view(line).substr(kJump.size()), lines.size());
+      if (at > i && at < labels.past_labels(i + 1)) continue;
     }
     out.push_back(line);
   }
@@ -643,10 +673,10 @@ bool is_jump_to_label(std::string_view line) { return starts_with(line, " JMP _"
 
 // Whether line `next` is a skip over a jump, which reads the flags, and the
 // code on both of its ways loads BX before it reads it.
-bool skip_next(const std::vector<std::string>& lines, size_t next) {
+bool skip_next(const std::vector<std::string>& lines, const LabelIndex& labels, size_t next) {
   return next + 1 < lines.size() && skip_condition(lines[next]) != nullptr &&
-         is_jump_to_label(lines[next + 1]) && bx_loaded_next(lines, next + 1) &&
-         bx_loaded_next(lines, next + 2);
+         is_jump_to_label(lines[next + 1]) && bx_loaded_next(lines, labels, next + 1) &&
+         bx_loaded_next(lines, labels, next + 2);
 }
 
 // Whether a "$+n" jump stands right before line i: the bytes it skips must
@@ -735,6 +765,7 @@ size_t most_bytes(std::string_view line) {
 // short jump's reach (-128 to 127 bytes from its end) by the most bytes each
 // line between can take. Shortening one pair only brings the others closer.
 void shorten_skips(std::vector<std::string>& lines) {
+  const LabelIndex labels(lines);
   std::vector<size_t> start(lines.size() + 1, 0);  // the most bytes before each line
   for (size_t i = 0; i < lines.size(); ++i) start[i + 1] = start[i] + most_bytes(lines[i]);
   std::vector<std::string> out;
@@ -744,9 +775,7 @@ void shorten_skips(std::vector<std::string>& lines) {
     if (condition != nullptr && i + 1 < lines.size() && is_jump_to_label(lines[i + 1]) &&
         !after_skip(lines, i)) {
       const std::string target = lines[i + 1].substr(5);
-      const std::string definition = target + ":";
-      size_t at = 0;
-      while (at < lines.size() && lines[at] != definition) ++at;
+      const size_t at = labels.find(target, lines.size());
       // From the end of the 2-byte jump that takes the pair's place.
       const bool in_reach = at < lines.size() && (at > i ? start[at] - start[i] - 5 <= 127
                                                          : start[i] + 2 - start[at] <= 128);

@@ -240,11 +240,57 @@ void block_extern(Compilation& c, const Declarator& d, TypeId type) {
   if (local != nullptr && object != nullptr) c.symbol_types.static_locals[local] = object;
 }
 
+// The count of elements of "= { e1, e2, ... }" when the whole list stands
+// on the line from `p` and its elements are plain expressions (no braces,
+// no designators); 0 when the line does not tell it.
+int elements_on_line(const char* p) {
+  while (*p == ' ') ++p;
+  if (*p++ != '=') return 0;
+  while (*p == ' ') ++p;
+  if (*p++ != '{') return 0;
+  int depth = 0;
+  int count = 0;
+  bool in_element = false;
+  for (; *p != 0; ++p) {
+    const char ch = *p;
+    if (ch == '"' || ch == '\'') {
+      for (++p; *p != 0 && *p != ch; ++p) {
+        if (*p == '\\' && p[1] != 0) ++p;
+      }
+      if (*p == 0) return 0;
+      in_element = true;
+      continue;
+    }
+    if (depth == 0 && !in_element && (ch == '[' || ch == '.' || ch == '{')) return 0;
+    if (ch == '(' || ch == '[' || ch == '{') {
+      ++depth;
+    } else if (ch == ')' || ch == ']' || ch == '}') {
+      if (depth == 0) return ch == '}' ? count + (in_element ? 1 : 0) : 0;
+      --depth;
+    } else if (ch == ',' && depth == 0) {
+      if (!in_element) return 0;
+      ++count;
+      in_element = false;
+      continue;
+    }
+    if (ch != ' ') in_element = true;
+  }
+  return 0;
+}
+
 // A local aggregate with an initialiser (at its "="): its constant image is
 // hidden data, copied into the object where the declaration stands, and
 // the parts that are not constants are stored after the copy. An unsized
-// array takes the initialiser's size (its parts must then be constants).
+// array takes the initialiser's size: counted on the line for a list of
+// scalars, so that its parts may be any expressions; else read from the
+// list, whose parts must then be constants.
 void initialised_local_aggregate(Compilation& c, const Declarator& d, TypeId type) {
+  if (c.types.kind(type) == TypeKind::kArray && c.types[type].length < 0 &&
+      !is_aggregate(c, c.types.target(type))) {
+    skip_blanks(c);
+    const int count = elements_on_line(cursor_text(c));
+    if (count > 0) type = c.types.array_of(c.types.target(type), count);
+  }
   reserve_locals(c);
   const int label = new_label(c.module);
   const int past = new_label(c.module);

@@ -360,7 +360,7 @@ class Walker {
       const int mask = int((1u << field->width) - 1u) << field->bit;
       InitialCell& unit = image_.cells[offset];
       unit.width = 2;
-      unit.value = (unit.value & ~mask) | ((value << field->bit) & mask);
+      unit.value = (unit.value & ~mask) | (int(unsigned(value) << field->bit) & mask);
       return;
     }
     const int size = c_.types.size(type);

@@ -167,6 +167,15 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
     illegal_symbol(c);
     return basic::kInt;
   }
+  // "struct s;" alone in a block declares a struct s of the block, which
+  // hides the outer one even before it is defined there.
+  skip_blanks(c);
+  if (tagged && !defines && c.source.ch == ';' && c.function.compound_depth > 0) {
+    const auto found = c.symbol_types.tags.find(significant(c, tag));
+    if (found == c.symbol_types.tags.end() || found->second.depth != c.function.compound_depth) {
+      return declare_tag(c, significant(c, tag), kind);
+    }
+  }
   TypeId defined_before = kNoType;
   const TypeId type = tagged ? tagged_record(c, significant(c, tag), kind, defines, defined_before)
                              : c.types.new_record(kind, "");

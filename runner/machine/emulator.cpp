@@ -28,6 +28,9 @@
 #endif
 #ifdef VEK_LEAK_CHECKED
 extern "C" const char* __lsan_default_suppressions() { return "leak:libunicorn.so\n"; }
+// A leak passed over is no finding: the checker's table of the suppressions
+// it used would only be mixed into the programs' own standard error.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace runner {

@@ -152,7 +152,8 @@ TEST(Messages, OfInitialisersAndDeclarationsInC) {
       {"int v[3] = {[3] = 1};", "designator outside the array"},
       {"int v[3] = {[-1] = 1};", "designator outside the array"},
       {"int x; int v[2] = {1, x};", "must be constant expression"},
-      {"t() { int n; int v[] = {1, n}; }", "must be constant expression"},
+      // Its size is counted on the line only: over two lines, constants only.
+      {"t() { int n; int v[] = {1,\n n}; }", "must be constant expression"},
       {"struct point { int x, y; };\nstruct point p = {.z = 1};", "no member z in struct point"},
       {"struct point { int x, y; };\nstruct point p = {1, 2, 3};", "too many initialisers"},
       {"union u { int i; char c; };\nt() { union u v = {1, 2}; }", "too many initialisers"},

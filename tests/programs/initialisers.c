@@ -48,12 +48,18 @@ static void automatic(int k)
     int a[2][3] = {{k, k + 1}, {[2] = k * 2}};
     char c[2][4] = {"xy", {'z', k}};
     int b[] = {1, 2, 3, 4, 5};
+    /* Unsized, counted on the line: any expressions. */
+    int v[] = {k, k + 1, bump(), 7,};
+    char *w[] = {"x,y", k ? "q" : "r", "}"};
+    char s[] = {'a', ',', k + '0', '\'', 0};
     int e[4] = {bump(), 7, bump()};
     char *p[3] = {"p", c[0]};
     int z[5] = {0};
     show("a", a[0], 6);
     printf("c %s %c%d\n", c[0], c[1][0], c[1][1]);
     printf("b %d %d\n", (int)(sizeof b / sizeof b[0]), b[4]);
+    printf("v %d %d %d %d %d\n", (int)(sizeof v / sizeof v[0]), v[0], v[1], v[2], v[3]);
+    printf("w %d %s %s %s s %s\n", (int)(sizeof w / sizeof w[0]), w[0], w[1], w[2], s);
     show("e", e, 4);
     printf("p %s %s %d\n", p[0], p[1], p[2] == 0);
     show("z", z, 5);

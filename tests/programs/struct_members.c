@@ -3,9 +3,10 @@
    arrays decaying to pointers, members of every scalar type, a struct
    that points at itself, a tag used before its definition and completed
    later, typedef'd records, arrays of structs, a block's own tag hiding
-   the file's, and function pointers as members and in a table of structs,
-   called as s->fn(x) and (*s->fn)(x). Expected output from host gcc: no
-   value printed depends on the width of int or on the layout. */
+   the file's (declared by "struct point;" before its definition), and
+   function pointers as members and in a table of structs, called as
+   s->fn(x) and (*s->fn)(x). Expected output from host gcc: no value
+   printed depends on the width of int or on the layout. */
 #include <stdio.h>
 
 struct node;
@@ -141,6 +142,20 @@ int main()
 		here.label = 'h';
 		here.z = 42;
 		printf("block %c %d\n", here.label, here.z);
+	}
+	{
+		/* "struct point;" makes the block's own struct point at once, so
+		   that holder points at it, not at the file's. */
+		struct point;
+		struct holder {
+			struct point *p;
+		} h;
+		struct point {
+			char label;
+		} inner;
+		h.p = &inner;
+		h.p->label = 'q';
+		printf("declared first %c\n", inner.label);
 	}
 	{
 		struct point later;
