@@ -1,7 +1,10 @@
 /* stddef.h for C: the library's header (the one the dialect reads), whole,
-   then offsetof(type, member), the offset of a member in a struct or union
-   as a constant of type size_t (also of a member's member, a.b, or of an
-   element of a member array, a[2]). */
+   then what C adds. stdio.h, stdlib.h, string.h and time.h declare size_t
+   under the same guard, which then keeps the dialect's lines out here:
+   ptrdiff_t follows under a guard of its own (a second, identical typedef
+   of it is allowed). offsetof(type, member) is the offset of a member in
+   a struct or union as a constant of type size_t (also of a member's
+   member, a.b, or of an element of a member array, a[2]). */
 /* stddef.h: size_t (what sizeof gives), ptrdiff_t (a difference of two
    pointers) and NULL. */
 #ifndef NULL
@@ -12,10 +15,8 @@
 typedef unsigned size_t;
 typedef int ptrdiff_t;
 #endif
-/* Another header declared size_t first (stdio.h, stdlib.h, string.h and
-   time.h do), so the guard above passed over ptrdiff_t too. */
-#ifdef _VEK_PTRDIFF_T_DUE
-#undef _VEK_PTRDIFF_T_DUE
+#ifndef _VEK_PTRDIFF_T
+#define _VEK_PTRDIFF_T
 typedef int ptrdiff_t;
 #endif
 #ifndef offsetof

@@ -24,7 +24,6 @@ extern int _iob[];
 #ifndef _VEK_SIZE_T
 #define _VEK_SIZE_T
 typedef unsigned size_t;
-#define _VEK_PTRDIFF_T_DUE
 #endif
 #ifndef _VEK_FILE_T
 #define _VEK_FILE_T

@@ -14,7 +14,6 @@
 #ifndef _VEK_SIZE_T
 #define _VEK_SIZE_T
 typedef unsigned size_t;
-#define _VEK_PTRDIFF_T_DUE
 #endif
 int atoi(const char *s);
 long atol(const char *s);

@@ -8,7 +8,6 @@
 #ifndef _VEK_SIZE_T
 #define _VEK_SIZE_T
 typedef unsigned size_t;
-#define _VEK_PTRDIFF_T_DUE
 #endif
 unsigned strlen(const char *s);
 char *strcpy(char *d, const char *s);

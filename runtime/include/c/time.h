@@ -20,7 +20,6 @@
 #ifndef _VEK_SIZE_T
 #define _VEK_SIZE_T
 typedef unsigned size_t;
-#define _VEK_PTRDIFF_T_DUE
 #endif
 #ifndef _VEK_TIME_T
 #define _VEK_TIME_T
