@@ -90,6 +90,24 @@ size_t token_end(std::string_view text, size_t start) {
   return i;
 }
 
+// Calls token(start, end, blank_before) for each token of a processed text,
+// in order, while it returns true.
+template <class Token>
+void for_each_token(std::string_view text, Token token) {
+  bool blank = false;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      blank = true;
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    i = token_end(text, i);
+    if (!token(start, i, blank)) return;
+    blank = false;
+  }
+}
+
 // Whether `next`, written right after `last`, would read as part of a
 // different token: "-" and ">" as "->", "x" and "1" as "x1", "1" and "."
 // as "1.". "/" before "*" or "/" would begin a comment, and "." before "."
@@ -297,24 +315,15 @@ void remove_macro(Compilation& c, std::string_view name) {
 
 std::vector<PpToken> tokenize(std::string_view text) {
   std::vector<PpToken> tokens;
-  bool space = false;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == ' ') {
-      space = true;
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    i = token_end(text, i);
+  for_each_token(text, [&](size_t start, size_t end, bool blank) {
     PpToken t;
-    t.text.assign(text.substr(start, i - start));
+    t.text.assign(text.substr(start, end - start));
     t.kind = kind_of(t.text);
     t.origin = static_cast<int>(start);
-    t.space_before = space;
-    space = false;
+    t.space_before = blank;
     tokens.push_back(std::move(t));
-  }
+    return true;
+  });
   return tokens;
 }
 
@@ -424,8 +433,56 @@ std::string unquoted(std::string_view constant) {
   return text;
 }
 
+namespace {
+// Whether a token of the processed text is the name of a macro: a name
+// whose initial no macro has is none, and needs no search.
+bool names_a_macro(const Compilation& c, std::string_view text) {
+  bool named = false;
+  for_each_token(text, [&](size_t start, size_t end, bool) {
+    const char first = text[start];
+    named = is_alpha(char_at(&first)) && (c.source.macro_initials & initial_bit(first)) != 0 &&
+            c.source.macros.by_name.count(
+                std::string(significant_name(c, text.substr(start, end - start)))) != 0;
+    return !named;
+  });
+  return named;
+}
+
+// A line that names no macro comes out of the expansion with its tokens as
+// they were: spelled again in place (one blank where blanks stood, none
+// before the first token, the squeeze's trailing blank kept) and its
+// columns mapped token by token, as expand_tokens and spell would leave it.
+void respell_line(Compilation& c, std::string_view text) {
+  SourceState& s = c.source;
+  char* const out = s.line.data();
+  std::vector<ColumnShift>& shifts = s.spare_shifts;
+  shifts.clear();
+  const bool trailing_blank = !text.empty() && text.back() == ' ';
+  size_t o = 0;  // never past the token read: the text is rewritten where it stands
+  for_each_token(text, [&](size_t start, size_t end, bool blank) {
+    if (blank && !shifts.empty()) out[o++] = ' ';
+    shifts.push_back(
+        {static_cast<int>(o), raw_index(s.shift_origin, s.shifts, static_cast<int>(start))});
+    for (size_t k = start; k < end; ++k) out[o++] = text[k];
+    return true;
+  });
+  if (!shifts.empty()) std::swap(s.shifts, shifts);
+  if (trailing_blank) out[o++] = ' ';
+  if (o > static_cast<size_t>(kLineSize - 1)) {
+    error(c, "line too long");
+    o = kLineSize - 1;
+  }
+  s.output_index = static_cast<int>(o) - 1;
+}
+}  // namespace
+
 void expand_line(Compilation& c, MoreTokens more) {
   c.source.expand_pending = false;
+  const std::string_view line(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
+  if (!names_a_macro(c, line)) {
+    respell_line(c, line);
+    return;
+  }
   const std::string text(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
   const std::vector<PpToken> result = expand_tokens(c, tokenize(text), more);
   std::vector<int> starts;
