@@ -504,6 +504,15 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     if (!tentative && !deferred_extern && !(function && storage_class != kExternal)) {
       write_tentatives(c);
     }
+    // In C an object's name is in scope in its own initialiser ("struct
+    // node ring[2] = {{1, ring + 1}, {2, ring}};"): its record is entered
+    // before the data is read, and completed after it.
+    uint8_t* entered = nullptr;
+    if (c.options.c_mode && known == nullptr && !function && initialised &&
+        storage_class != kExternal && !deferred_extern) {
+      entered = add_symbol(c, d.name, id, type_byte, dimension, kGlobalTable, storage_class);
+      remember_type(c, entered, type);
+    }
     if (deferred_extern) {
     } else if (tentative) {
       c.module.tentatives.push_back({d.name, type, specifiers.storage != kStatic, ""});
@@ -539,7 +548,12 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
         deferred_extern || (function && storage_class != kExternal && c.types[type].prototyped)
             ? kDeclaredExternal
             : storage_class;
-    if (known == nullptr) {
+    if (entered != nullptr) {
+      set_identity(entered, id);
+      set_value(entered, dimension);
+      set_storage_class(entered, record_class);
+      remember_type(c, entered, type);
+    } else if (known == nullptr) {
       remember_type(c, add_symbol(c, d.name, id, type_byte, dimension, kGlobalTable, record_class),
                     type);
     } else if (function) {
