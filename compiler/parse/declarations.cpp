@@ -142,6 +142,18 @@ bool at_address_initialiser(Compilation& c) {
   if (c.source.ch != '=' || c.source.nch == '=') return false;
   const char* p = cursor_text(c) + 1;
   while (*p == ' ') ++p;
+  // A cast to a pointer, "(char *)", before the address: its last
+  // character before the ")" is a "*".
+  if (*p == '(' && c.options.c_mode) {
+    const char* close = p + 1;
+    while (*close != 0 && *close != ')' && *close != '(') ++close;
+    const char* last = close;
+    while (last > p && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    if (*close == ')' && last[-1] == '*') {
+      p = close + 1;
+      while (*p == ' ') ++p;
+    }
+  }
   if (*p == '&') ++p;
   return is_alpha(*p);
 }
