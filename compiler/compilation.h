@@ -309,6 +309,7 @@ struct SourceState {
   // names the column of the line as written.
   int shift_origin = 0;  // the raw index of the processed line's first character
   std::vector<ColumnShift> shifts;
+  std::vector<ColumnShift> spare_shifts;  // where a line's new shifts are made, then swapped in
 
   // For each conditional open: whether one of its branches was taken, and
   // whether it has an #elif (source/preprocessor.cpp).

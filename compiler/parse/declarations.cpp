@@ -39,7 +39,10 @@ void one_initialiser(Compilation& c, int size, int identity, int& counter) {
   }
   int value = 0;
   if (!(size == 4 ? long_constant_expression(c, value) : constant_expression(c, value))) value = 0;
-  if (identity == kPointer) error(c, "cannot assign to pointer");
+  // In C a constant 0 is the null pointer; the dialect takes no number.
+  if (identity == kPointer && !(c.options.c_mode && value == 0)) {
+    error(c, "cannot assign to pointer");
+  }
   queue_literal(c, value, size);
   --counter;
 }

@@ -356,11 +356,14 @@ class Walker {
 
   void put_number(TypeId type, int offset, int value, const Member* field) {
     if (field != nullptr) {
-      // A bit-field's value in its bits of the word at the offset.
-      const int mask = int((1u << field->width) - 1u) << field->bit;
+      // A bit-field's value in its bits of the word at the offset (worked
+      // out unsigned: a negative value keeps its low bits).
+      const unsigned mask = ((1u << field->width) - 1u) << field->bit;
       InitialCell& unit = image_.cells[offset];
       unit.width = 2;
-      unit.value = (unit.value & ~mask) | (int(unsigned(value) << field->bit) & mask);
+      const unsigned bits = (static_cast<unsigned>(unit.value) & ~mask) |
+                            ((static_cast<unsigned>(value) << field->bit) & mask);
+      unit.value = static_cast<int>(bits & 0xFFFFu);
       return;
     }
     const int size = c_.types.size(type);

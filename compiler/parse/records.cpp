@@ -2,6 +2,7 @@
 // tags, and member access.
 #include "compiler/parse/records.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ TypeId tagged_record(Compilation& c, const std::string& tag, TypeKind kind, bool
           (std::string(kind_word(c.types.kind(type))) + " " + tag + " is not a " + kind_word(kind))
               .c_str());
     return declare_tag(c, tag, kind);
+  }
+  if (defines && std::find(c.symbol_types.open_records.begin(), c.symbol_types.open_records.end(),
+                           type) != c.symbol_types.open_records.end()) {
+    // Defined again inside its own member list: it would contain itself.
+    error(c, ("redefinition of " + record_name(c, type)).c_str());
+    return c.types.new_record(kind, tag);  // its members are read and dropped
   }
   if (defines && c.types[type].complete) {
     // Its members are read into a record of their own, then held against
@@ -181,6 +188,7 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
                              : c.types.new_record(kind, "");
   if (!defines) return type;
   std::vector<Member> members;
+  c.symbol_types.open_records.push_back(type);
   while (!match(c, "}")) {
     if (at_end_of_input(c)) {
       error(c, "no final }");
@@ -188,6 +196,7 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
     }
     member_declaration(c, type, members);
   }
+  c.symbol_types.open_records.pop_back();
   if (members.empty()) error(c, (record_name(c, type) + " has no members").c_str());
   c.types.complete_record(type, std::move(members));
   if (defined_before == kNoType) return type;

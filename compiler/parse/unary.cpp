@@ -105,11 +105,36 @@ void unary_operand(Compilation& c, ExprRecord& r) {
   r.zero_mark = 0;
 }
 
+// In C a string literal is an array: sizeof "abc", or sizeof ("abc"), is
+// its bytes with the terminator, not a pointer's size. True when the text
+// at p is one or more literals, ending on this line, in parentheses or none
+// and with no subscript after them.
+bool literal_operand(const char* p) {
+  int open = 0;
+  while (*p == '(' || *p == ' ' || *p == '\t') open += *p++ == '(';
+  if (*p != '"') return false;
+  while (*p == '"') {
+    for (++p; *p != '"'; ++p) {
+      if (*p == 0) return false;
+      if (*p == '\\' && p[1] != 0) ++p;
+    }
+    for (++p; *p == ' ' || *p == '\t'; ++p) {
+    }
+  }
+  for (; open > 0; --open) {
+    if (*p != ')') return false;
+    for (++p; *p == ' ' || *p == '\t'; ++p) {
+    }
+  }
+  return *p != '[';
+}
+
 // sizeof: "sizeof" ( "(" type-name ")" | unary )   (after "sizeof")
 // A constant of type unsigned; an expression operand is compiled for its
 // type only, and its code and string literals are dropped.
 void sizeof_operand(Compilation& c, ExprRecord& r) {
   TypeId type;
+  int literal_size = 0;
   if (at_parenthesised_type(c)) {
     take_char(c);
     type = read_type_name(c);
@@ -118,14 +143,16 @@ void sizeof_operand(Compilation& c, ExprRecord& r) {
     const StageMark mark = set_stage(c.emit);
     const int literals = c.function.literal_index;
     const int level = c.function.stack_level;
+    const bool literal = c.options.c_mode && literal_operand(cursor_text(c));
     ExprRecord operand;
     unary_level(c, operand);
     discard_stage(c.emit, mark);
+    if (literal) literal_size = c.function.literal_index - literals;
     c.function.literal_index = literals;
     c.function.stack_level = level;
     type = operand.type;
   }
-  const int size = c.types.size(type);
+  const int size = literal_size != 0 ? literal_size : c.types.size(type);
   if (size == 0) error(c, "sizeof of an incomplete type");
   r = ExprRecord{};
   r.kind = ExprKind::kConstant;

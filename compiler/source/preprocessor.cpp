@@ -35,18 +35,14 @@ void put_out(Compilation& c, int ch) {
 
 bool at_line_end(const Compilation& c) { return c.source.ch == 0 || c.source.ch == '\n'; }
 
-// A quote is escaped when a backslash stands before it that is not itself
-// escaped by a second one.
-bool escaped(const Compilation& c) {
-  int k = c.source.cursor;
-  return k >= 1 && c.source.current_line[k - 1] == '\\' &&
-         !(k >= 2 && c.source.current_line[k - 2] == '\\');
-}
-
+// Copies a literal to its closing quote. A backslash carries the character
+// after it along, so neither an escaped quote nor the second backslash of
+// "\\" can end the literal early, however many backslashes stand in a row.
 void copy_quoted(Compilation& c, int quote, const char* missing) {
   put_out(c, quote);
   take_char(c);
-  while (!(c.source.ch == quote && !escaped(c))) {
+  while (c.source.ch != quote) {
+    if (c.source.ch == '\\') put_out(c, take_char(c));
     if (at_line_end(c)) {
       error(c, missing);
       break;

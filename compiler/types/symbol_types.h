@@ -43,6 +43,9 @@ struct SymbolTypes {
     Tag outer;  // type kNoType: none
   };
   std::vector<HiddenTag> hidden_tags;
+  // The records whose member lists are being read, the innermost last: a
+  // member list may not define one of them again inside itself.
+  std::vector<TypeId> open_records;
   // A static local's record and the hidden file-level record of its object.
   std::unordered_map<const uint8_t*, uint8_t*> static_locals;
 };

@@ -93,4 +93,20 @@ TEST(FuzzFinding, GotoToAnUndeclaredArgument) {
   EXPECT_NE(r.module.find(" JMP _VEK2\n"), std::string::npos) << r.module;
 }
 
+// A struct defined again, under its own tag, inside its own member list
+// (the untagged struct between them holding the inner one) made a record
+// that contained itself: the initialiser's walk over it never ended, or
+// ran out of stack. The fuzzer's inputs (reported at their first fault)
+// must now finish; written out, the definition is "redefinition of struct
+// node".
+TEST(FuzzFinding, StructDefinedAgainInsideItself) {
+  for (const char* source : {"struct node{int v struct{struct node{int w}u}n}p=",
+                             "struct node{struct{struct node{int w}n}n}p="}) {
+    EXPECT_EQ(compile(source).status, 1) << source;
+  }
+  Compiled r = compile("struct node { int v; struct { struct node { int w; } u; } n; } p;\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.console.find("**** redefinition of struct node"), std::string::npos) << r.console;
+}
+
 }  // namespace

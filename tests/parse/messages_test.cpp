@@ -165,6 +165,8 @@ TEST(Messages, OfInitialisersAndDeclarationsInC) {
       {"int f(int); char f(int);", "conflicting types for f"},
       {"int n; t() { extern char *n; }", "conflicting types for n"},
       {"int n; t() { } int n = 1;", "already defined"},
+      {"int *p = 5;", "cannot assign to pointer"},  // a 0 would be the null pointer
+      {"t() { static char *s = 1; }", "cannot assign to pointer"},
       // offsetof, which stddef.h makes of __offsetof.
       {"struct p { int x; };\nint n = __offsetof(struct p, y);", "no member y in struct p"},
       {"struct p { int x; };\nint n = __offsetof(struct p, x.y);", ". needs a struct or union"},
