@@ -32,10 +32,10 @@ bool is_hidden(const PpToken& t, int slot) {
 
 bool is_digit(int ch) { return ch >= '0' && ch <= '9'; }
 
-PpToken::Kind kind_of(const std::string& text) {
-  const int first = char_at(text.c_str());
+PpToken::Kind kind_of(std::string_view text) {
+  const int first = text.empty() ? 0 : char_at(text.data());
   if (is_alpha(first)) return PpToken::kName;
-  if (is_digit(first) || (first == '.' && is_digit(char_at(text.c_str() + 1)))) {
+  if (is_digit(first) || (first == '.' && text.size() > 1 && is_digit(char_at(text.data() + 1)))) {
     return PpToken::kNumber;
   }
   if (first == '"' || first == '\'') return PpToken::kQuoted;
@@ -112,17 +112,20 @@ void for_each_token(std::string_view text, Token token) {
 // different token: "-" and ">" as "->", "x" and "1" as "x1", "1" and "."
 // as "1.". "/" before "*" or "/" would begin a comment, and "." before "."
 // could make "...".
-bool would_join(const PpToken& last, const PpToken& next) {
-  if (next.text.empty() || last.kind == PpToken::kQuoted) return false;
-  const char first = next.text[0];
-  if (last.text.size() == 1) {
-    if (last.text[0] == '/' && (first == '*' || first == '/')) return true;
-    if (last.text[0] == '.' && first == '.') return true;
+bool would_join(std::string_view last, PpToken::Kind last_kind, std::string_view next) {
+  if (next.empty() || last_kind == PpToken::kQuoted) return false;
+  const char first = next[0];
+  if (last.size() == 1) {
+    if (last[0] == '/' && (first == '*' || first == '/')) return true;
+    if (last[0] == '.' && first == '.') return true;
   }
   // Three characters of the next token decide where a punctuator ends.
-  std::string both = last.text;
-  both.append(next.text, 0, 3);
-  return token_end(both, 0) != last.text.size();
+  std::string both(last);
+  both.append(next.substr(0, 3));
+  return token_end(both, 0) != last.size();
+}
+bool would_join(const PpToken& last, const PpToken& next) {
+  return would_join(last.text, last.kind, next.text);
 }
 
 // A string constant of the text: its backslashes and quotes escaped.
@@ -434,44 +437,83 @@ std::string unquoted(std::string_view constant) {
 }
 
 namespace {
-// Whether a token of the processed text is the name of a macro: a name
-// whose initial no macro has is none, and needs no search.
-bool names_a_macro(const Compilation& c, std::string_view text) {
-  bool named = false;
-  for_each_token(text, [&](size_t start, size_t end, bool) {
-    const char first = text[start];
-    named = is_alpha(char_at(&first)) && (c.source.macro_initials & initial_bit(first)) != 0 &&
-            c.source.macros.by_name.count(
-                std::string(significant_name(c, text.substr(start, end - start)))) != 0;
-    return !named;
-  });
-  return named;
+// The constant (a number or a quoted constant) that is the whole text of
+// an object-like macro, or empty: put in for its name, it is scanned again
+// to no effect.
+std::string_view lone_constant(const Macro& m) {
+  if (m.builtin != Macro::kDefined || m.function_like || !m.c_rules) return {};
+  const std::string_view text = without_end_blank(m.text);
+  if (text.empty() || text[0] == ' ' || token_end(text, 0) != text.size()) return {};
+  const PpToken::Kind kind = kind_of(text);
+  return kind == PpToken::kNumber || kind == PpToken::kQuoted ? text : std::string_view{};
 }
 
-// A line that names no macro comes out of the expansion with its tokens as
-// they were: spelled again in place (one blank where blanks stood, none
-// before the first token, the squeeze's trailing blank kept) and its
-// columns mapped token by token, as expand_tokens and spell would leave it.
-void respell_line(Compilation& c, std::string_view text) {
+// The macro of the name, or none. A name whose initial no macro has is
+// none, and needs no search.
+const Macro* macro_named(const Compilation& c, std::string_view name) {
+  if ((c.source.macro_initials & initial_bit(name[0])) == 0) return nullptr;
+  const auto found = c.source.macros.by_name.find(std::string(significant_name(c, name)));
+  return found == c.source.macros.by_name.end() ? nullptr : &c.source.macros.slots[found->second];
+}
+
+// Whether the expansion of the line needs the token machinery: it names a
+// macro that is not a lone constant.
+bool needs_expansion(const Compilation& c, std::string_view text) {
+  bool needed = false;
+  for_each_token(text, [&](size_t start, size_t end, bool) {
+    if (!is_alpha(char_at(&text[start]))) return true;
+    const Macro* m = macro_named(c, text.substr(start, end - start));
+    needed = m != nullptr && lone_constant(*m).empty();
+    return !needed;
+  });
+  return needed;
+}
+
+// A line whose macros are all lone constants comes out of the expansion
+// with its other tokens as they were: spelled again as spell would (one
+// blank where blanks stood, none before the first token, one beside a
+// macro's text that would join its neighbour, the squeeze's trailing blank
+// kept) and its columns mapped token by token, a constant at its name's.
+void spell_constants(Compilation& c, std::string_view text) {
   SourceState& s = c.source;
-  char* const out = s.line.data();
   std::vector<ColumnShift>& shifts = s.spare_shifts;
   shifts.clear();
   const bool trailing_blank = !text.empty() && text.back() == ' ';
-  size_t o = 0;  // never past the token read: the text is rewritten where it stands
+  char spelled[kLineSize];  // what fits of the line
+  size_t o = 0;             // the length of the whole line spelled
+  auto put = [&](std::string_view part) {
+    for (char ch : part) {
+      if (o < sizeof spelled) spelled[o] = ch;
+      ++o;
+    }
+  };
+  std::string_view last;
+  PpToken::Kind last_kind = PpToken::kPunct;
+  bool last_from_macro = false;
   for_each_token(text, [&](size_t start, size_t end, bool blank) {
-    if (blank && !shifts.empty()) out[o++] = ' ';
+    std::string_view token = text.substr(start, end - start);
+    const Macro* m = is_alpha(char_at(&text[start])) ? macro_named(c, token) : nullptr;
+    if (m != nullptr) token = lone_constant(*m);
+    const PpToken::Kind kind = kind_of(token);
+    if (!shifts.empty() &&
+        (blank || ((m != nullptr || last_from_macro) && would_join(last, last_kind, token)))) {
+      put(" ");
+    }
     shifts.push_back(
         {static_cast<int>(o), raw_index(s.shift_origin, s.shifts, static_cast<int>(start))});
-    for (size_t k = start; k < end; ++k) out[o++] = text[k];
+    put(token);
+    last = token;
+    last_kind = kind;
+    last_from_macro = m != nullptr;
     return true;
   });
   if (!shifts.empty()) std::swap(s.shifts, shifts);
-  if (trailing_blank) out[o++] = ' ';
+  if (trailing_blank) put(" ");
   if (o > static_cast<size_t>(kLineSize - 1)) {
     error(c, "line too long");
     o = kLineSize - 1;
   }
+  std::copy(spelled, spelled + o, s.line.data());
   s.output_index = static_cast<int>(o) - 1;
 }
 }  // namespace
@@ -479,8 +521,8 @@ void respell_line(Compilation& c, std::string_view text) {
 void expand_line(Compilation& c, MoreTokens more) {
   c.source.expand_pending = false;
   const std::string_view line(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));
-  if (!names_a_macro(c, line)) {
-    respell_line(c, line);
+  if (!needs_expansion(c, line)) {
+    spell_constants(c, line);
     return;
   }
   const std::string text(c.source.line.data(), static_cast<size_t>(c.source.output_index + 1));

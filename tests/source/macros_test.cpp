@@ -219,6 +219,10 @@ TEST(Macros, TheTwoModesDiffer) {
       // In C a line goes through the expansion when a name on it begins
       // as a macro's does, also when it names none: spelled again token
       // by token, it keeps one blank of the two a comment leaves.
+      {"object-like constants beside the source's tokens",
+       "#define N 3\n#define NEG -1\n#define S \"s\"\nx = N.5 + -NEG + S[N] - xN;\n",
+       {"x = 3.5 + --1 + \"s\"[3] - xN;"},
+       {"x = 3 .5 + - -1 + \"s\"[3] - xN;"}},
       {"a line of no macro with a macro's initial",
        "#define Mx 1\nMa  /**/ b\n",
        {"Ma  b"},
