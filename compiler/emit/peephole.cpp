@@ -590,8 +590,9 @@ void tidy_jumps(std::vector<std::string>& lines) {
       const std::string definition = line.substr(kJump.size()) + ":";
       size_t next = i + 1;
       bool falls_there = false;
-      while (next < lines.size() && is_label(lines[next]))
-        falls_there = falls_there || lines[next++] == definition;
+      for (; next < lines.size() && is_label(lines[next]); ++next) {
+        if (lines[next] == definition) falls_there = true;
+      }
       if (falls_there) continue;
     }
     out.push_back(line);

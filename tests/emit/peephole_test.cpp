@@ -111,6 +111,8 @@ TEST(Peephole, EachRuleWritesItsExactText) {
        " JMP _VEK3\n JL $+5\n JMP _VEK3\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n JMP _VEK4\n"
        "_VEK4:\n RET\n",
        " JMP _VEK4\n JGE _VEK4\n_VEK2:\n_VEK3:\n JMP _VEK4\n MOV BX,1\n_VEK4:\n RET\n"},
+      {"a jump to the first of several labels after it goes (this once looped)",
+       " MOV BX,1\n JMP _VEK2\n_VEK2:\n_VEK3:\n RET\n", " MOV BX,1\n_VEK2:\n_VEK3:\n RET\n"},
       {"a skipped jump to the next label is kept, as one conditional jump",
        " JZ $+5\n JMP _VEK2\n_VEK2:\n RET\n", " JNZ _VEK2\n_VEK2:\n RET\n"},
       {"a loop's test at its bottom jumps back while it holds",
