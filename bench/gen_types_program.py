@@ -3,11 +3,13 @@
 
 The program of gen_program.py, grown into the C that vek compiles with -c: every function
 has a prototype at the top and an ANSI definition with its return type (int, unsigned,
-char *, void; some static); the globals add unsigned, short and unsigned char objects,
-typedef names, an enum, a two-dimensional array and an array of strings; the bodies declare
-their locals with initialisers, after statements and in `for (int k = 0; ...)`, keep a
-static local, and their expressions add casts, sizeof, ?:, the comma operator, enum
-constants and unsigned division, remainder, shifts and comparisons.
+char *, void; some static); the globals add unsigned, short, unsigned char, long and
+unsigned long objects, typedef names, an enum, a two-dimensional array and an array of
+strings; the bodies declare their locals with initialisers, after statements and in
+`for (int k = 0; ...)`, keep a static local, and their expressions add casts, sizeof, ?:,
+the comma operator, enum constants, unsigned division, remainder, shifts and comparisons,
+long arithmetic, compound assignments, shifts and comparisons, and the members of a
+struct (global, in an array, through a pointer and a local one) and of a union.
 
 Every statement and brace stands on a line of its own, the names stay distinct in their
 first 8 characters, and the program is accepted by gcc -std=c99, tcc and vek -c. The output
@@ -37,6 +39,7 @@ class TypedGlobals(gen_program.Globals):
         self.unsigneds = ["u%d" % i for i in range(20)]
         self.shorts = ["h%d" % i for i in range(10)]
         self.bytes = ["b%d" % i for i in range(6)]
+        self.longs = ["l%d" % i for i in range(8)] + ["ul%d" % i for i in range(4)]
 
     def declarations(self):
         r = self.rng
@@ -53,7 +56,13 @@ class TypedGlobals(gen_program.Globals):
         for name in self.shorts:
             out.append("short %s = %d;" % (name, r.below(2000) - 1000))
         out.append("unsigned char %s;" % ", ".join(self.bytes))
+        for name in self.longs:
+            out.append("%s %s = %dL;" % ("unsigned long" if name[0] == "u" else "long", name,
+                                         r.below(2000000000)))
         out.append("int grid[8][16];")
+        out.append("struct rec { int count; char tag[8]; long total; struct rec *next; };")
+        out.append("struct rec recs[8], *rp = recs;")
+        out.append("union cell { int i; char c[2]; } cells[4];")
         out.append("enum mode gmode = M_ON;")
         out.append("static const char *names[] = {%s};" %
                    ", ".join('"%s"' % w for w in WORDS[:8]))
@@ -110,6 +119,17 @@ class TypedGenerator(gen_program.Generator):
                                super().atom(b))
         if c < 29:
             return "names[%s]" % self.index(b, 8) + "[0]"
+        x = r.below(8)
+        if x < 2:
+            return "(int)(%s >> %d)" % (r.pick(g.longs), r.below(24))
+        if x < 3:
+            return "recs[%s].count" % self.index(b, 8)
+        if x < 4:
+            return "rp->%s" % r.pick(("count", "tag[%s]" % self.index(b, 8), "next->count"))
+        if x < 5:
+            return "cells[%s].%s" % (self.index(b, 4), r.pick(("i", "c[0]", "c[1]")))
+        if x < 6:
+            return "own.%s" % r.pick(("count", "tag[%s]" % self.index(b, 8)))
         return "st"
 
     def expr(self, b, depth=0):
@@ -134,6 +154,9 @@ class TypedGenerator(gen_program.Generator):
                 ("%du" % r.below(60000), r.pick(self.g.unsigneds), "uu")))
         if r.chance(5):
             return "gmode == %s" % r.pick(ENUM)
+        if r.chance(5):
+            return "%s %s %dL" % (r.pick(self.g.longs), r.pick(("<", ">", "!=")),
+                                  r.below(100000000))
         return super().cond(b)
 
     def call(self, b, simple=False):
@@ -152,16 +175,34 @@ class TypedGenerator(gen_program.Generator):
 
     def simple(self, b, ind, comments=True):
         r = self.r
-        c = r.below(20)
+        c = r.below(24)
         if c < 15:
             return super().simple(b, ind, comments)
+        g = self.g
         if c < 16:
-            return [ind + "%s = %s;" % (r.pick(self.g.unsigneds + ["uu"]), self.expr(b))]
+            return [ind + r.pick(("rp = &recs[%s];" % self.index(b, 8),
+                                  "rp->count = %s;" % self.expr(b),
+                                  "recs[%s].total += %s;" % (self.index(b, 8), self.atom(b)),
+                                  "rp->next = rp + 1;",
+                                  "own.next = rp;",
+                                  "own.count += %s;" % self.atom(b),
+                                  "cells[%s].i = %s;" % (self.index(b, 4), self.expr(b))))]
+        c -= 2
+        if c < 16:
+            return [ind + "%s = %s %s %s;" % (r.pick(g.longs), r.pick(g.longs),
+                                              r.pick(("+", "-", "*", "/", "%", "&", "|", "^")),
+                                              r.pick((r.pick(g.longs), "%dL" % (1 + r.below(
+                                                  99999)), "(long)(%s)" % self.atom(b))))]
         if c < 17:
-            return [ind + "%s = (short)(%s);" % (r.pick(self.g.shorts), self.expr(b))]
+            return [ind + "%s %s %s;" % (r.pick(g.longs), r.pick(("+=", "-=", "<<=", ">>=")),
+                                         r.pick(("1", "3", "(long)" + self.atom(b))))]
         if c < 18:
-            return [ind + "st += %s;" % self.atom(b)]
+            return [ind + "%s = %s;" % (r.pick(self.g.unsigneds + ["uu"]), self.expr(b))]
         if c < 19:
+            return [ind + "%s = (short)(%s);" % (r.pick(self.g.shorts), self.expr(b))]
+        if c < 20:
+            return [ind + "st += %s;" % self.atom(b)]
+        if c < 21:
             return [ind + "gmode = %s;" % r.pick(ENUM)]
         return [ind + "%s = (%s)(%s);" % (r.pick(self.g.bytes), "unsigned char", self.expr(b))]
 
@@ -195,6 +236,8 @@ class TypedGenerator(gen_program.Generator):
         lines.append(IND + "static int st = 0;")
         lines.append(IND + "st++;")
         lines.append(IND + "uword uu = %du;" % r.below(65535))
+        lines.append(IND + "struct rec own;")
+        lines.append(IND + "own.count = st;")
         goal = budget - 2
         while len(lines) < goal:
             if goal - len(lines) < 60:

@@ -7,9 +7,10 @@
 # Environment:
 #   KIND=dialect      the program gen_program.py makes, in the vek dialect; KIND=types: the
 #                     one gen_types_program.py makes, of C's types (prototypes, typed
-#                     definitions, unsigned, short, typedef, enum, casts, sizeof, ?:, static,
-#                     local initialisers), compiled with vek -c and gcc -std=c99, and without
-#                     bcc, whose compiler stage reads K&R C only
+#                     definitions, unsigned, short, long, typedef, enum, struct, union,
+#                     casts, sizeof, ?:, static, local initialisers), compiled with vek -c
+#                     and gcc -std=c99, and without bcc, whose compiler stage reads K&R C
+#                     only
 #   RUNS=9            timed runs per tool at 1000000 lines and more; from 100000 lines four
 #                     times as many, below that eight times (tools alternate within every
 #                     round): on a shared host single runs swing by a third and more, and

@@ -335,6 +335,9 @@ struct Emitter {
   dos::Platform& platform;
   Compilation& owner;
   int output_unit = dos::kStdout;
+  // Cleared once the platform says no key can come: the poll after every
+  // line is then this one test, with no call and no counter.
+  bool polls_keyboard = true;
   // Index 0 is never used, so that position 0 can mean "off". It grows
   // (up to kStageLimit) as an expression's code needs; positions stay.
   std::vector<char> stage = std::vector<char>(kStageSize + 1);
@@ -356,6 +359,9 @@ struct Emitter {
   bool collecting = false;
   bool function_has_asm = false;  // an #asm block: the function is written as it stands
   std::string function_text;
+  // The module's functions compiled so far whose code never reads the
+  // argument count in AL: calls of them pass none.
+  std::set<std::string> countless_functions;
 };
 
 // The symbol area (symbols/): the local table and the global records. The
@@ -481,7 +487,12 @@ struct Compilation {
         zeroed_pages(kZeroedBytes),
         source(zeroed_pages),
         symbols(zeroed_pages),
-        function(zeroed_pages) {}
+        function(zeroed_pages) {
+    // The global records and their hints: every program's names are
+    // looked up there first and then entered.
+    ZeroedPages::bring_in(symbols.globals.data(), decltype(SymbolArea::globals)::kShare);
+    ZeroedPages::bring_in(symbols.global_hints.data(), decltype(SymbolArea::global_hints)::kShare);
+  }
   Compilation(const Compilation&) = delete;
   Compilation& operator=(const Compilation&) = delete;
   // The host the compilation reads, writes and asks through: the emitter's.

@@ -17,6 +17,7 @@
 #include <sys/mman.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -40,6 +41,22 @@ class ZeroedPages {
   ~ZeroedPages() { munmap(base_, size_); }
   ZeroedPages(const ZeroedPages&) = delete;
   ZeroedPages& operator=(const ZeroedPages&) = delete;
+
+  // Brings in the pages of [from, from + bytes) at once, written: for
+  // tables every run searches and then fills, whose pages would each fault
+  // twice (read as the shared zero page, then written). Where the system
+  // cannot (before Linux 5.14), they come in on first use as before.
+  static void bring_in(const void* from, size_t bytes) {
+    constexpr uintptr_t kPage = 4096;
+    const uintptr_t start = reinterpret_cast<uintptr_t>(from) & ~(kPage - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(from) + bytes;
+#ifdef MADV_POPULATE_WRITE
+    (void)madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)start;
+    (void)end;
+#endif
+  }
 
   // The next `bytes` of the mapping. The mapping is sized for the tables
   // that take from it; one more is a fault of the program, found by the

@@ -50,4 +50,25 @@ echo "[exit status $status]"
 echo
 rm -rf "${drive:?}"/* && cp -r examples/hexdump.files/. "$drive"
 run "$vekrun" -d "$drive" examples/hexdump.c sample.bin
+
+# Programs with records: a linked list of lines sorted with qsort, a symbol
+# table of hashed chains, and a file of fixed-size records. Each shows the
+# first lines of what it prints.
+echo "Programs with records (struct), the first lines of each one's output:"
+for example in listsort symtab records; do
+  input=/dev/null
+  shown=$example.c
+  if [ -e "examples/$example.in" ]; then
+    input=examples/$example.in
+    shown="$shown < $input"
+  fi
+  rm -rf "${drive:?}"/*
+  echo "\$ $vekrun -d DRIVE examples/$shown"
+  status=0
+  "$vekrun" -d "$drive" "examples/$example.c" <"$input" >"$module" || status=$?
+  head -n 6 "$module"
+  echo "... ($(wc -l <"$module") lines in all)"
+  echo "[exit status $status]"
+  echo
+done
 echo "More: man -l man/vekrun.1, README.md, and 'make test'."

@@ -289,6 +289,7 @@ bool HostPlatform::is_console(int unit) {
 int HostPlatform::poll_key() {
   int key = keyboard_.poll();
   quiet_polls_ = keyboard_.take_quiet_polls();
+  if (keyboard_.absent()) keys_possible_ = false;
   return key;
 }
 

@@ -36,6 +36,9 @@ class Keyboard {
   // while keys are queued; a great many when there is no terminal.
   unsigned take_quiet_polls();
 
+  // No terminal to read keys from, for good: every poll gives kNoKey.
+  bool absent() const { return state_ == State::kAbsent; }
+
   // Waits for a key; -1 when the terminal hangs up or there is none.
   int read();
 

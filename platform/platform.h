@@ -91,6 +91,10 @@ class Platform {
     return poll_key();
   }
 
+  // False once the implementation knows that no poll can give a key (there
+  // is no keyboard): the caller may stop polling.
+  bool keys_possible() const { return keys_possible_; }
+
   // Waits for one console key; -1 at the end of console input.
   virtual int read_key() = 0;
 
@@ -110,6 +114,7 @@ class Platform {
   // Polls that poll_key_cheaply may answer itself; an implementation that
   // only looks at the keyboard every so many polls sets it in poll_key.
   unsigned quiet_polls_ = 0;
+  bool keys_possible_ = true;
 
   // A line read from the console is made of keys, up to and including Enter
   // (a line feed); read_line on unit 2 is this in both implementations.

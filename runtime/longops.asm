@@ -128,11 +128,10 @@ _@_ldivide:
         mov ah,dl
         mov dl,dh
         xor dh,dh               ; CX stays not zero: the old CH
-.bits:  shr cx,1
-        rcr bx,1
-        shr dx,1
+.bits:  shr dx,1
         rcr ax,1
-        or cx,cx
+        shr cx,1
+        rcr bx,1                ; RCR leaves ZF as SHR CX set it
         jnz .bits
         div bx                  ; cannot overflow: DX < 8000h <= BX
         mov bp,ax

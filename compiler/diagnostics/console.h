@@ -43,11 +43,17 @@ void write_first_text(Emitter& e, const char* s, int unit);
 
 // The console poll, before every source line and every emitted line: a key
 // may pause (Ctrl-S, the output so far written first) or end the run
-// (Ctrl-C). With no key waiting it is a counter test in line.
+// (Ctrl-C). With no key waiting it is a counter test in line; with no
+// keyboard at all, a flag test.
 void handle_console_key(Emitter& e, int key);
 inline void poll_console(Emitter& e) {
+  if (!e.polls_keyboard) return;
   int key = e.platform.poll_key_cheaply();
-  if (key != dos::kNoKey) handle_console_key(e, key);
+  if (key != dos::kNoKey) {
+    handle_console_key(e, key);
+  } else if (!e.platform.keys_possible()) {
+    e.polls_keyboard = false;
+  }
 }
 
 }  // namespace vek

@@ -385,8 +385,12 @@ void push_block_under_target(Emitter& e, FunctionState& f, int bytes) {
 }
 
 namespace {
-// The low `width` bits, as the signed word a template writes.
-int field_mask(int width) { return width >= 16 ? -1 : static_cast<int16_t>((1 << width) - 1); }
+// The low `width` bits moved up by `bit`, as the signed word a template
+// writes.
+int field_mask(int width, int bit = 0) {
+  const uint32_t low = width >= 16 ? 0xFFFFu : (1u << width) - 1;
+  return static_cast<int16_t>(static_cast<uint16_t>(low << bit));
+}
 
 void shift_primary(Emitter& e, const Text& shift, int count) {
   if (count == 0) return;
@@ -417,7 +421,7 @@ void fetch_bit_field(Emitter& e, int bit, int width, bool is_unsigned) {
 
 void store_bit_field(Emitter& e, int bit, int width, bool is_unsigned) {
   out_lines(e, kUnitFetch);
-  number_line(e, kUnitClear, static_cast<int16_t>(~(field_mask(width) << bit)));
+  number_line(e, kUnitClear, static_cast<int16_t>(~field_mask(width, bit)));
   if (width < 16) number_line(e, kFieldMask, field_mask(width));
   shift_primary(e, kFieldLeft, bit);
   if (bit != 0) out_line(e, kShiftCountClear);

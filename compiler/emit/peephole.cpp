@@ -151,6 +151,16 @@ constexpr Rule kFrameRules[] = {
     // An argument pushed from memory.
     {{" MOV BX,%1", " PUSH BX  ;"}, {" PUSH WORD PTR %1"}, Needs::kBxDeadAtCall},
     {{" MOV BX,@1", " PUSH BX  ;"}, {" PUSH WORD PTR @1"}, Needs::kBxDeadAtCall},
+    // A memory operand loaded straight into DX.
+    {{" MOV BX,%1", " MOV DX,BX"}, {" MOV DX,%1"}, Needs::kBxLoadedNext},
+    {{" MOV BX,@1", " MOV DX,BX"}, {" MOV DX,@1"}, Needs::kBxLoadedNext},
+    // A store through an address in BX: the address to SI at once.
+    {{" XCHG DX,BX", " MOV BX,%2", " MOV SI,DX", " MOV [SI],BX"},
+     {" MOV SI,BX", " MOV BX,%2", " MOV [SI],BX"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,@2", " MOV SI,DX", " MOV [SI],BX"},
+     {" MOV SI,BX", " MOV BX,@2", " MOV [SI],BX"}, Needs::kNothing},
+    {{" XCHG DX,BX", " MOV BX,%2", " MOV SI,DX", " MOV [SI],BL"},
+     {" MOV SI,BX", " MOV BX,%2", " MOV [SI],BL"}, Needs::kNothing},
     // A value stored and read back at once.
     {{" MOV %1,BX", " MOV BX,%1"}, {" MOV %1,BX"}, Needs::kNothing},
     {{" MOV @1,BX", " MOV BX,@1"}, {" MOV @1,BX"}, Needs::kNothing},
@@ -550,6 +560,11 @@ size_t keep_left_operand_in_dx(const std::vector<std::string>& lines, size_t i,
   return end + 1;
 }
 
+void apply_frame_rules(std::vector<std::string>& lines) {
+  for (int walk = 0; walk < 4 && apply_rules(lines, kFrameRules); ++walk) {
+  }
+}
+
 // Every rule, walk after walk while they change anything (a few walks).
 void apply_all_rules(std::vector<std::string>& lines) {
   for (int walk = 0; walk < 4 && apply_rules(lines, kRules); ++walk) {
@@ -702,7 +717,7 @@ size_t most_bytes(std::string_view line) {
   for (std::string_view known :
        {"MOV",  "ADD",  "SUB", "CMP", "AND", "OR",   "XOR",  "XCHG", "INC", "DEC",
         "NEG",  "NOT",  "SAR", "SAL", "SHR", "SHL",  "PUSH", "POP",  "CBW", "CWD",
-        "IMUL", "IDIV", "MUL", "DIV", "LEA", "TEST", "ADC",  "SBB"}) {
+        "IMUL", "IDIV", "MUL", "DIV", "LEA", "TEST", "ADC",  "SBB",  "RET", "CALL"}) {
     if (mnemonic != known) continue;
     if (space == std::string_view::npos) return 1;
     std::string_view operands = code.substr(space + 1);
@@ -1023,6 +1038,55 @@ class FrameWalk {
   bool has_loop_ = false;
 };
 
+// Whether the lines from `from` to `to` run straight through and leave SI,
+// SP and the stack alone (no more than kLongestPlainRun of them).
+constexpr size_t kLongestPlainRun = 48;
+bool plain_run(const std::vector<std::string>& lines, size_t from, size_t to) {
+  if (to - from > kLongestPlainRun) return false;
+  for (size_t i = from; i < to; ++i) {
+    const std::string& line = lines[i];
+    if (line.empty() || line[0] != ' ' || most_bytes(line) == kUnknownSize) return false;
+    // (An XCHG may swap with the word on the stack's top, at BP too.)
+    for (std::string_view head : {" PUSH", " POP", " CALL", " RET", " XCHG", " J"}) {
+      if (starts_with(line, head)) return false;
+    }
+    if (names_register(line, "SI") || names_register(line, "SP")) return false;
+  }
+  return true;
+}
+
+// A store through an address that waits on the stack while the value is
+// made: PUSH BX / value / POP DX / MOV SI,DX / MOV [SI],BX (or BL) takes
+// the address to SI instead, where the value's code leaves SI alone:
+// MOV SI,BX / value / MOV [SI],BX. An address that is a local's (LEA BX,
+// [BP+n] before the push) and a value that loads BX first: the value, then
+// MOV [BP+n],BX. At line i: where the walk goes on, or 0.
+size_t store_through_si(const std::vector<std::string>& lines, size_t i,
+                        std::vector<std::string>& out) {
+  if (lines[i] != " PUSH BX  ;") return 0;
+  size_t end = i + 1;
+  while (end < lines.size() && end <= i + 1 + kLongestPlainRun && lines[end] != " POP DX") ++end;
+  if (end + 2 >= lines.size() || lines[end] != " POP DX" || lines[end + 1] != " MOV SI,DX" ||
+      (lines[end + 2] != " MOV [SI],BX" && lines[end + 2] != " MOV [SI],BL") ||
+      !plain_run(lines, i + 1, end)) {
+    return 0;
+  }
+  const std::string source = lines[end + 2].substr(std::string_view(" MOV [SI],").size());
+  Holes holes;
+  const std::vector<std::string> value(lines.begin() + i + 1, lines.begin() + end);
+  if (!out.empty() && match_line(" LEA BX,%1", out.back(), holes) && bx_loaded_first(value)) {
+    const std::string target(holes.text[1]);
+    out.pop_back();
+    for (const std::string& line : value) out.push_back(line);
+    out.push_back(" MOV " + target + "," + source);
+    return end + 3;
+  }
+  out.emplace_back(" MOV SI,BX");
+  for (const std::string& line : value) out.push_back(line);
+  out.push_back(lines[end + 2]);
+  return end + 3;
+}
+
 // The function's locals and arguments at [BP+n] where that saves more than
 // the frame costs.
 void use_frame_pointer(std::vector<std::string>& lines) {
@@ -1032,9 +1096,96 @@ void use_frame_pointer(std::vector<std::string>& lines) {
   if (walk.rewrite(&out)) lines.swap(out);
 }
 
+// Calls of the functions that never read the count pass none: the
+// " MOV AL,n" or " XOR AL,AL" right before " CALL _name" goes.
+void drop_unread_counts(std::vector<std::string>& lines, const std::set<std::string>& countless) {
+  if (countless.empty()) return;
+  constexpr std::string_view kCall = " CALL ";
+  std::vector<std::string> out;
+  out.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    const bool count = line == " XOR AL,AL" || (starts_with(line, " MOV AL,") &&
+                                                hole_length('#', line, 8) == line.size() - 8);
+    if (count && i + 1 < lines.size() && starts_with(lines[i + 1], kCall) &&
+        countless.count(lines[i + 1].substr(kCall.size())) != 0) {
+      continue;
+    }
+    out.push_back(line);
+  }
+  lines.swap(out);
+}
+
 }  // namespace
 
-std::string peephole(const std::string& text) {
+namespace {
+
+bool names_accumulator(std::string_view text) {
+  return names_register(text, "AL") || names_register(text, "AX") || names_register(text, "AH");
+}
+
+// How a line uses AL and AX: it writes them without reading them (a load,
+// a POP AX, XOR AL,AL), reads them (named otherwise, or read by CBW, CWD,
+// a multiply or a divide), or leaves them alone.
+enum class Accumulator { kWritten, kRead, kUntouched };
+Accumulator accumulator_use(std::string_view line) {
+  if (line == " XOR AL,AL" || line == " POP AX") return Accumulator::kWritten;
+  if (starts_with(line, " MOV AL,") || starts_with(line, " MOV AX,")) {
+    return names_accumulator(line.substr(8)) ? Accumulator::kRead : Accumulator::kWritten;
+  }
+  for (std::string_view head : {" CBW", " CWD", " IMUL", " IDIV", " MUL", " DIV"}) {
+    if (starts_with(line, head)) return Accumulator::kRead;
+  }
+  return names_accumulator(line) ? Accumulator::kRead : Accumulator::kUntouched;
+}
+
+}  // namespace
+
+// A function reads its count where a line reads AL or AX with no write of
+// them before it in its straight run of code (the count is all AL holds
+// from the entry on), where it calls VEKARGC, or where a line's effect is
+// unknown (a macro, a string instruction).
+std::string countless_function(const std::string& text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.emplace_back(text.data() + start, end - start);
+    start = end + 1;
+  }
+  size_t entry = 0;
+  while (entry < lines.size() && !(is_label(lines[entry]) && !is_compiler_label(lines[entry]))) {
+    if (!lines[entry].empty() && lines[entry][0] == ' ' && !starts_with(lines[entry], " PUBLIC"))
+      return "";
+    ++entry;
+  }
+  if (entry == lines.size()) return "";
+  for (size_t i = entry + 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (is_label(line)) {
+      if (!is_compiler_label(line)) return "";  // a second function
+      continue;
+    }
+    if (line.empty() || line[0] != ' ') return "";
+    if (starts_with(line, " DB ") || starts_with(line, " DW ")) continue;
+    if (starts_with(line, " CALL _VEKARGC") || most_bytes(line) == kUnknownSize) return "";
+    if (accumulator_use(line) != Accumulator::kRead) continue;
+    size_t back = i;
+    Accumulator before = Accumulator::kRead;
+    while (back > entry + 1) {
+      const std::string_view previous = lines[--back];
+      if (is_label(previous) || starts_with(previous, " J") || starts_with(previous, " CALL") ||
+          starts_with(previous, " RET"))
+        break;
+      before = accumulator_use(previous);
+      if (before == Accumulator::kWritten) break;
+    }
+    if (before != Accumulator::kWritten) return "";
+  }
+  return std::string(lines[entry].substr(0, lines[entry].size() - 1));
+}
+
+std::string peephole(const std::string& text, const std::set<std::string>& countless) {
   std::vector<std::string> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -1050,8 +1201,11 @@ std::string peephole(const std::string& text) {
   tidy_jumps(lines);
   drop_repeated_si_loads(lines);
   use_frame_pointer(lines);
-  for (int walk = 0; walk < 4 && apply_rules(lines, kFrameRules); ++walk) {
-  }
+  apply_frame_rules(lines);
+  if (walk_with(lines, store_through_si)) apply_frame_rules(lines);
+  // The frame's operands leave more right sides without DX.
+  if (walk_with(lines, keep_left_operand_in_dx)) apply_frame_rules(lines);
+  drop_unread_counts(lines, countless);
   shorten_skips(lines);
   std::string out;
   out.reserve(text.size());
@@ -1106,8 +1260,12 @@ void end_function_text(Compilation& c) {
   Emitter& e = c.emit;
   if (!e.collecting) return;
   e.collecting = false;
-  const std::string text =
-      e.function_has_asm ? std::move(e.function_text) : peephole(e.function_text);
+  if (!e.function_has_asm) {
+    const std::string name = countless_function(e.function_text);
+    if (!name.empty()) e.countless_functions.insert(name);  // its own calls too
+  }
+  const std::string text = e.function_has_asm ? std::move(e.function_text)
+                                              : peephole(e.function_text, e.countless_functions);
   e.function_text.clear();
   emit_bytes(e, text.data(), text.size());
 }

@@ -3,6 +3,7 @@
 // it is written.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,13 @@ void end_function_text(Compilation& c);
 void release_function_text(Emitter& e);
 
 // The peephole stage on one function's text (lines ending in line feeds).
-std::string peephole(const std::string& text);
+// Calls of the functions named in `countless` (as "_name") pass no count.
+std::string peephole(const std::string& text, const std::set<std::string>& countless = {});
+
+// The name of the function the text defines ("_name"), when its code never
+// reads the argument count it is called with; "" when it may, or when the
+// text is not one function's.
+std::string countless_function(const std::string& text);
 
 // Every line the rules write, their holes filled with a number (2) or a
 // name (_x): for checking that each translates.

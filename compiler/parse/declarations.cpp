@@ -250,8 +250,11 @@ void initialised_local_aggregate(Compilation& c, const Declarator& d, TypeId typ
   const int past = new_label(c.module);
   match(c, "=");
   const int level_before = c.function.stack_level;
+  // A struct or union takes whole words of the stack, as other locals of
+  // its type do.
+  auto room = [&c](TypeId t) { return c.types.is_record(t) ? stack_size(c, t) : c.types.size(t); };
   // The code storing the parts addresses the object where it will lie.
-  int level = level_before - c.types.size(type);
+  int level = level_before - room(type);
   const bool sized = c.types.size(type) > 0;
   if (sized) c.function.stack_level = level;
   const ObjectImage image = read_initialiser(c, type, sized ? &level : nullptr);
@@ -262,7 +265,7 @@ void initialised_local_aggregate(Compilation& c, const Declarator& d, TypeId typ
   define_label(c.emit, past);
   type = image.type;
   const int size = c.types.size(type);
-  adjust_stack(c.emit, c.function, level_before - size);
+  adjust_stack(c.emit, c.function, level_before - room(type));
   const RecordBytes bytes = record_bytes(c.types, type);
   uint8_t* entry = add_symbol(c, d.name, bytes.identity, bytes.type, c.function.stack_level,
                               kLocalTable, kAutomatic);
@@ -318,11 +321,12 @@ bool compatible_types(const Compilation& c, TypeId a, TypeId b) {
   return false;
 }
 
-// The objects whose definition may wait: scalars, pointers and arrays of a
-// known size.
+// The objects whose definition may wait: scalars, pointers, and arrays,
+// structs and unions of a known size.
 bool is_tentative_type(const Compilation& c, TypeId type) {
   if (c.types.is_integer(type) || c.types.is_pointer(type)) return true;
-  return c.types.kind(type) == TypeKind::kArray && c.types.size(type) > 0;
+  return (c.types.kind(type) == TypeKind::kArray || c.types.is_record(type)) &&
+         c.types.size(type) > 0;
 }
 
 // The waiting definition of the name, taken from the list: a definition
@@ -577,13 +581,7 @@ DataWritten pointer_array_data(Compilation& c, int length, const char* name, boo
   for (int i = 0; i < words; ++i) {
     if (i != 0) out_byte(c.emit, ',');
     const Element* e = i < static_cast<int>(elements.size()) ? &elements[size_t(i)] : nullptr;
-    if (e != nullptr && e->cell.label != 0) {
-      put_label(c.emit, e->cell.label);
-    } else if (e != nullptr && !e->cell.name.empty()) {
-      out_name(c.emit, e->cell.name.c_str());
-    } else {
-      out_dec(c.emit, e != nullptr ? e->cell.value : 0);
-    }
+    write_cell(c.emit, e != nullptr ? &e->cell : nullptr, 2);
   }
   new_line(c.emit);
   for (const Element& e : elements) {

@@ -397,8 +397,6 @@ inline bool level_operator_may_follow(Compilation& c, int level) {
 
 void binary_levels(Compilation& c, int top, ExprRecord& r);
 
-void record_operand(Compilation& c) { error(c, "invalid operands of a struct or union"); }
-
 // The right operand of an operator of level L: an operand of the next
 // tighter level.
 template <int L>
@@ -451,13 +449,13 @@ void binary_levels(Compilation& c, int top, ExprRecord& r) {
     if (m.found) {
       to_value(c, r);
       // A struct or union is no operand: its value is only its address.
-      if (c.types.is_record(r.type)) record_operand(c);
+      refuse_record(c, r);
       do {
         move_cursor_to(c, cursor_text(c) + m.length);  // past the operator's characters
         ExprRecord right;
         apply_binary(c, &kBinaryOperators[operators.base + m.index], kTighterOperand[level], r,
                      right);
-        if (c.types.is_record(right.type)) record_operand(c);
+        refuse_record(c, right);
       } while (level_operator_may_follow(c, level) && (m = next_operator(c, operators.list)).found);
     }
     if (level == top) return;
@@ -628,6 +626,8 @@ int object_code(const Compilation& c, TypeId type) {
 }
 }  // namespace
 
+void record_operand(Compilation& c) { error(c, "invalid operands of a struct or union"); }
+
 namespace {
 // An unsigned char (widened with zeros) or a long (two words): the types
 // whose fetch is none of the plain ones, told by their indices at once.
@@ -761,7 +761,7 @@ void assignment_level(Compilation& c, ExprRecord& r) {
 void assign(Compilation& c, const BinaryOperator* op, ExprRecord& r) {
   const ExprRecord target = r;
   if (op != nullptr && c.types.is_record(target.type)) {
-    record_operand(c);
+    refuse_record(c, target);
     op = nullptr;
   }
   if (c.types.is_long(target.type)) {
@@ -833,6 +833,7 @@ void test_expression(Compilation& c, int false_label, bool parenthesised) {
     if (!match(c, ",")) break;
     commit_stage(c.emit, mark);
   }
+  refuse_record(c, r);
   to_truth(c, r);
   if (parenthesised) need_token(c, ")");
   if (r.constant()) {

@@ -49,6 +49,13 @@ inline ExprKind object_kind(const Compilation& c, TypeId type) {
              : ExprKind::kIndirectLvalue;
 }
 
+// A struct or union where a number or pointer is needed (an operand, a
+// condition): its value is only its address, and it is refused.
+void record_operand(Compilation& c);
+inline void refuse_record(Compilation& c, const ExprRecord& r) {
+  if (c.types.is_record(r.type)) record_operand(c);
+}
+
 // The one way from an lvalue to its value: fetched into BX, the record
 // becomes a value of the same type. A value or constant is left as it is.
 void to_value(Compilation& c, ExprRecord& r);

@@ -11,6 +11,7 @@
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
 #include "compiler/parse/expressions.h"
+#include "compiler/parse/records.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
 
@@ -81,8 +82,11 @@ class Walker {
   }
 
   // The part `index` of an aggregate: its type and offset; false when the
-  // aggregate has no such part.
-  bool part(TypeId type, int index, TypeId& part_type, int& offset) {
+  // aggregate has no such part. A struct's unnamed bit-fields take no
+  // value: the index passes them. The member found is kept for the element
+  // read next (a bit-field's value goes into its bits).
+  bool part(TypeId type, int& index, TypeId& part_type, int& offset) {
+    part_member_ = nullptr;
     if (c_.types.kind(type) == TypeKind::kArray) {
       const int length = c_.types[type].length;
       if (length >= 0 && index >= length) return false;
@@ -91,10 +95,13 @@ class Walker {
       return true;
     }
     const std::vector<Member>& members = c_.types[type].members;
-    if (index >= static_cast<int>(members.size())) return false;
+    const int count = static_cast<int>(members.size());
+    while (index < count && members[size_t(index)].name.empty()) ++index;
+    if (index >= count) return false;
     if (c_.types.kind(type) == TypeKind::kUnion && index > 0 && !union_designated_) return false;
-    part_type = members[size_t(index)].type;
-    offset = members[size_t(index)].offset;
+    part_member_ = &members[size_t(index)];
+    part_type = part_member_->type;
+    offset = part_member_->offset;
     return true;
   }
 
@@ -121,9 +128,7 @@ class Walker {
       for (size_t i = 0; i < t.members.size(); ++i) {
         if (t.members[i].name == name) return static_cast<int>(i);
       }
-      error(c_, (std::string("no member ") + name + " in " +
-                 (t.kind == TypeKind::kUnion ? "union " : "struct ") + t.tag)
-                    .c_str());
+      error(c_, (std::string("no member ") + name + " in " + record_name(c_, type)).c_str());
     } else {
       error(c_, "designator outside the array");
     }
@@ -133,7 +138,7 @@ class Walker {
   // designation: designator { designator } "=" initialiser
   // The index of the outermost part it names (-1: none).
   int designation(TypeId type, int offset) {
-    const int index = designator(type);
+    int index = designator(type);
     TypeId t = type;
     int at = offset;
     bool found = index >= 0;
@@ -151,7 +156,7 @@ class Walker {
         take_char(c_);
         continue;
       }
-      const int inner = designator(t);
+      int inner = designator(t);
       TypeId inner_type = kNoType;
       int inner_at = 0;
       union_designated_ = true;
@@ -218,16 +223,82 @@ class Walker {
   // One element of a list: braced, a string for a char array, the
   // elements of a sub-aggregate written without braces, or a scalar.
   void element(TypeId type, int offset) {
+    const Member* field = part_member_;
+    part_member_ = nullptr;
     skip_blanks(c_);
     if (match(c_, "{")) {
       braced(type, offset, false);
     } else if (is_char_array(c_, type) && c_.source.ch == '"') {
       string_into(type, offset, false);
+    } else if (level_ != nullptr && c_.types.is_record(type)) {
+      record_or_first_part(type, offset);
     } else if (is_aggregate(c_, type)) {
       elided(type, offset);
     } else {
-      scalar(type, offset);
+      scalar(type, offset, field != nullptr && field->width != 0 ? field : nullptr);
     }
+  }
+
+  // A struct's or union's part of an automatic object without its braces:
+  // the expression is the whole part when it is a value of the part's type
+  // (copied as an assignment copies it), else the first scalar of the
+  // part, whose other parts follow in the list.
+  void record_or_first_part(TypeId type, int offset) {
+    TypeId first = type;
+    const Member* field = nullptr;
+    for (int index = 0; is_aggregate(c_, first); index = 0) {
+      TypeId t = kNoType;
+      int at = 0;
+      if (!part(first, index, t, at) || at != 0) return elided(type, offset);
+      field = part_member_ != nullptr && part_member_->width != 0 ? part_member_ : nullptr;
+      first = t;
+    }
+    part_member_ = nullptr;
+    if (c_.types.is_long(first)) return elided(type, offset);
+    const StageMark mark = set_stage(c_.emit);
+    const ExprRecord target = part_lvalue(first, offset, field);
+    ExprRecord r = target;
+    ExprRecord right;
+    apply_binary(c_, nullptr, assignment_level, r, right);
+    if (right.type == type) {
+      ExprRecord whole;
+      whole.kind = object_kind(c_, type);
+      whole.type = type;
+      store_value(c_, whole);
+      keep_stores(mark);
+      return;
+    }
+    if (right.constant()) {
+      discard_stage(c_.emit, mark);
+      convert_value(c_, right, first);
+      put_number(first, offset, right.value, field);
+    } else {
+      if (c_.types.is_record(right.type)) error(c_, "incompatible types in assignment");
+      store_value(c_, target);
+      keep_stores(mark);
+    }
+    elided(type, offset, true);
+  }
+
+  // The scalar part of the automatic object at the offset (a bit-field's
+  // bits when `field`), its address loaded: an lvalue to store through.
+  ExprRecord part_lvalue(TypeId type, int offset, const Member* field) {
+    load_stack_address(c_.emit, c_.function, *level_ + offset);
+    ExprRecord target;
+    target.kind = ExprKind::kIndirectLvalue;
+    target.type = type;
+    if (field != nullptr) {
+      target.bit = static_cast<uint8_t>(field->bit);
+      target.width = static_cast<uint8_t>(field->width);
+    }
+    return target;
+  }
+
+  // The code staged since the mark, kept aside for after the copy.
+  void keep_stores(StageMark mark) {
+    image_.stores.append(stage_at(c_.emit, mark.start),
+                         static_cast<size_t>(stage_position(c_.emit) - mark.start));
+    discard_stage(c_.emit, mark);
   }
 
   // Whether another element of a list without braces follows: a comma,
@@ -245,13 +316,19 @@ class Walker {
   }
 
   // A sub-aggregate written without its braces takes as many elements of
-  // the enclosing list as it has parts.
-  void elided(TypeId type, int offset) {
+  // the enclosing list as it has parts; `first_given` when its first scalar
+  // (at any depth) has been read already.
+  void elided(TypeId type, int offset, bool first_given = false) {
     TypeId t = kNoType;
     int at = 0;
     for (int index = 0; part(type, index, t, at); ++index) {
-      if (index > 0 && !next_in_list()) return;
-      element(t, offset + at);
+      if (index == 0 && first_given) {
+        part_member_ = nullptr;
+        if (is_aggregate(c_, t)) elided(t, offset + at, true);
+      } else {
+        if (index > 0 && !next_in_list()) return;
+        element(t, offset + at);
+      }
       if (c_.types.kind(type) == TypeKind::kUnion) return;
     }
   }
@@ -277,7 +354,15 @@ class Walker {
     c_.function.literal_index = first;
   }
 
-  void put_number(TypeId type, int offset, int value) {
+  void put_number(TypeId type, int offset, int value, const Member* field) {
+    if (field != nullptr) {
+      // A bit-field's value in its bits of the word at the offset.
+      const int mask = int((1u << field->width) - 1u) << field->bit;
+      InitialCell& unit = image_.cells[offset];
+      unit.width = 2;
+      unit.value = (unit.value & ~mask) | ((value << field->bit) & mask);
+      return;
+    }
     const int size = c_.types.size(type);
     InitialCell& cell = image_.cells[offset];
     cell.width = size == 1 ? 1 : 2;
@@ -314,7 +399,7 @@ class Walker {
 
   // A scalar's value: a constant (or an address) in static data, else in
   // an automatic object the code that stores it.
-  void scalar(TypeId type, int offset) {
+  void scalar(TypeId type, int offset, const Member* field = nullptr) {
     skip_blanks(c_);
     if (c_.types.is_pointer(type)) {
       // A string is data of its own; in static data so is the address of a
@@ -349,17 +434,14 @@ class Walker {
       if (!(is_long ? long_constant_expression(c_, value) : constant_expression(c_, value))) {
         value = 0;
       }
-      put_number(type, offset, value);
+      put_number(type, offset, value, field);
       return;
     }
     // The part's address, then the value stored through it, as an
     // assignment stores it; a constant leaves no code and goes into the
     // image.
     const StageMark mark = set_stage(c_.emit);
-    load_stack_address(c_.emit, c_.function, *level_ + offset);
-    ExprRecord target;
-    target.kind = ExprKind::kIndirectLvalue;
-    target.type = type;
+    const ExprRecord target = part_lvalue(type, offset, field);
     ExprRecord right;
     if (is_long) {
       // The address waits on the stack, where the long store takes it from.
@@ -374,14 +456,13 @@ class Walker {
       if (is_long) c_.function.stack_level += 2;  // the push goes with the stage
       discard_stage(c_.emit, mark);
       convert_value(c_, right, type);
-      put_number(type, offset, right.value);
+      put_number(type, offset, right.value, field);
       return;
     }
+    if (c_.types.is_record(right.type)) error(c_, "incompatible types in assignment");
     if (is_long) convert_value(c_, right, type);
     store_value(c_, target);
-    image_.stores.append(stage_at(c_.emit, mark.start),
-                         static_cast<size_t>(stage_position(c_.emit) - mark.start));
-    discard_stage(c_.emit, mark);
+    keep_stores(mark);
   }
 
   // The rest of a list after an element too many, up to its "}".
@@ -415,8 +496,9 @@ class Walker {
   ObjectImage& image_;
   const int* level_;
   bool comma_taken_ = false;
-  bool union_designated_ = false;  // a designator may name any member of a union
-  int top_length_ = 0;             // the elements of an unsized array given
+  bool union_designated_ = false;        // a designator may name any member of a union
+  const Member* part_member_ = nullptr;  // the struct member part() found last
+  int top_length_ = 0;                   // the elements of an unsized array given
 };
 
 // One scalar of an object's layout.
@@ -442,6 +524,8 @@ void layout(const Compilation& c, const ObjectImage& image, TypeId type, int off
     case TypeKind::kStruct: {
       int at = offset;
       for (const Member& m : t.members) {
+        // Bit-fields after the first share its word.
+        if (offset + m.offset < at) continue;
         add_padding(out, at, offset + m.offset);
         layout(c, image, m.type, offset + m.offset, out);
         at = std::max(at, offset + m.offset + c.types.size(m.type));
@@ -470,11 +554,15 @@ void layout(const Compilation& c, const ObjectImage& image, TypeId type, int off
   }
 }
 
-void write_item(Emitter& e, const InitialCell* cell, int width) {
+}  // namespace
+
+void write_cell(Emitter& e, const InitialCell* cell, int width) {
   if (cell != nullptr && cell->label != 0) {
     put_label(e, cell->label);
   } else if (cell != nullptr && !cell->name.empty()) {
     out_name(e, cell->name.c_str());
+    if (cell->addend > 0) out_byte(e, '+');
+    if (cell->addend != 0) out_dec(e, cell->addend);
   } else if (cell == nullptr) {
     out_byte(e, '0');
   } else {
@@ -482,13 +570,15 @@ void write_item(Emitter& e, const InitialCell* cell, int width) {
   }
 }
 
+namespace {
+
 // Data lines of the values of a run of slots, kItemsPerLine a line.
 void write_values(Emitter& e, const std::vector<const InitialCell*>& cells, int width) {
   for (size_t i = 0; i < cells.size(); i += kItemsPerLine) {
     data_directive(e, width);
     for (size_t k = i; k < cells.size() && k < i + kItemsPerLine; ++k) {
       if (k != i) out_byte(e, ',');
-      write_item(e, cells[k], width);
+      write_cell(e, cells[k], width);
     }
     new_line(e);
   }
@@ -516,7 +606,8 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
   } else if ((c.source.ch == '&' && is_alpha(c.source.nch)) ||
              (is_alpha(c.source.ch) && !at_enum_name(c))) {
     // "&name" and "name" of an array or function both give its address.
-    if (c.source.ch == '&') take_char(c);
+    const bool ampersand = c.source.ch == '&';
+    if (ampersand) take_char(c);
     char symbol[kSymbolNameSize] = {};
     scan_symbol_name(c, symbol);
     uint8_t* entry = find_global(c, symbol);
@@ -527,6 +618,42 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
       set_storage_class(entry, identity(entry) == kFunction ? kImplicitExternal : kUsedExternal);
     }
     cell.name = symbol;
+    // An element's or member's address: "&a[2][1]", "&s.m", "&v[1].y",
+    // or "a + 2" of an array.
+    TypeId type =
+        entry != nullptr && identity(entry) != kFunction ? symbol_type(c, entry) : kNoType;
+    while (ampersand && type != kNoType) {
+      skip_blanks(c);
+      if (c.types.kind(type) == TypeKind::kArray && match(c, "[")) {
+        int index = 0;
+        if (!constant_expression(c, index)) index = 0;
+        need_token(c, "]");
+        type = c.types.target(type);
+        cell.addend += index * c.types.size(type);
+      } else if (c.types.is_record(type) && c.source.ch == '.' && is_alpha(c.source.nch)) {
+        take_char(c);
+        char member_name[kSymbolNameSize] = {};
+        scan_symbol_name(c, member_name);
+        const Member* m = c.types.find_member(type, member_name);
+        if (m == nullptr) {
+          error(c,
+                (std::string("no member ") + member_name + " in " + record_name(c, type)).c_str());
+          break;
+        }
+        cell.addend += m->offset;
+        type = m->type;
+      } else {
+        break;
+      }
+    }
+    skip_blanks(c);
+    if (!ampersand && type != kNoType && c.types.kind(type) == TypeKind::kArray &&
+        (c.source.ch == '+' || c.source.ch == '-') && c.source.nch != c.source.ch) {
+      const int sign = take_char(c) == '-' ? -1 : 1;
+      int count = 0;
+      if (!constant_expression(c, count)) count = 0;
+      cell.addend += sign * count * c.types.size(c.types.target(type));
+    }
   } else if (!constant_expression(c, cell.value)) {
     cell.value = 0;
   }
@@ -552,7 +679,7 @@ void write_object_data(Compilation& c, const ObjectImage& image, bool one_row) {
     data_directive(e, 2);
     for (size_t i = 0; i < row.size(); ++i) {
       if (i != 0) out_byte(e, ',');
-      write_item(e, row[i], 2);
+      write_cell(e, row[i], 2);
     }
     new_line(e);
   } else {

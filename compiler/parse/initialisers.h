@@ -19,6 +19,7 @@ struct InitialCell {
   int value = 0;     // a number (the low byte of a char's)
   int label = 0;     // the address of a string written after the object, or 0
   std::string name;  // the address of a named object or function, or empty
+  int addend = 0;    // bytes past the named object's address
 };
 
 // A string a pointer of the object points at: its label and bytes.
@@ -49,15 +50,19 @@ ObjectImage read_initialiser(Compilation& c, TypeId type, const int* automatic_l
 // the words of an array of pointers on one line.
 void write_object_data(Compilation& c, const ObjectImage& image, bool one_row);
 
+// One value of a data line: the cell's number or address, 0 for none.
+void write_cell(Emitter& e, const InitialCell* cell, int width);
+
 // Writes generated text kept aside (lines ending in line feeds).
 void write_kept_text(Compilation& c, const std::string& text);
 
 // Whether the type takes an initialiser list: an array, struct or union.
 bool is_aggregate(const Compilation& c, TypeId type);
 
-// address-element: string-literal | [ "&" ] name | constant-expression
+// address-element: string-literal | "&" name { "[" constant "]" }
+//                | name [ ( "+" | "-" ) constant ] | constant-expression
 // A pointer's constant value in static data: a string's address, a named
-// object's or function's, or a number.
+// object's or function's (an element's of an array), or a number.
 void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* string_bytes);
 
 }  // namespace vek

@@ -22,6 +22,12 @@ bool at_end_of_input(Compilation& c) {
   return c.source.ch == 0 && c.source.end_of_input;
 }
 
+// A tag or member name as its characters that count: the dialect tells
+// names apart by their first 8, as it does every other name.
+std::string significant(const Compilation& c, const char* name) {
+  return std::string(name).substr(0, static_cast<size_t>(significant_characters(c)));
+}
+
 const char* kind_word(TypeKind kind) { return kind == TypeKind::kUnion ? "union" : "struct"; }
 
 // Binds the tag to the type at the current block depth; a binding of an
@@ -31,14 +37,30 @@ TypeId declare_tag(Compilation& c, const std::string& tag, TypeKind kind) {
   const int depth = c.function.compound_depth;
   SymbolTypes::Tag& bound = c.symbol_types.tags[tag];
   if (depth > 0) c.symbol_types.hidden_tags.push_back({tag, bound});
-  bound = {type, depth};
+  bound = {type, depth, c.source.argument_index};
   return type;
+}
+
+// Whether two complete records have the same members, each of the same
+// name and type at the same place.
+bool same_members(const Compilation& c, TypeId a, TypeId b) {
+  const std::vector<Member>& x = c.types[a].members;
+  const std::vector<Member>& y = c.types[b].members;
+  if (x.size() != y.size() || c.types.size(a) != c.types.size(b)) return false;
+  for (size_t i = 0; i < x.size(); ++i) {
+    if (x[i].name != y[i].name || x[i].type != y[i].type || x[i].offset != y[i].offset ||
+        x[i].bit != y[i].bit || x[i].width != y[i].width) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The tag's type as the specifier uses it. With a body (`defines`) it is
 // the tag of this block's scope, new unless declared here and still
 // incomplete; without one, the tag in scope, or a new incomplete one.
-TypeId tagged_record(Compilation& c, const std::string& tag, TypeKind kind, bool defines) {
+TypeId tagged_record(Compilation& c, const std::string& tag, TypeKind kind, bool defines,
+                     TypeId& defined_before) {
   const auto found = c.symbol_types.tags.find(tag);
   if (found == c.symbol_types.tags.end() ||
       (defines && found->second.depth != c.function.compound_depth)) {
@@ -52,8 +74,10 @@ TypeId tagged_record(Compilation& c, const std::string& tag, TypeKind kind, bool
     return declare_tag(c, tag, kind);
   }
   if (defines && c.types[type].complete) {
-    error(c, ("redefinition of " + record_name(c, type)).c_str());
-    return c.types.new_record(kind, tag);  // its members are read and dropped
+    // Its members are read into a record of their own, then held against
+    // the first definition's.
+    defined_before = type;
+    return c.types.new_record(kind, tag);
   }
   return type;
 }
@@ -92,7 +116,7 @@ void member_declaration(Compilation& c, TypeId record, std::vector<Member>& memb
     } else {
       Declarator d;
       read_declarator(c, specifiers.type, d, false);
-      m.name = d.name;
+      m.name = significant(c, d.name);
       m.type = d.type;
       if (match(c, ":")) {
         m.width = bit_width(c, m.type, true);
@@ -124,6 +148,17 @@ std::string record_name(const Compilation& c, TypeId record) {
                        : std::string(kind_word(t.kind)) + " " + t.tag;
 }
 
+const Member* named_member(Compilation& c, TypeId record, const char* name) {
+  const Member* m =
+      c.types[record].complete ? c.types.find_member(record, significant(c, name)) : nullptr;
+  if (!c.types[record].complete) {
+    error(c, (record_name(c, record) + " is incomplete").c_str());
+  } else if (m == nullptr) {
+    error(c, (std::string("no member ") + name + " in " + record_name(c, record)).c_str());
+  }
+  return m;
+}
+
 TypeId read_record_specifier(Compilation& c, TypeKind kind) {
   char tag[kSymbolNameSize] = {};
   const bool tagged = scan_symbol_name(c, tag);
@@ -132,7 +167,9 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
     illegal_symbol(c);
     return basic::kInt;
   }
-  const TypeId type = tagged ? tagged_record(c, tag, kind, defines) : c.types.new_record(kind, "");
+  TypeId defined_before = kNoType;
+  const TypeId type = tagged ? tagged_record(c, significant(c, tag), kind, defines, defined_before)
+                             : c.types.new_record(kind, "");
   if (!defines) return type;
   std::vector<Member> members;
   while (!match(c, "}")) {
@@ -144,7 +181,15 @@ TypeId read_record_specifier(Compilation& c, TypeKind kind) {
   }
   if (members.empty()) error(c, (record_name(c, type) + " has no members").c_str());
   c.types.complete_record(type, std::move(members));
-  return type;
+  if (defined_before == kNoType) return type;
+  // The files of one run share their declarations: a header's struct,
+  // included by two of them, is defined again the same way, and is the
+  // same type. Defined twice in one file, or otherwise, it is an error.
+  const SymbolTypes::Tag& bound = c.symbol_types.tags[significant(c, tag)];
+  if (bound.source == c.source.argument_index || !same_members(c, defined_before, type)) {
+    error(c, ("redefinition of " + record_name(c, type)).c_str());
+  }
+  return defined_before;
 }
 
 void end_tag_scope(Compilation& c) {
@@ -185,12 +230,7 @@ void member_access(Compilation& c, ExprRecord& r, bool arrow) {
     r.type = basic::kInt;
     return;
   }
-  const Member* m = c.types[record].complete ? c.types.find_member(record, name) : nullptr;
-  if (!c.types[record].complete) {
-    error(c, (record_name(c, record) + " is incomplete").c_str());
-  } else if (m == nullptr) {
-    error(c, (std::string("no member ") + name + " in " + record_name(c, record)).c_str());
-  }
+  const Member* m = named_member(c, record, name);
   if (m == nullptr) {
     r.kind = ExprKind::kIndirectLvalue;
     r.type = basic::kInt;
@@ -202,6 +242,52 @@ void member_access(Compilation& c, ExprRecord& r, bool arrow) {
   r.kind = object_kind(c, m->type);
   r.bit = static_cast<uint8_t>(m->bit);
   r.width = static_cast<uint8_t>(m->width);
+}
+
+// offsetof: "(" type-name "," name { "[" constant "]" } { "." name { "[" constant "]" } } ")"
+// (after the name offsetof stands for). The members' offsets and the
+// elements' sizes added up: a constant, as sizeof gives one. After a
+// fault the designator is skipped to its ")".
+void offsetof_operand(Compilation& c, ExprRecord& r) {
+  need_token(c, "(");
+  TypeId type = read_type_name(c);
+  need_token(c, ",");
+  unsigned offset = 0;  // kept unsigned, so that a wild index wraps (cut to 16 bits below)
+  bool good = c.types.is_record(type);
+  if (!good) error(c, "offsetof needs a struct or union");
+  while (good) {
+    char name[kSymbolNameSize] = {};
+    if (!scan_symbol_name(c, name)) illegal_symbol(c);
+    const Member* m = named_member(c, type, name);
+    if (m == nullptr) {
+      good = false;
+      break;
+    }
+    if (m->width != 0) error(c, "offsetof of a bit-field");
+    offset += static_cast<unsigned>(m->offset);
+    type = m->type;
+    while (c.types.kind(type) == TypeKind::kArray && match(c, "[")) {
+      int index = 0;
+      constant_expression(c, index);
+      need_token(c, "]");
+      type = c.types.target(type);
+      offset += static_cast<unsigned>(index) * static_cast<unsigned>(c.types.size(type));
+    }
+    skip_blanks(c);
+    if (c.source.ch != '.') break;
+    take_char(c);
+    good = c.types.is_record(type);
+    if (!good) error(c, ". needs a struct or union");
+  }
+  if (!good) {
+    while (c.source.ch != ')' && !at_statement_end(c)) take_char(c);
+  }
+  need_token(c, ")");
+  r = ExprRecord{};
+  r.kind = ExprKind::kConstant;
+  r.type = basic::kUnsigned;
+  r.value = wrap16(offset);
+  load_primary_const(c.emit, r.value);
 }
 
 }  // namespace vek

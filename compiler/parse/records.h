@@ -19,11 +19,20 @@ void end_tag_scope(Compilation& c);
 // "untagged struct".
 std::string record_name(const Compilation& c, TypeId record);
 
+// The member of the record named so, or none after a message (the record
+// is incomplete, or has no member of that name).
+const Member* named_member(Compilation& c, TypeId record, const char* name);
+
 // member-access: ( "." | "->" ) name   (after the operator)
 // The record in hand (its address in BX), or the object its pointer points
 // at, becomes the member: an lvalue at its offset, or for an array member
 // the address of its first element.
 void member_access(Compilation& c, ExprRecord& r, bool arrow);
+
+// The name stddef.h's offsetof stands for, and what follows it: the offset
+// of a member (of a member, or an element of it) in a record, a constant.
+inline constexpr char kOffsetOf[] = "__offsetof";
+void offsetof_operand(Compilation& c, ExprRecord& r);
 
 // The size a record of this type takes on the stack, as an argument or a
 // local: rounded up to whole words.

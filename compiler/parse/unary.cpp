@@ -100,6 +100,7 @@ int pointer_step(const Compilation& c, const ExprRecord& r) {
 void unary_operand(Compilation& c, ExprRecord& r) {
   unary_level(c, r);
   to_value(c, r);
+  refuse_record(c, r);
   r.through_star = false;
   r.zero_mark = 0;
 }
@@ -256,6 +257,7 @@ void unary_level(Compilation& c, ExprRecord& r) {
   if (match(c, "*")) {
     unary_level(c, r);
     to_value(c, r);
+    refuse_record(c, r);
     r.type = star_target(c, r);
     // The object reached is an array (a row of an array of arrays, what a
     // pointer to an array points at): it is not fetched, its address in BX
@@ -438,6 +440,10 @@ void primary_level(Compilation& c, ExprRecord& r) {
       } else {
         r.kind = ExprKind::kStaticLvalue;
       }
+      return;
+    }
+    if (entry == nullptr && std::strcmp(name, kOffsetOf) == 0) {
+      offsetof_operand(c, r);
       return;
     }
     if (entry == nullptr && std::strcmp(name, kVariableArguments) == 0) {

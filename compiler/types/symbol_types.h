@@ -35,6 +35,7 @@ struct SymbolTypes {
   struct Tag {
     TypeId type = kNoType;
     int depth = 0;
+    int source = 0;  // the command-line argument of the source file it is declared in
   };
   std::unordered_map<std::string, Tag> tags;
   struct HiddenTag {

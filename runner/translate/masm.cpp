@@ -522,8 +522,8 @@ MasmLine with_operands(const Mnemonic& m, const std::vector<Operand>& ops) {
   return refuse("not a recognised instruction");
 }
 
-// " DB ..." and " DW ...": numbers; in DB also strings; in DW also names and
-// "$+n"; "?" for a zero; "n DUP (v)" alone.
+// " DB ..." and " DW ...": numbers; in DB also strings; in DW also names,
+// "name+n" and "$+n"; "?" for a zero; "n DUP (v)" alone.
 MasmLine data(const std::string& directive, const std::string& list) {
   Size size = directive == "DB" ? Size::kByte : Size::kWord;
   const uint64_t width = size == Size::kByte ? 1 : 2;
@@ -566,6 +566,12 @@ MasmLine data(const std::string& directive, const std::string& list) {
       item_zero = number == 0;
     } else if (size == Size::kWord && is_any_name(item)) {
       value = nasm_name(item);
+    } else if (size_t sign = item.find_first_of("+-");
+               size == Size::kWord && sign != std::string::npos && sign > 0 &&
+               is_any_name(item.substr(0, sign)) &&
+               parse_number(item.substr(sign + 1), NumberForm::kMasm, &number, &value)) {
+      // "name+n": an address inside a named object.
+      value = nasm_name(item.substr(0, sign)) + item[sign] + value;
     } else if (size == Size::kWord && item.size() > 2 && item[0] == '$' &&
                (item[1] == '+' || item[1] == '-') &&
                parse_number(item.substr(2), NumberForm::kMasm, &number, &value)) {

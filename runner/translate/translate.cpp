@@ -154,6 +154,9 @@ const Form kForms[] = {
     {"CMP BYTE PTR [BX],%n", "CMP BYTE [BX],%1", true},
     {"CMP BYTE PTR [BP+%n],%n", "CMP BYTE [BP+%1],%2", true},
     {"MOV AX,BX", nullptr, false},
+    {"MOV DX,[BP+%n]", nullptr, false},
+    {"MOV DX,%m", "MOV DX,[%1]", false},
+    {"MOV SI,BX", nullptr, false},
     {"ADD BX,OFFSET %m", "ADD BX,%1", false},
     {"MOV AL,[BX+%m]", "MOV AL,[BX+%1]", false},
     // A conditional jump to a label -O has found in its reach.

@@ -1,12 +1,14 @@
 /* bsearch(key, base, n, size, cmp): an element of the n elements of size
    bytes at base, sorted in the order cmp gives, that cmp(key, element)
-   finds equal (0), or NULL. Halves the range [lo, hi) until it is empty. */
+   finds equal (0), or NULL. Halves the range [lo, hi) until it is empty;
+   the bounds are unsigned, so more than 32,767 elements are searched too. */
 bsearch(key, base, n, size, cmp)
 char *key, *base;
-int n, size;
+unsigned n, size;
 int (*cmp)();
 {
-	int lo, hi, mid, c;
+	unsigned lo, hi, mid;
+	int c;
 	char *p;
 
 	lo = 0;

@@ -160,13 +160,13 @@ TEST(Peephole, LeavesCodeWhoseRegistersOrFlagsAreReadLater) {
       " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
       " MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n MOV BX,1\n"
       " MOV BX,1\n POP DX\n ADD BX,DX\n",
-      // Right sides that keep the push or DX: a call, a division (DX), a
-      // jump, a read of BX (the old DX) before it is loaded.
+      // Right sides that keep the push or DX: a call, a jump, a read of BX
+      // (the old DX) before it is loaded, a swap with the stack's top.
       " MOV BX,2\n ADD BX,SP\n XCHG DX,BX\n ADD BX,3\n MOV SI,DX\n MOV [SI],BX\n",
       " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n XOR AL,AL\n CALL _f\n POP DX\n MOV SI,DX\n"
       " MOV [SI],BX\n",
-      " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,_g\n MOV AX,DX\n CWD\n IDIV BX\n"
-      " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+      " LEA BX,[BP-2]\n PUSH BX  ;\n MOV BX,_g\n XCHG [BP-4],BX\n POP DX\n MOV SI,DX\n"
+      " MOV [SI],BX\n",
       " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,_g\n OR BX,BX\n JNZ $+5\n JMP _VEK2\n"
       " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
   };
@@ -272,6 +272,19 @@ TEST(Peephole, LocalsAndArgumentsAtTheFramePointer) {
        " MOV BX,[BP-2]\n ADD BX,BX\n ADD BX,OFFSET _t\n"
        " MOV BX,[BP-2]\n ADD BX,BX\n ADD BX,[BP+4]\n"
        " MOV BX,[BP-2]\n MOV AL,[BX+_c]\n"},
+      {"a store's address kept in SI, not pushed, around a division",
+       " MOV BX,2\n ADD BX,SP\n PUSH BX  ;\n MOV BX,_g\n MOV AX,DX\n CWD\n IDIV BX\n"
+       " POP DX\n MOV SI,DX\n MOV [SI],BX\n",
+       " MOV BX,2\n ADD BX,SP\n MOV SI,BX\n MOV BX,_g\n MOV AX,DX\n CWD\n IDIV BX\n"
+       " MOV [SI],BX\n"},
+      {"a local's pushed address: the value (using DX), then the store at BP",
+       " LEA BX,[BP-2]\n PUSH BX  ;\n MOV BX,[BP+4]\n MOV AX,DX\n CWD\n IDIV BX\n POP DX\n"
+       " MOV SI,DX\n MOV [SI],BX\n",
+       " MOV BX,[BP+4]\n MOV AX,DX\n CWD\n IDIV BX\n MOV [BP-2],BX\n"},
+      {"a store through an address in BX, from memory; memory straight into DX",
+       " XCHG DX,BX\n MOV BX,[BP-6]\n MOV SI,DX\n MOV [SI],BX\n MOV BX,[BP+6]\n MOV DX,BX\n"
+       " MOV BX,_g\n",
+       " MOV SI,BX\n MOV BX,[BP-6]\n MOV [SI],BX\n MOV DX,[BP+6]\n MOV BX,_g\n"},
   };
   expect_rewrites(kOperands, sizeof kOperands / sizeof kOperands[0]);
   // Left as they are: BX read by a call through it; SP used otherwise; a label reached at two
@@ -289,6 +302,34 @@ TEST(Peephole, LocalsAndArgumentsAtTheFramePointer) {
       " MOV SI,SP\n MOV BX,[SI+2]\n RET\n",
   };
   for (const char* text : kKept) EXPECT_EQ(peephole(text), text) << text;
+}
+
+// Calls of a module's function that never reads its argument count pass
+// none under -O; a function that calls VEKARGC, or reads AL before it
+// writes it (a variadic definition), or has #asm, still gets its count.
+TEST(Peephole, CallsPassNoCountToFunctionsThatNeverReadIt) {
+  const std::string source =
+      "f(a) int a; { return a + 1; }\n"
+      "g() { return VEKARGC(); }\n"
+      "h(c) char *c; { return *c; }\n"
+      "k() {\n#asm\n NOP\n#endasm\n}\n"
+      "main() { f(1); g(); h(\"x\"); k(); return f(2); }\n";
+  const CompileResult optimised = compile_string(source, {"-q", "-O"});
+  ASSERT_EQ(optimised.status, 0) << optimised.console;
+  const std::string main_text = optimised.text.substr(optimised.text.find("_main:"));
+  EXPECT_NE(main_text.find(" PUSH BX  ;\n CALL _f\n"), std::string::npos) << main_text;
+  EXPECT_NE(main_text.find(" XOR AL,AL\n CALL _g\n"), std::string::npos) << main_text;
+  EXPECT_NE(main_text.find(" PUSH BX  ;\n CALL _h\n"), std::string::npos) << main_text;
+  EXPECT_NE(main_text.find(" XOR AL,AL\n CALL _k\n"), std::string::npos) << main_text;
+  const char* const kReaders[] = {
+      "_f:\n CALL _VEKARGC\n RET\n",
+      "_f:\n MOV BL,AL\n XOR BH,BH\n RET\n",
+      "_f:\n_VEK2:\n CBW\n RET\n",
+      "_f:\n MOV AL,[BX]\n JMP _VEK2\n_VEK2:\n CBW\n RET\n",
+  };
+  for (const char* text : kReaders) EXPECT_EQ(countless_function(text), "") << text;
+  EXPECT_EQ(countless_function(" PUBLIC _f\n_f:\n_VEK2:\n MOV AL,[BX]\n CBW\n MOV BX,AX\n RET\n"),
+            "_f");
 }
 
 TEST(Peephole, RunsOnlyUnderCapitalOAndNotOnAFunctionWithAsm) {

@@ -115,6 +115,13 @@ TEST(GlobalDeclarations, AggregateDataAndTentativeDefinitionsInC) {
        module(" PUBLIC _w\n_w DB 97,98,0,99,100,101\n")},
       {"designators", "int v[5] = {[3] = 7, 8, [1] = 2};",
        module(" PUBLIC _v\n_v DW 0\n DW 2\n DW 0\n DW 7,8\n")},
+      // c at 0, a byte of padding, i at 2, a and b in the word at 4 (5 | 9 << 3).
+      {"struct with padding and bit-fields",
+       "struct s { char c; int i; unsigned a : 3, b : 4; };\nstruct s v = {'A', 300, 5, 9};",
+       module(" PUBLIC _v\n_v DB 65\n DB 0\n DW 300,77\n")},
+      {"union: its first member, or the one named",
+       "union u { char c; int i; };\nunion u w = {7}, w2 = {.i = 258};",
+       module(" PUBLIC _w\n_w DB 7\n DB 0\n PUBLIC _w2\n_w2 DW 258\n")},
       {"tentative then defined", "int x; int x = 5;", module(" PUBLIC _x\n_x DW 5\n")},
       {"the others keep their order", "int x, y; static int s; int x = 5;",
        module(" PUBLIC _y\n_y DW 0\n_s DW 0\n PUBLIC _x\n_x DW 5\n")},

@@ -55,7 +55,7 @@ bool wait_for_line_mode(int master) {
   {
     dos::HostPlatform p(1, argv);
     p.poll_key();  // takes the terminal
-    say("ready\n");
+    say(p.keys_possible() ? "ready\n" : "no keys expected\n");
     int keys[3];
     int got = 0;
     time_t start = time(nullptr);
@@ -91,6 +91,25 @@ TEST(KeyboardPty, CtrlSAndCtrlCArriveAsKeysAndTheModeIsRestored) {
   EXPECT_NE(out.find("keys 19 3 10"), std::string::npos) << out;
   EXPECT_NE(out.find("restored"), std::string::npos) << out;
   EXPECT_EQ(out.find("not restored"), std::string::npos) << out;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// Without a controlling terminal no key can ever come, and the platform
+// says so after its first poll: the compiler then stops polling.
+TEST(KeyboardPty, WithoutATerminalThePlatformSaysNoKeyCanCome) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    setsid();  // a new session has no controlling terminal
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    dos::HostPlatform p(1, argv);
+    const bool before = p.keys_possible();
+    const int key = p.poll_key();
+    _exit(before && key == dos::kNoKey && !p.keys_possible() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 

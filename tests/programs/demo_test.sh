@@ -2,8 +2,8 @@
 # demo_test.sh BUILD_DIR SOURCE_DIR: `make demo`'s script fits two screens
 # (150 lines) and shows what it promises: each command, every example's
 # whole output as its .out file has it (sortlines on the lines the demo
-# gives it) with its exit status, a run in the dialect, and only a few
-# lines of a module.
+# gives it) with its exit status, a run in the dialect, the first lines of
+# the programs with records, and only a few lines of a module.
 set -uo pipefail
 build=$1 src=$2
 out=$(mktemp)
@@ -29,6 +29,11 @@ for name in hello showcase sieve strings state wc hexdump; do
   grep -q "^\$ .*vekrun .*examples/$name\.c" "$out" || { echo "no command for $name"; fail=1; }
 done
 shown $'pear\nfig\napple\n[exit status 0]\n' "sortlines -r -u"
+# The programs with records: the first six lines of each one's output.
+for name in listsort symtab records; do
+  shown "$(head -n 6 "$src/examples/$name.out")"$'\n'"... ($(wc -l <"$src/examples/$name.out") lines in all)"$'\n[exit status 0]\n' "$name, first lines"
+  grep -q "^\$ .*vekrun .*examples/$name\.c" "$out" || { echo "no command for $name"; fail=1; }
+done
 grep -q "^\$ .*vekrun -8 examples/showcase\.c" "$out" || { echo "no run in the dialect"; fail=1; }
 module_lines=$(grep -c '^ [A-Z]' "$out")
 [ "$module_lines" -le 12 ] || { echo "$module_lines lines of modules shown"; fail=1; }

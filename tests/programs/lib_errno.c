@@ -38,7 +38,7 @@ main()
 			printf("%d %s\n", i, strerror(i));
 	printf("99 %s\n", strerror(99));
 	fflush(stdout);
-	stderr[5] = 1;
+	stderr->_handle = 1; /* the library's field: the DOS handle */
 	errno = ENOENT;
 	perror("fopen");
 	errno = ERANGE;

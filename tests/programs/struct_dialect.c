@@ -1,6 +1,8 @@
 /* Structs and unions in the vek dialect, written in its K&R style:
    records passed to and returned from functions declared the old way, a
-   linked table of records with function pointers, and a union. The
+   linked table of records with function pointers, a union, and member
+   names told apart by their first 8 characters, as every name of the
+   dialect is (position1 and position2 are one member). The
    expected output is worked by hand: each line is what the statements
    above it print, with the dialect's 16-bit int (30000 + 30000 wraps to
    -5536). */
@@ -13,6 +15,10 @@ struct entry {
 
 struct pair {
 	int first, second;
+};
+
+struct place {
+	int position1;
 };
 
 union bits {
@@ -58,6 +64,7 @@ main()
 {
 	struct pair a, b;
 	union bits u;
+	struct place where;
 	struct entry *e;
 	int i;
 
@@ -88,5 +95,8 @@ main()
 	u.word = 0x4142;
 	pr("low", u.bytes[0]);
 	pr("high", u.bytes[1]);
+
+	where.position2 = 12;
+	pr("position", where.position1);
 	return 0;
 }

@@ -105,6 +105,7 @@ const LineCase kCodeLines[] = {
     {" DW 0,0,0", "    DW 0,0,0"},
     {" DW _VEK3,5", "    DW _VEK3,5"},
     {" DW _VEK3,-1", "    DW _VEK3,-1"},
+    {" DW _a+6,_m-2,_t+1", "    DW _a+6,_m-2,_t+1"},
     {" DW 0", "    DW 0"},
     // What hand-written #asm text may look like: case and spacing vary.
     {"\tmov  bx, _x ; load x", "    MOV BX,[_x]  ; load x"},
@@ -270,6 +271,8 @@ TEST(TranslateLine, RefusesWhatItCannotTranslateAndSaysWhy) {
       {" DB _x", "bad data value"},
       {" DB 256", "number out of range"},
       {" DW $-2x", "bad data value"},
+      {" DW _a+b", "bad data value"},
+      {" DW +2", "bad data value"},
       {" DB 'open", "bad data value"},
       // Not instructions of the 8086, or not this assembler's business.
       {" HLT", "not a recognised instruction"},

@@ -16,7 +16,7 @@ std::string read_file(const std::string& path) {
 }
 
 TEST(CHeaders, HoldTheDialectHeaderWhole) {
-  for (const char* name : {"stdio.h", "string.h", "ctype.h", "stdlib.h", "time.h"}) {
+  for (const char* name : {"stdio.h", "string.h", "ctype.h", "stdlib.h", "time.h", "stddef.h"}) {
     SCOPED_TRACE(name);
     const std::string dialect = read_file(std::string(VEK_SOURCE_INCLUDE_DIR) + "/" + name);
     const std::string c = read_file(std::string(VEK_SOURCE_INCLUDE_DIR) + "/c/" + name);

@@ -1,7 +1,7 @@
 /* stdio.h for C: the library's header (the one the dialect reads), whole,
    then the prototypes of its routines. C's fseek takes a long offset, two
    words where the dialect's fseek takes one: in C the name fseek stands
-   for the library's _fseekl, which takes the long. */
+   for the library's _fseekl, which takes the long. FILE is a struct. */
 /* stdio.h: streams, formatted output and files of the vek library.
    A FILE * points at a stream's record. Routines: printf sprintf fprintf
    putchar getchar puts fputs fputc putc fgetc getc ungetc fgets fopen
@@ -20,6 +20,28 @@ extern int _iob[];
 #endif
 #ifndef NULL
 #define NULL 0
+#endif
+#ifndef _VEK_FILE_T
+#define _VEK_FILE_T
+/* In C a stream is a record of the library's own, seven words that its
+   routines read and write; a program holds FILE * and passes it on. The
+   standard streams are the first three records of the table _iob. */
+#undef FILE
+typedef struct _vekstream {
+	char *_ptr;     /* the next byte to read, or the next free byte to write */
+	char *_rend;    /* the end of the bytes read ahead; 0 while not reading */
+	char *_wend;    /* the end of the room to write; 0 while not writing */
+	char *_buf;     /* the buffer; 0 until the stream is given one */
+	unsigned _size; /* the buffer's size */
+	int _handle;    /* the DOS file handle */
+	int _flags;     /* 1 read, 2 write, 4 text, 8 end of file, 16 error, ... */
+} FILE;
+#undef stdin
+#undef stdout
+#undef stderr
+#define stdin ((FILE *)_iob)
+#define stdout ((FILE *)_iob + 1)
+#define stderr ((FILE *)_iob + 2)
 #endif
 int printf(const char *format, ...);
 int fprintf(FILE *stream, const char *format, ...);

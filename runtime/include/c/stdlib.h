@@ -1,5 +1,6 @@
 /* stdlib.h for C: the library's header (the one the dialect reads), whole,
-   then the prototypes of its routines. */
+   then the prototypes of its routines, and div_t and ldiv_t, the records
+   that div and ldiv return: the quotient (toward zero) and remainder. */
 /* stdlib.h: atoi itoa abs rand srand qsort malloc calloc realloc free exit.
    Sizes are unsigned; malloc gives NULL when a request does not fit. */
 #ifndef NULL
@@ -17,6 +18,17 @@ unsigned long strtoul(const char *s, char **end, int base);
 char *itoa(int n, char *s, int base);
 int abs(int n);
 long labs(long n);
+#ifndef _VEK_DIV_T
+#define _VEK_DIV_T
+typedef struct {
+	int quot, rem;
+} div_t;
+typedef struct {
+	long quot, rem;
+} ldiv_t;
+#endif
+div_t div(int n, int d);
+ldiv_t ldiv(long n, long d);
 int rand(void);
 void srand(unsigned seed);
 void qsort(void *base, unsigned n, unsigned size, int (*compare)());

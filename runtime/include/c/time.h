@@ -1,8 +1,7 @@
 /* time.h for C: the library's header (the one the dialect reads), whole,
    then its types and the prototypes of its routines. time_t and clock_t
-   are longs; difftime gives a long count of seconds. A struct tm is nine
-   ints, which C programs hold as int tm[9] until the language has struct:
-   the routines take and give its address as an int pointer. */
+   are longs; difftime gives a long count of seconds. struct tm has the
+   library's nine ints as its members, in their order. */
 /* time.h: the time routines. A time_t is a long (4 bytes, low word first)
    counting seconds since 1970-01-01 00:00:00 local time; DOS knows no time
    zone, so localtime and gmtime are the same. A struct tm is nine ints, in
@@ -23,12 +22,26 @@
 typedef long time_t;
 typedef long clock_t;
 #endif
+#ifndef _VEK_STRUCT_TM
+#define _VEK_STRUCT_TM
+struct tm {
+	int tm_sec;   /* 0 to 59 (60 for a leap second) */
+	int tm_min;   /* 0 to 59 */
+	int tm_hour;  /* 0 to 23 */
+	int tm_mday;  /* 1 to 31 */
+	int tm_mon;   /* 0 to 11 */
+	int tm_year;  /* since 1900 */
+	int tm_wday;  /* 0 to 6, 0 a Sunday */
+	int tm_yday;  /* 0 to 365 */
+	int tm_isdst; /* 0: DOS knows no summer time */
+};
+#endif
 time_t time(time_t *tp);
 clock_t clock(void);
 long difftime(time_t a, time_t b);
-time_t mktime(int *tm);
-int *localtime(const time_t *tp);
-int *gmtime(const time_t *tp);
-char *asctime(const int *tm);
+time_t mktime(struct tm *tm);
+struct tm *localtime(const time_t *tp);
+struct tm *gmtime(const time_t *tp);
+char *asctime(const struct tm *tm);
 char *ctime(const time_t *tp);
-unsigned strftime(char *s, unsigned max, const char *format, const int *tm);
+unsigned strftime(char *s, unsigned max, const char *format, const struct tm *tm);
