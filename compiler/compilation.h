@@ -433,6 +433,7 @@ struct FunctionState {
   int compound_depth = 0;
   bool switch_context = false;     // inside a switch body
   int switch_level = 0;            // the stack level the innermost switch dispatches at
+  bool switch_on_long = false;     // the innermost switch's value is a long
   uint8_t* block_start = nullptr;  // the first local entry of the innermost block
 
   // Statement labels. A label's symbol record holds an index into this

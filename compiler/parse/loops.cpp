@@ -6,6 +6,7 @@
 #include "compiler/emit/codegen.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
+#include "compiler/parse/operators.h"
 #include "compiler/parse/statements.h"
 #include "compiler/source/scan.h"
 #include "compiler/symbols/symbols.h"
@@ -127,6 +128,8 @@ void switch_statement(Compilation& c) {
   need_token(c, "(");
   const bool on_long = c.types.is_long(expression_statement(c));
   need_token(c, ")");
+  const bool saved_on_long = c.function.switch_on_long;
+  c.function.switch_on_long = on_long;
   c.function.default_label = 0;
   c.function.switch_context = true;
   c.function.switch_level = c.function.stack_level;
@@ -149,6 +152,7 @@ void switch_statement(Compilation& c) {
   c.function.default_label = saved_default;
   c.function.switch_context = saved_context;
   c.function.switch_level = saved_level;
+  c.function.switch_on_long = saved_on_long;
 }
 
 // case: "case" constant-expression ":"
@@ -162,7 +166,14 @@ void case_statement(Compilation& c) {
   c.function.case_table[c.function.case_next] = label;
   define_entered_label(c, label, c.function.switch_level);
   int value = 0;
-  if (!constant_expression(c, value)) value = 0;
+  if (c.function.switch_on_long) {
+    // The dispatcher compares ints: a long's case must be an int's value.
+    if (!long_constant_expression(c, value)) value = 0;
+    if (value != wrap16(value)) error(c, "a case value wider than an int is not supported");
+    value = wrap16(value);
+  } else if (!constant_expression(c, value)) {
+    value = 0;
+  }
   c.function.case_table[c.function.case_next + 1] = value;
   c.function.case_next += 2;
   need_token(c, ":");

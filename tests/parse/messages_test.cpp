@@ -33,6 +33,8 @@ TEST(Messages, AreReportedAndCompilationGoesOn) {
       {"float f;", "float is not supported"},
       {"long long n;", "long long is not supported"},
       {"t() { unsigned long long n; }", "long long is not supported"},
+      {"t(l) long l; { switch (l) { case 70000L: ; } }",
+       "a case value wider than an int is not supported"},
       {"t() { double d; }", "double is not supported"},
       {"t() { static int n = t(); }", "must be constant expression"},
       {"t() { int m[2][2] = {1, 2, 3, 4, 5}; }", "missing token"},
