@@ -13,7 +13,11 @@
 # A source the old vek refuses (status other than 0) may compile now, or
 # be refused in other words: such differences are counted apart and do not
 # fail the check.
+#
+# EXTRA="-O" (or any options) is given to every compilation of both, to
+# compare the optimised text the same way.
 set -uo pipefail
+extra=${EXTRA:-}
 
 [ $# = 2 ] || { echo "usage: bench/same_output.sh OLD_VEK NEW_VEK" >&2; exit 2; }
 old=$1 new=$2
@@ -31,10 +35,10 @@ python3 "$root/bench/gen_program.py" 10000 -o "$work/src/bench10k.c" ||
 
 run() {  # run VEK SRC OPTION NAME: everything the compilation shows, in one file
   if [ "$3" = "-l2 shared" ]; then
-    "$1" -l2 <"$2" >"$work/out.$4" 2>&1
+    "$1" $extra -l2 <"$2" >"$work/out.$4" 2>&1
     echo "status $?" >>"$work/out.$4"
   else
-    { "$1" $3 <"$2" 2>"$work/err"; echo "status $?"; cat "$work/err"; } >"$work/out.$4" 2>&1
+    { "$1" $extra $3 <"$2" 2>"$work/err"; echo "status $?"; cat "$work/err"; } >"$work/out.$4" 2>&1
   fi
 }
 

@@ -16,6 +16,7 @@
 // next code loads BX afresh.
 #include "compiler/emit/peephole.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -373,13 +374,20 @@ bool needs_met(Needs needs, const std::vector<std::string>& lines, const LabelIn
 template <size_t kCount>
 bool apply_rules(std::vector<std::string>& lines, const Rule (&rules)[kCount]) {
   // Each rule's first line up to its first hole: most lines fail there.
+  // The rules are kept in buckets by the first characters of that head, as
+  // many as the shortest head has, so that a line is tried only against the
+  // rules that can start at it, still in the table's order.
   std::string_view heads[kCount];
+  size_t key = std::string_view::npos;
   for (size_t r = 0; r < kCount; ++r) {
     const char* find = rules[r].find[0];
     size_t n = 0;
     while (find[n] != 0 && !is_hole(find + n)) ++n;
     heads[r] = std::string_view(find, n);
+    key = std::min(key, n);
   }
+  std::unordered_map<std::string_view, std::vector<size_t>> buckets;
+  for (size_t r = 0; r < kCount; ++r) buckets[heads[r].substr(0, key)].push_back(r);
   const LabelIndex labels(lines);
   std::vector<std::string> out;
   out.reserve(lines.size());
@@ -387,9 +395,15 @@ bool apply_rules(std::vector<std::string>& lines, const Rule (&rules)[kCount]) {
   size_t i = 0;
   while (i < lines.size()) {
     bool applied = false;
-    for (size_t r = 0; r < kCount; ++r) {
+    const std::string_view line = lines[i];
+    const auto bucket = line.size() < key ? buckets.end() : buckets.find(line.substr(0, key));
+    if (bucket == buckets.end()) {
+      out.push_back(lines[i++]);
+      continue;
+    }
+    for (const size_t r : bucket->second) {
       const Rule& rule = rules[r];
-      if (lines[i].compare(0, heads[r].size(), heads[r]) != 0) continue;
+      if (line.substr(0, heads[r].size()) != heads[r]) continue;
       Holes holes;
       size_t n = 0;
       while (n < 9 && rule.find[n] != nullptr && i + n < lines.size() &&

@@ -28,8 +28,8 @@ bool is_char_array(const Compilation& c, TypeId type) {
 
 // Whether the name at the cursor is an enumeration constant.
 bool at_enum_name(const Compilation& c) {
-  if (c.symbol_types.enum_constants.empty()) return false;
   const char* text = cursor_text(c);
+  if ((c.symbol_types.enum_initials & SymbolTypes::initial_bit(text[0])) == 0) return false;
   const char* p = text;
   while (is_alnum(char_at(p))) ++p;
   return c.symbol_types.enum_constants.count(std::string(text, static_cast<size_t>(p - text))) != 0;
