@@ -79,6 +79,7 @@ constexpr int kGlobalNames = 4096;  // the hashed ones, then the others in their
 constexpr int kOutputBufferSize = 64 * 1024;
 // Remembered global slots (a search aid, not a capacity).
 constexpr int kGlobalHints = 4096;
+constexpr int kGlobalFilterWords = 128;  // 8192 bits: which name hashes were declared
 
 // Symbol record layout (byte offsets), identical in both tables.
 constexpr int kIdentityOffset = 0;
@@ -399,6 +400,9 @@ struct SymbolArea {
   // global number (0: none): two bytes, so that the hints a program uses
   // lie on two pages rather than eight.
   ZeroedArray<uint16_t, kGlobalHints> global_hints;
+  // A bit for each hash of a global's name put in: clear for a name never
+  // declared (symbols/symbols.cpp).
+  std::array<uint64_t, kGlobalFilterWords> global_filter{};
   // The pairs of spellings the dialect has warned about, each once.
   std::set<std::string> warned_spellings;
 };

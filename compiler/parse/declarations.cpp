@@ -142,6 +142,18 @@ bool at_address_initialiser(Compilation& c) {
   if (c.source.ch != '=' || c.source.nch == '=') return false;
   const char* p = cursor_text(c) + 1;
   while (*p == ' ') ++p;
+  // A cast to a pointer, "(char *)", before the address: its last
+  // character before the ")" is a "*".
+  if (*p == '(' && c.options.c_mode) {
+    const char* close = p + 1;
+    while (*close != 0 && *close != ')' && *close != '(') ++close;
+    const char* last = close;
+    while (last > p && (last[-1] == ' ' || last[-1] == '\t')) --last;
+    if (*close == ')' && last[-1] == '*') {
+      p = close + 1;
+      while (*p == ' ') ++p;
+    }
+  }
   if (*p == '&') ++p;
   return is_alpha(*p);
 }
@@ -504,6 +516,15 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
     if (!tentative && !deferred_extern && !(function && storage_class != kExternal)) {
       write_tentatives(c);
     }
+    // In C an object's name is in scope in its own initialiser ("struct
+    // node ring[2] = {{1, ring + 1}, {2, ring}};"): its record is entered
+    // before the data is read, and completed after it.
+    uint8_t* entered = nullptr;
+    if (c.options.c_mode && known == nullptr && !function && initialised &&
+        storage_class != kExternal && !deferred_extern) {
+      entered = add_symbol(c, d.name, id, type_byte, dimension, kGlobalTable, storage_class);
+      remember_type(c, entered, type);
+    }
     if (deferred_extern) {
     } else if (tentative) {
       c.module.tentatives.push_back({d.name, type, specifiers.storage != kStatic, ""});
@@ -539,7 +560,12 @@ int declare_globals(Compilation& c, int storage_class, bool of_int) {
         deferred_extern || (function && storage_class != kExternal && c.types[type].prototyped)
             ? kDeclaredExternal
             : storage_class;
-    if (known == nullptr) {
+    if (entered != nullptr) {
+      set_identity(entered, id);
+      set_value(entered, dimension);
+      set_storage_class(entered, record_class);
+      remember_type(c, entered, type);
+    } else if (known == nullptr) {
       remember_type(c, add_symbol(c, d.name, id, type_byte, dimension, kGlobalTable, record_class),
                     type);
     } else if (function) {

@@ -91,7 +91,10 @@ const SpecifierWord* word_at_cursor(Compilation& c, int& length) {
 // The type a typedef name at `text` stands for (kNoType: none), and the
 // name's length.
 TypeId typedef_at(const Compilation& c, const char* text, int& length) {
-  if (c.symbol_types.typedefs.empty() || !is_alpha(char_at(text))) return kNoType;
+  if ((c.symbol_types.typedef_initials & SymbolTypes::initial_bit(text[0])) == 0 ||
+      !is_alpha(char_at(text))) {
+    return kNoType;
+  }
   int n = 0;
   while (is_alnum(char_at(text + n))) ++n;
   const int kept = n < kCSignificant ? n : kCSignificant;
@@ -124,6 +127,7 @@ void read_enum(Compilation& c) {
     }
     if (match(c, "=") && !constant_expression(c, next)) next = 0;
     c.symbol_types.enum_constants[name] = next;
+    c.symbol_types.enum_initials |= SymbolTypes::initial_bit(name[0]);
     next = wrap16(long(next) + 1);
     if (!match(c, ",")) {
       need_token(c, "}");
@@ -333,7 +337,9 @@ bool skip_unknown_type_name(Compilation& c) {
 }
 
 void define_typedef(Compilation& c, const Declarator& d) {
-  if (d.named) c.symbol_types.typedefs[d.name] = d.type;
+  if (!d.named) return;
+  c.symbol_types.typedefs[d.name] = d.type;
+  c.symbol_types.typedef_initials |= SymbolTypes::initial_bit(d.name[0]);
 }
 
 bool read_specifiers(Compilation& c, Specifiers& s) {

@@ -10,6 +10,7 @@
 #include "compiler/emit/framing.h"
 #include "compiler/emit/output.h"
 #include "compiler/parse/constants.h"
+#include "compiler/parse/declarators.h"
 #include "compiler/parse/expressions.h"
 #include "compiler/parse/records.h"
 #include "compiler/source/scan.h"
@@ -27,8 +28,8 @@ bool is_char_array(const Compilation& c, TypeId type) {
 
 // Whether the name at the cursor is an enumeration constant.
 bool at_enum_name(const Compilation& c) {
-  if (c.symbol_types.enum_constants.empty()) return false;
   const char* text = cursor_text(c);
+  if ((c.symbol_types.enum_initials & SymbolTypes::initial_bit(text[0])) == 0) return false;
   const char* p = text;
   while (is_alnum(char_at(p))) ++p;
   return c.symbol_types.enum_constants.count(std::string(text, static_cast<size_t>(p - text))) != 0;
@@ -597,6 +598,18 @@ bool is_aggregate(const Compilation& c, TypeId type) {
 void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* string_bytes) {
   cell.width = 2;
   skip_blanks(c);
+  // "(char *)buf": a cast to a pointer keeps the address; any other cast
+  // is left to the constant expression.
+  if (c.options.c_mode && c.source.ch == '(' && at_parenthesised_type(c)) {
+    const char* start = cursor_text(c);
+    take_char(c);
+    const TypeId cast = read_type_name(c);
+    need_token(c, ")");
+    skip_blanks(c);
+    const bool address = c.types.is_pointer(cast) &&
+                         (c.source.ch == '&' || c.source.ch == '"' || is_alpha(c.source.ch));
+    if (!address) move_cursor_to(c, start);
+  }
   const int literals = c.function.literal_index;
   int first = 0;
   if (parse_string_literal(c, first)) {

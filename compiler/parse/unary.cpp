@@ -446,7 +446,8 @@ void primary_level(Compilation& c, ExprRecord& r) {
       r.kind = identity(entry) == kArray ? ExprKind::kValue : ExprKind::kIndirectLvalue;
       return;
     }
-    if (entry == nullptr && !c.symbol_types.enum_constants.empty()) {
+    if (entry == nullptr &&
+        (c.symbol_types.enum_initials & SymbolTypes::initial_bit(name[0])) != 0) {
       const auto found = c.symbol_types.enum_constants.find(name);
       if (found != c.symbol_types.enum_constants.end()) {
         r.kind = ExprKind::kConstant;

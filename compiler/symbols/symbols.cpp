@@ -43,17 +43,35 @@ uint8_t* global_record(Compilation& c, uint16_t n) {
   return c.symbols.more_globals[n - kFirstOther].data();
 }
 
+// A hash of a global name's significant characters, for the hints and
+// the filter below.
+uint32_t global_name_hash(const char* name, int significant) {
+  uint32_t h = 2166136261u;
+  for (int k = 0; k < significant && is_alnum(name[k]); ++k) {
+    h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
+  }
+  return h ^ (h >> 16);
+}
+
 // With the global slots nearly full, a search may probe a long run of
 // slots. A global's slot never changes and no two slots hold the same name,
 // so the slot found last for a name is remembered (by a hash of its
 // significant characters) and tried first: when it holds the name, it is
 // the very slot the search would find.
-uint16_t& found_slot_hint(Compilation& c, const char* name, int significant) {
-  uint32_t h = 2166136261u;
-  for (int k = 0; k < significant && is_alnum(name[k]); ++k) {
-    h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
-  }
-  return c.symbols.global_hints[(h ^ (h >> 16)) % kGlobalHints];
+uint16_t& found_slot_hint(Compilation& c, uint32_t hash) {
+  return c.symbols.global_hints[hash % kGlobalHints];
+}
+
+// Globals are never taken out, so a bit for each hash of the names put in
+// tells most names never declared at once, without a probe of the slots.
+constexpr uint32_t kFilterWordBits = 64;
+bool may_be_global(const Compilation& c, uint32_t hash) {
+  const uint32_t bit = (hash >> 12) % (kGlobalFilterWords * kFilterWordBits);
+  return (c.symbols.global_filter[bit / kFilterWordBits] >> (bit % kFilterWordBits)) & 1u;
+}
+void mark_global(Compilation& c, uint32_t hash) {
+  const uint32_t bit = (hash >> 12) % (kGlobalFilterWords * kFilterWordBits);
+  c.symbols.global_filter[bit / kFilterWordBits] |= uint64_t{1} << (bit % kFilterWordBits);
 }
 
 // The dialect takes two names equal in their first 8 characters for one:
@@ -120,13 +138,18 @@ void check_global_spelling(Compilation& c, const uint8_t* record, const char* na
   }
 }
 
-SearchResult search_globals(Compilation& c, const char* name) {
+// The record the hint for a name holds when it is that name's (else none).
+uint8_t* hinted_global(Compilation& c, const char* name, uint32_t hash) {
+  const uint16_t hint = found_slot_hint(c, hash);
+  if (hint == 0) return nullptr;
+  uint8_t* const slot = global_record(c, hint);
+  return names_equal(record_name(slot), name, significant_characters(c)) ? slot : nullptr;
+}
+
+// The search past the hint: the slots, then the records beyond them.
+SearchResult probe_globals(Compilation& c, const char* name, uint32_t hash) {
   const int significant = significant_characters(c);
-  uint16_t& hint = found_slot_hint(c, name, significant);
-  if (hint != 0) {
-    uint8_t* const slot = global_record(c, hint);
-    if (names_equal(record_name(slot), name, significant)) return {slot, true};
-  }
+  uint16_t& hint = found_slot_hint(c, hash);
   uint8_t* table = global_start(c);
   const uint8_t* end_bound = table + (kGlobalSlots - 1) * kGlobalSlotSize;
   SearchResult result = hashed_search(name, table, kGlobalSlotSize, end_bound, kGlobalSlots,
@@ -148,10 +171,16 @@ SearchResult search_globals(Compilation& c, const char* name) {
 }  // namespace
 
 uint8_t* find_global(Compilation& c, const char* name) {
-  const SearchResult result = search_globals(c, name);
-  if (!result.found) return nullptr;
-  check_global_spelling(c, result.slot, name);
-  return result.slot;
+  const uint32_t hash = global_name_hash(name, significant_characters(c));
+  uint8_t* slot = hinted_global(c, name, hash);
+  if (slot == nullptr) {
+    if (!may_be_global(c, hash)) return nullptr;
+    const SearchResult result = probe_globals(c, name, hash);
+    if (!result.found) return nullptr;
+    slot = result.slot;
+  }
+  check_global_spelling(c, slot, name);
+  return slot;
 }
 
 namespace {
@@ -228,13 +257,17 @@ uint8_t* add_symbol(Compilation& c, const char* name, int identity, int type, in
   uint8_t* entry;
   const int length = name_length(name, kCSignificant);
   if (table == kGlobalTable) {
-    const SearchResult result = search_globals(c, name);
+    const uint32_t hash = global_name_hash(name, significant_characters(c));
+    uint8_t* const hinted = hinted_global(c, name, hash);
+    const SearchResult result =
+        hinted != nullptr ? SearchResult{hinted, true} : probe_globals(c, name, hash);
     if (result.found) {
       check_global_spelling(c, result.slot, name);
       return result.slot;
     }
     entry = new_global_record(c, name, result);
     if (entry == nullptr) return nullptr;
+    mark_global(c, hash);
   } else {
     if (c.symbols.local_count >= kLocalEntries) fatal_error(c, "local symbol table overflow");
     entry = c.symbols.local_top;

@@ -29,6 +29,11 @@ struct SymbolTypes {
   // (file scope: a later declaration of the name replaces them).
   std::unordered_map<std::string, TypeId> typedefs;
   std::unordered_map<std::string, int> enum_constants;
+  // One bit per first character (its low six bits) of the names in each:
+  // a name whose bit is clear is none of them, and needs no search.
+  uint64_t typedef_initials = 0;
+  uint64_t enum_initials = 0;
+  static uint64_t initial_bit(char first) { return uint64_t{1} << (first & 63); }
   // The struct and union tags in scope, each with the block depth it was
   // declared at (0: file level); a block's declaration of a tag hides the
   // outer one until the block ends, and the outer one is kept here.
