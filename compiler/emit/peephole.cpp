@@ -388,40 +388,71 @@ bool apply_rules(std::vector<std::string>& lines, const Rule (&rules)[kCount]) {
   }
   std::unordered_map<std::string_view, std::vector<size_t>> buckets;
   for (size_t r = 0; r < kCount; ++r) buckets[heads[r].substr(0, key)].push_back(r);
+  // Rules that begin with the same pattern line share its match at a line:
+  // the first line binds holes afresh, so its result depends on the line
+  // alone. first[r] is the first rule with rule r's first pattern line.
+  size_t first[kCount];
+  for (size_t r = 0; r < kCount; ++r) {
+    first[r] = r;
+    for (size_t q = 0; q < r; ++q)
+      if (std::strcmp(rules[q].find[0], rules[r].find[0]) == 0) {
+        first[r] = q;
+        break;
+      }
+  }
+  size_t tried_at[kCount];  // the line + 1 at which first[r]'s match is known
+  bool matched[kCount];
+  Holes bound[kCount];
+  std::fill(tried_at, tried_at + kCount, 0);
   const LabelIndex labels(lines);
+  // The lines are copied to `out` only once a rule applies: a walk that
+  // changes nothing copies nothing.
   std::vector<std::string> out;
-  out.reserve(lines.size());
+  size_t kept = 0;  // lines[kept..i) are still to be copied
   bool changed = false;
   size_t i = 0;
   while (i < lines.size()) {
-    bool applied = false;
     const std::string_view line = lines[i];
     const auto bucket = line.size() < key ? buckets.end() : buckets.find(line.substr(0, key));
     if (bucket == buckets.end()) {
-      out.push_back(lines[i++]);
+      ++i;
       continue;
     }
+    bool applied = false;
     for (const size_t r : bucket->second) {
       const Rule& rule = rules[r];
       if (line.substr(0, heads[r].size()) != heads[r]) continue;
-      Holes holes;
-      size_t n = 0;
+      const size_t f = first[r];
+      if (tried_at[f] != i + 1) {
+        bound[f] = Holes();
+        matched[f] = match_line(rule.find[0], line, bound[f]);
+        tried_at[f] = i + 1;
+      }
+      if (!matched[f]) continue;
+      Holes holes = bound[f];
+      size_t n = 1;
       while (n < 9 && rule.find[n] != nullptr && i + n < lines.size() &&
              match_line(rule.find[n], lines[i + n], holes))
         ++n;
       const bool whole = n == 9 || rule.find[n] == nullptr;
       if (!whole) continue;
       if (!needs_met(rule.needs, lines, labels, i + n)) continue;
+      if (!changed) out.reserve(lines.size());
+      // copies: jumps are followed in `lines`
+      out.insert(out.end(), lines.begin() + kept, lines.begin() + i);
       for (int r = 0; r < 4 && rule.replace[r] != nullptr; ++r)
         out.push_back(fill(rule.replace[r], holes));
       i += n;
+      kept = i;
       applied = changed = true;
       break;
     }
-    if (!applied) out.push_back(lines[i++]);  // a copy: jumps are followed in `lines`
+    if (!applied) ++i;
   }
+  if (!changed) return false;
+  out.insert(out.end(), lines.begin() + kept, lines.end());
   lines.swap(out);
-  return changed;
+  return true;
 }
 
 // Whether SI may hold anything but SP after the line: a label (reached from
