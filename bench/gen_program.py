@@ -412,6 +412,23 @@ class Generator:
 
     # ---- functions ---------------------------------------------------------------------
 
+    def fill_body(self, b, lines, budget):
+        """Statements after a function's declarations until it has `budget` lines (the
+        closing lines left over), with the labels its gotos name placed among them."""
+        r = self.r
+        goal = budget - 2
+        while len(lines) < goal:
+            if goal - len(lines) < 60:
+                lines += self.simple(b, IND)
+            else:
+                lines += self.stmt(b, IND, 0, 0, 0, False)
+            while b.pending_gotos and r.chance(30):
+                lines.append("%s:" % b.pending_gotos.pop(0))
+                lines += self.simple(b, IND)
+        for lab in b.pending_gotos:
+            lines.append("%s:" % lab)
+            lines += self.simple(b, IND)
+
     def function(self, f, budget):
         r = self.r
         b = Body(f)
@@ -430,18 +447,7 @@ class Generator:
         lines.append(IND + "n = %s;" % r.pick(("LIMIT", "NBUF", str(1 + r.below(100)))))
         lines.append(IND + "p = s = w;")
         lines.append(IND + "q = m;")
-        goal = budget - 2
-        while len(lines) < goal:
-            if goal - len(lines) < 60:
-                lines += self.simple(b, IND)
-            else:
-                lines += self.stmt(b, IND, 0, 0, 0, False)
-            while b.pending_gotos and r.chance(30):
-                lines.append("%s:" % b.pending_gotos.pop(0))
-                lines += self.simple(b, IND)
-        for lab in b.pending_gotos:
-            lines.append("%s:" % lab)
-            lines += self.simple(b, IND)
+        self.fill_body(b, lines, budget)
         lines.append(IND + "return %s;" % self.expr(b))
         lines.append("}")
         return lines

@@ -238,18 +238,7 @@ class TypedGenerator(gen_program.Generator):
         lines.append(IND + "uword uu = %du;" % r.below(65535))
         lines.append(IND + "struct rec own;")
         lines.append(IND + "own.count = st;")
-        goal = budget - 2
-        while len(lines) < goal:
-            if goal - len(lines) < 60:
-                lines += self.simple(b, IND)
-            else:
-                lines += self.stmt(b, IND, 0, 0, 0, False)
-            while b.pending_gotos and r.chance(30):
-                lines.append("%s:" % b.pending_gotos.pop(0))
-                lines += self.simple(b, IND)
-        for lab in b.pending_gotos:
-            lines.append("%s:" % lab)
-            lines += self.simple(b, IND)
+        self.fill_body(b, lines, budget)
         # The early returns the statements hold, made to fit the function's type.
         if f.returns == "void":
             lines = [RETURN.sub(r"\1return;", line) for line in lines]
