@@ -1,8 +1,8 @@
 # The training step of vek's profile-guided build:
 #   cmake -DVEK=instrumented-vek -DPROFILE_DIR=dir -DSOURCES=list -DEXPECTED=list
-#         -DSTAMP=file -P train.cmake
+#         -DC_SOURCES=list -DSTAMP=file -P train.cmake
 # Compiles every source of the SOURCES list (one path a line) with the
-# instrumented vek, in the source's own folder (an #include "file" is opened as
+# instrumented vek, and of the C_SOURCES list with vek -c (C mode), in the source's own folder (an #include "file" is opened as
 # written), output and console text thrown away. A source vek rejects still
 # trains the paths it went through, so a run's status is not looked at. The
 # profiles of an earlier training are removed first: GCC would add the new
@@ -14,12 +14,18 @@
 file(REMOVE_RECURSE ${PROFILE_DIR})
 file(MAKE_DIRECTORY ${PROFILE_DIR})
 file(REMOVE ${STAMP})
-file(STRINGS ${SOURCES} sources)
-foreach(source ${sources})
-  get_filename_component(folder ${source} DIRECTORY)
-  execute_process(COMMAND ${VEK} INPUT_FILE ${source} OUTPUT_FILE /dev/null ERROR_FILE /dev/null
-                  WORKING_DIRECTORY ${folder} RESULT_VARIABLE status)
-endforeach()
+function(train list)
+  file(STRINGS ${list} sources)
+  foreach(source ${sources})
+    get_filename_component(folder ${source} DIRECTORY)
+    execute_process(COMMAND ${VEK} ${ARGN} INPUT_FILE ${source} OUTPUT_FILE /dev/null
+                    ERROR_FILE /dev/null WORKING_DIRECTORY ${folder} RESULT_VARIABLE status)
+  endforeach()
+endfunction()
+train(${SOURCES})
+if(C_SOURCES)
+  train(${C_SOURCES} -c)
+endif()
 
 file(STRINGS ${EXPECTED} expected)
 set(missing "")
