@@ -137,8 +137,17 @@ class Walker {
   }
 
   // designation: designator { designator } "=" initialiser
-  // The index of the outermost part it names (-1: none).
+  // The index of the outermost part it names (-1: none). After a part
+  // named by nested designators the values that follow go on through the
+  // innermost aggregate named, as if its braces were elided, then on
+  // outwards.
   int designation(TypeId type, int offset) {
+    struct Level {
+      TypeId type;
+      int offset;
+      int index;
+    };
+    std::vector<Level> inner_levels;
     int index = designator(type);
     TypeId t = type;
     int at = offset;
@@ -164,12 +173,18 @@ class Walker {
       found = inner >= 0 && part(t, inner, inner_type, inner_at);
       union_designated_ = false;
       if (found && c_.types.kind(t) == TypeKind::kUnion) image_.union_members[at] = inner;
+      if (found) inner_levels.push_back({t, at, inner});
       t = inner_type;
       at += inner_at;
     }
     need_token(c_, "=");
     if (found) {
       element(t, at);
+      for (size_t k = inner_levels.size(); k-- > 0;) {
+        const Level& l = inner_levels[k];
+        if (c_.types.kind(l.type) == TypeKind::kUnion) break;
+        if (!elided_from(l.type, l.offset, l.index + 1)) break;
+      }
     } else {
       skip_element();
     }
@@ -332,6 +347,18 @@ class Walker {
       }
       if (c_.types.kind(type) == TypeKind::kUnion) return;
     }
+  }
+
+  // The parts of an aggregate from `start` on, each taking the next element
+  // of the enclosing list; false when the list stops first.
+  bool elided_from(TypeId type, int offset, int start) {
+    TypeId t = kNoType;
+    int at = 0;
+    for (int index = start; part(type, index, t, at); ++index) {
+      if (!next_in_list()) return false;
+      element(t, offset + at);
+    }
+    return true;
   }
 
   // A string into a char array: its characters and the terminator where
