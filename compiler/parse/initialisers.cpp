@@ -702,10 +702,11 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
     }
     cell.name = symbol;
     // An element's or member's address: "&a[2][1]", "&s.m", "&v[1].y",
-    // or "a + 2" of an array.
+    // "a + 2" of an array, or "v[1].name" of a member array.
     TypeId type =
         entry != nullptr && identity(entry) != kFunction ? symbol_type(c, entry) : kNoType;
-    while (ampersand && type != kNoType) {
+    bool stepped = false;
+    while (type != kNoType && (ampersand || is_aggregate(c, type))) {
       skip_blanks(c);
       if (c.types.kind(type) == TypeKind::kArray && match(c, "[")) {
         int index = 0;
@@ -713,6 +714,7 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
         need_token(c, "]");
         type = c.types.target(type);
         cell.addend += index * c.types.size(type);
+        stepped = true;
       } else if (c.types.is_record(type) && c.source.ch == '.' && is_alpha(c.source.nch)) {
         take_char(c);
         char member_name[kSymbolNameSize] = {};
@@ -725,9 +727,14 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
         }
         cell.addend += m->offset;
         type = m->type;
+        stepped = true;
       } else {
         break;
       }
+    }
+    // Without "&" only an array's name stands for its address.
+    if (!ampersand && stepped && c.types.kind(type) != TypeKind::kArray) {
+      error(c, "illegal address");
     }
     skip_blanks(c);
     if (!ampersand && type != kNoType && c.types.kind(type) == TypeKind::kArray &&
