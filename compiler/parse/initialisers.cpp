@@ -137,8 +137,17 @@ class Walker {
   }
 
   // designation: designator { designator } "=" initialiser
-  // The index of the outermost part it names (-1: none).
+  // The index of the outermost part it names (-1: none). After a part
+  // named by nested designators the values that follow go on through the
+  // innermost aggregate named, as if its braces were elided, then on
+  // outwards.
   int designation(TypeId type, int offset) {
+    struct Level {
+      TypeId type;
+      int offset;
+      int index;
+    };
+    std::vector<Level> inner_levels;
     int index = designator(type);
     TypeId t = type;
     int at = offset;
@@ -164,12 +173,18 @@ class Walker {
       found = inner >= 0 && part(t, inner, inner_type, inner_at);
       union_designated_ = false;
       if (found && c_.types.kind(t) == TypeKind::kUnion) image_.union_members[at] = inner;
+      if (found) inner_levels.push_back({t, at, inner});
       t = inner_type;
       at += inner_at;
     }
     need_token(c_, "=");
     if (found) {
       element(t, at);
+      for (size_t k = inner_levels.size(); k-- > 0;) {
+        const Level& l = inner_levels[k];
+        if (c_.types.kind(l.type) == TypeKind::kUnion) break;
+        if (!elided_from(l.type, l.offset, l.index + 1)) break;
+      }
     } else {
       skip_element();
     }
@@ -247,7 +262,9 @@ class Walker {
   void record_or_first_part(TypeId type, int offset) {
     TypeId first = type;
     const Member* field = nullptr;
+    std::vector<TypeId> records;  // the records at the offset, outermost first
     for (int index = 0; is_aggregate(c_, first); index = 0) {
+      if (c_.types.is_record(first)) records.push_back(first);
       TypeId t = kNoType;
       int at = 0;
       if (!part(first, index, t, at) || at != 0) return elided(type, offset);
@@ -255,20 +272,13 @@ class Walker {
       first = t;
     }
     part_member_ = nullptr;
-    if (c_.types.is_long(first)) return elided(type, offset);
+    if (c_.types.is_long(first)) return record_or_first_long(type, offset, first, records);
     const StageMark mark = set_stage(c_.emit);
     const ExprRecord target = part_lvalue(first, offset, field);
     ExprRecord r = target;
     ExprRecord right;
     apply_binary(c_, nullptr, assignment_level, r, right);
-    if (right.type == type) {
-      ExprRecord whole;
-      whole.kind = object_kind(c_, type);
-      whole.type = type;
-      store_value(c_, whole);
-      keep_stores(mark);
-      return;
-    }
+    if (copied_whole(type, offset, records, right.type, mark)) return;
     if (right.constant()) {
       discard_stage(c_.emit, mark);
       convert_value(c_, right, first);
@@ -279,6 +289,50 @@ class Walker {
       keep_stores(mark);
     }
     elided(type, offset, true);
+  }
+
+  // As record_or_first_part, where the part's first scalar is a long: its
+  // address waits on the stack while the expression is read, as a long
+  // store takes it.
+  void record_or_first_long(TypeId type, int offset, TypeId first,
+                            const std::vector<TypeId>& records) {
+    const StageMark mark = set_stage(c_.emit);
+    const ExprRecord target = part_lvalue(first, offset, nullptr);
+    push_primary(c_.emit, c_.function);
+    ExprRecord right;
+    staged_level(c_, assignment_level, right);
+    to_value(c_, right);
+    if (std::find(records.begin(), records.end(), right.type) != records.end()) {
+      pop_secondary(c_.emit, c_.function);  // the part's address back into DX
+    }
+    if (copied_whole(type, offset, records, right.type, mark)) return;
+    if (right.constant()) {
+      c_.function.stack_level += 2;  // the push goes with the stage
+      discard_stage(c_.emit, mark);
+      convert_value(c_, right, first);
+      put_number(first, offset, right.value, nullptr);
+    } else {
+      if (c_.types.is_record(right.type)) error(c_, "incompatible types in assignment");
+      convert_value(c_, right, first);
+      store_value(c_, target);
+      keep_stores(mark);
+    }
+    elided(type, offset, true);
+  }
+
+  // Whether the value read is one of the records at the part's offset (its
+  // address in BX, the part's in DX): then it is copied whole, and the
+  // enclosing parts' other members follow in the list.
+  bool copied_whole(TypeId type, int offset, const std::vector<TypeId>& records, TypeId value,
+                    StageMark mark) {
+    if (std::find(records.begin(), records.end(), value) == records.end()) return false;
+    ExprRecord whole;
+    whole.kind = object_kind(c_, value);
+    whole.type = value;
+    store_value(c_, whole);
+    keep_stores(mark);
+    if (value != type) elided(type, offset, true, value);
+    return true;
   }
 
   // The scalar part of the automatic object at the offset (a bit-field's
@@ -319,19 +373,32 @@ class Walker {
   // A sub-aggregate written without its braces takes as many elements of
   // the enclosing list as it has parts; `first_given` when its first scalar
   // (at any depth) has been read already.
-  void elided(TypeId type, int offset, bool first_given = false) {
+  // `given` names the record copied whole as that first scalar's part.
+  void elided(TypeId type, int offset, bool first_given = false, TypeId given = kNoType) {
     TypeId t = kNoType;
     int at = 0;
     for (int index = 0; part(type, index, t, at); ++index) {
       if (index == 0 && first_given) {
         part_member_ = nullptr;
-        if (is_aggregate(c_, t)) elided(t, offset + at, true);
+        if (is_aggregate(c_, t) && t != given) elided(t, offset + at, true, given);
       } else {
         if (index > 0 && !next_in_list()) return;
         element(t, offset + at);
       }
       if (c_.types.kind(type) == TypeKind::kUnion) return;
     }
+  }
+
+  // The parts of an aggregate from `start` on, each taking the next element
+  // of the enclosing list; false when the list stops first.
+  bool elided_from(TypeId type, int offset, int start) {
+    TypeId t = kNoType;
+    int at = 0;
+    for (int index = start; part(type, index, t, at); ++index) {
+      if (!next_in_list()) return false;
+      element(t, offset + at);
+    }
+    return true;
   }
 
   // A string into a char array: its characters and the terminator where
@@ -635,10 +702,11 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
     }
     cell.name = symbol;
     // An element's or member's address: "&a[2][1]", "&s.m", "&v[1].y",
-    // or "a + 2" of an array.
+    // "a + 2" of an array, or "v[1].name" of a member array.
     TypeId type =
         entry != nullptr && identity(entry) != kFunction ? symbol_type(c, entry) : kNoType;
-    while (ampersand && type != kNoType) {
+    bool stepped = false;
+    while (type != kNoType && (ampersand || is_aggregate(c, type))) {
       skip_blanks(c);
       if (c.types.kind(type) == TypeKind::kArray && match(c, "[")) {
         int index = 0;
@@ -646,6 +714,7 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
         need_token(c, "]");
         type = c.types.target(type);
         cell.addend += index * c.types.size(type);
+        stepped = true;
       } else if (c.types.is_record(type) && c.source.ch == '.' && is_alpha(c.source.nch)) {
         take_char(c);
         char member_name[kSymbolNameSize] = {};
@@ -658,9 +727,14 @@ void address_element(Compilation& c, InitialCell& cell, std::vector<uint8_t>* st
         }
         cell.addend += m->offset;
         type = m->type;
+        stepped = true;
       } else {
         break;
       }
+    }
+    // Without "&" only an array's name stands for its address.
+    if (!ampersand && stepped && c.types.kind(type) != TypeKind::kArray) {
+      error(c, "illegal address");
     }
     skip_blanks(c);
     if (!ampersand && type != kNoType && c.types.kind(type) == TypeKind::kArray &&

@@ -168,6 +168,8 @@ TEST(Messages, OfInitialisersAndDeclarationsInC) {
       {"int n; t() { extern char *n; }", "conflicting types for n"},
       {"int n; t() { } int n = 1;", "already defined"},
       {"int *p = 5;", "cannot assign to pointer"},  // a 0 would be the null pointer
+      // A member that is not an array has no address without "&".
+      {"struct r { int n; } v[2];\nint *p[] = {v[1].n};", "illegal address"},
       {"t() { static char *s = 1; }", "cannot assign to pointer"},
       // offsetof, which stddef.h makes of __offsetof.
       {"struct p { int x; };\nint n = __offsetof(struct p, y);", "no member y in struct p"},
