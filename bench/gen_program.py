@@ -463,13 +463,14 @@ class Generator:
         return out
 
 
-def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def main(generator=None, description=None):
+    """The command line of a generator: the Generator class's own, or another's."""
+    ap = argparse.ArgumentParser(description=description or __doc__.split("\n")[0])
     ap.add_argument("lines", type=int, help="approximate number of source lines")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("-o", "--output", help="output file (default standard output)")
     args = ap.parse_args()
-    gen = Generator(args.lines, args.seed)
+    gen = (generator or Generator)(args.lines, args.seed)
     text = "\n".join(gen.program()) + "\n"
     if args.output:
         with open(args.output, "w") as fh:

@@ -18,7 +18,6 @@ depends only on the requested line count and the seed.
 Usage: gen_types_program.py LINES [--seed N] [-o FILE]
 """
 
-import argparse
 import os
 import re
 import sys
@@ -271,17 +270,7 @@ class TypedGenerator(gen_program.Generator):
 
 
 def main():
-    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("lines", type=int, help="approximate number of source lines")
-    ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("-o", "--output", help="output file (default standard output)")
-    args = ap.parse_args()
-    text = "\n".join(TypedGenerator(args.lines, args.seed).program()) + "\n"
-    if args.output:
-        with open(args.output, "w") as fh:
-            fh.write(text)
-    else:
-        sys.stdout.write(text)
+    gen_program.main(TypedGenerator, __doc__.split("\n")[0])
 
 
 if __name__ == "__main__":
