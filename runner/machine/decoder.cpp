@@ -159,6 +159,9 @@ size_t instruction_length(const uint8_t* bytes) {
       length = at + 4;
       break;
     default: {
+      // Prefixes and the opcode may fill the longest instruction: no
+      // ModR/M byte fits after them.
+      if (at == kMaxInstructionLength) return 0;
       uint8_t modrm = bytes[at];
       if (!valid_modrm(op, modrm)) return 0;
       if (locked && !lockable(op, modrm)) return 0;

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
 #include "run_helpers.h"
+#include "runner/machine/decoder.h"
 #include "runner/tools.h"
 
 namespace {
@@ -987,3 +989,15 @@ start:
 }
 
 }  // namespace
+
+// Fourteen prefixes and an opcode that takes a ModR/M byte fill the longest
+// instruction: the decoder must refuse it without reading a sixteenth byte
+// (a fuzzed program found the read; the sanitizer build shows it).
+TEST(Decoder, PrefixesThatFillTheLongestInstructionLeaveNoRoomForModrm) {
+  uint8_t bytes[runner::kMaxInstructionLength];
+  std::fill(bytes, bytes + sizeof bytes - 1, uint8_t{0xF2});
+  bytes[sizeof bytes - 1] = 0x3B;  // CMP r16,r/m16
+  EXPECT_EQ(runner::instruction_length(bytes), 0u);
+  const uint8_t cmp[runner::kMaxInstructionLength] = {0xF2, 0x3B, 0xC0};
+  EXPECT_EQ(runner::instruction_length(cmp), 3u);
+}
